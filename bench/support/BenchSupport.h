@@ -1,0 +1,2 @@
+#pragma once
+// Helpers shared by the benchmark programs (the synthetic catalogue generator lives here).

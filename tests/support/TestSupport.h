@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/Clock.h"
+#include "app/Dialog.h"
+
+#include <QStringList>
+
+/// Records every toast shown while it lives, and restores the previous presenter afterwards.
+class ToastRecorder final
+{
+public:
+    ToastRecorder();
+    ~ToastRecorder();
+    ToastRecorder(const ToastRecorder &) = delete;
+    ToastRecorder &operator=(const ToastRecorder &) = delete;
+
+    QStringList messages;
+
+private:
+    Dialog::Presenter m_previous;
+};
+
+/// Fixes Clock::now() at an instant while it lives.
+class FixedClock final
+{
+public:
+    explicit FixedClock(const QDateTime &instant);
+    ~FixedClock();
+    FixedClock(const FixedClock &) = delete;
+    FixedClock &operator=(const FixedClock &) = delete;
+    void set(const QDateTime &instant);
+
+private:
+    Clock::Source m_previous;
+};
