@@ -1,0 +1,18 @@
+#include "AppConfig.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+AppConfig::AppConfig() : m_dpiScale(deviceDensity() / 160.0) { }
+
+double AppConfig::deviceDensity()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            const double dpi = screen->physicalDotsPerInch();
+            if (dpi > 0)
+                return dpi;
+        }
+    }
+    return 160.0;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/Singleton.h"
+
+#include <QSizeF>
+#include <QString>
+
+/// The configuration every part reads: server address, application size, locale, photo
+/// folders and the density factor. Filled by start-up and the settings screen.
+class AppConfig final : public Singleton
+{
+    Q_OBJECT
+public:
+    static AppConfig *i() { return Singleton::getInstance<AppConfig>(); }
+
+    QString host;
+    int port = 9872;
+    double width = 0;
+    double height = 0;
+    bool isIOS = false;
+    QString locale = QStringLiteral("zh_CN");
+    QString dishPhotoPath;
+    QString dishPhotoThumbPath;
+
+    /// The device's density divided by the reference density 160, fixed at creation.
+    double dpiScale() const { return m_dpiScale; }
+    /// A size in device pixels expressed in layout units.
+    double getNoScaleSize(double devicePixels) const { return devicePixels / m_dpiScale; }
+
+    /// The device's density in dots per inch: the primary screen's when a GUI application
+    /// runs, else the reference density 160.
+    static double deviceDensity();
+
+    AppConfig();
+
+private:
+    double m_dpiScale = 1.0;
+};
