@@ -163,16 +163,25 @@ private Q_SLOTS:
 
     void buildsTheDocumentWhenTheConnectionIsMade()
     {
+        FixedClock clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
         ScriptedPeer peer;
         peer.serve();
         peer.enqueue(ScriptedPeer::Answer::reply("<R/>"));
         QString table = QStringLiteral("A1");
-        Outcome outcome;
-        sendRecorded(outcome, QStringLiteral("TableDetail"),
-                     [&table](PosRequest &r) { r.text(QStringLiteral("TableNo"), table); });
-        table = QStringLiteral("B2"); // changed after the call, before the connection
-        QTRY_COMPARE(outcome.replies.size(), 1);
-        QVERIFY(peer.document(0).contains(u"<TableNo>B2</TableNo>"_qs));
+        bool replied = false;
+        ServiceControl::i()->send(
+            QStringLiteral("TableDetail"),
+            [&table](PosRequest &r) { r.text(QStringLiteral("TableNo"), table); },
+            [&replied](const PosReply &) { replied = true; });
+        // Changed after the call, before the connection is made.
+        table = QStringLiteral("B2");
+        clock.set(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 6)));
+        QTRY_VERIFY(replied);
+        QCOMPARE(peer.document(0),
+                 QStringLiteral("<PosRequest type=\"TableDetail\" encoding=\"base64\">\n"
+                                "  <RequestId>260102030406</RequestId>\n"
+                                "  <TableNo>B2</TableNo>\n"
+                                "</PosRequest>"));
     }
 
     void judgesTheReply_data()
