@@ -7,13 +7,14 @@
 #include <QHash>
 #include <QIODevice>
 #include <QTcpSocket>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <iconv.h>
 
 namespace {
-// Text goes to the printer in GBK. A character GBK has no code for is written as "?", one
-// per character, so the columns of the receipt stay where they were laid out.
+// Text goes to the printer in GBK. A character GBK has no code for is written as one "?": the
+// rest of the text still prints, and the reader sees that something stood there.
 class GbkEncoder final
 {
 public:
