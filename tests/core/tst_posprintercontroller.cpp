@@ -1,15 +1,13 @@
-#include "app/AppPaths.h"
+#include "TempAppFolders.h"
 #include "app/LConsts.h"
 #include "manager/PosPrinterController.h"
 #include "util/SysUtil.h"
 
 #include <QBuffer>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <sys/socket.h>
@@ -74,24 +72,17 @@ class TestPosPrinterController : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
+    void init()
     {
-        QVERIFY(m_settings.isValid());
-        AppPaths::setSettingsFolder(m_settings.path());
-        SysUtil::closeStore();
+        // A settings store of its own for every test, so no printer address leaks between them.
+        m_folders.emplace();
+        QVERIFY(m_folders->isValid());
     }
 
     void cleanup()
     {
         Singleton::destory<PosPrinterController>();
-        SysUtil::deleteCookie(LConsts::C_PRINT_SERVER_IP);
-        SysUtil::deleteCookie(LConsts::C_PRINT_SERVER_PORT);
-    }
-
-    void cleanupTestCase()
-    {
-        SysUtil::closeStore();
-        AppPaths::setSettingsFolder(QString());
+        m_folders.reset();
     }
 
     void settingsAreReadOnEveryAccess()
@@ -302,7 +293,7 @@ private:
         SysUtil::setCookie(LConsts::C_PRINT_SERVER_PORT, port);
     }
 
-    QTemporaryDir m_settings;
+    std::optional<TempAppFolders> m_folders;
 };
 
 QTEST_GUILESS_MAIN(TestPosPrinterController)
