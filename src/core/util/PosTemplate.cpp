@@ -111,6 +111,9 @@ QString PosTemplate::replacePosTemplate(const QString &line, const QString &name
                                         const QString &value)
 {
     const QString placeholder = u'{' + name + u'}';
+    // A line is offered every variable of the object; most of them do not occur in it.
+    if (!line.contains(placeholder))
+        return line;
     QString result;
     result.reserve(line.size());
     const qsizetype size = line.size();
