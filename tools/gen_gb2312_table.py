@@ -3,7 +3,8 @@
 
 Writes
   src/core/util/Gb2312Table.h / .cpp        Unicode -> GB 2312 code of the 6763 hanzi, and the
-                                            first level-1 code of every toneless syllable
+                                            first level-1 code of every toneless syllable (in
+                                            upper case: the catalogue keeps its pinyin keys so)
   tests/core/data/gb2312_level1_readings.txt every level-1 character with all its dictionary
                                             readings, so the tests can check each character's
                                             syllable against data that is not the boundary table
@@ -230,7 +231,7 @@ public:
     struct SyllableStart
     {{
         quint16 code; ///< first level-1 code of the syllable's run
-        char syllable[{longest + 1}]; ///< toneless, lower case, ü written v (lüe written lue)
+        char syllable[{longest + 1}]; ///< toneless, upper case, ü written V (lüe: LUE)
     }};
 
     static constexpr char16_t UNICODE_FIRST = 0x{UNICODE_FIRST:04X};
@@ -257,7 +258,7 @@ private:
     for k in range(0, len(values), 12):
         rows.append("    " + ", ".join(f"0x{v:04X}" for v in values[k:k + 12]) + ",")
     first_char = dict(zip(codes, chars))
-    syl_rows = [f'    {{0x{c:04X}, "{s}"}}, // {first_char[c]}' for c, s in starts]
+    syl_rows = [f'    {{0x{c:04X}, "{s.upper()}"}}, // {first_char[c]}' for c, s in starts]
     cpp = HEADER + f"""
 #include "Gb2312Table.h"
 

@@ -63,28 +63,28 @@ private Q_SLOTS:
             << u"Coke 330ml (cold)!@#$%^&*_-+=|{[}]:;'<,>.?/"_s
             << u"Coke 330ml (cold)!@#$%^&*_-+=|{[}]:;'<,>.?/"_s;
         QTest::newRow("digit joins the last syllable, no leading blank")
-            << u"红烧肉8"_s << u"hong shao rou8"_s << u"hongshaorou8"_s << u"hsr8"_s;
-        QTest::newRow("latin prefix") << u"A套餐"_s << u"A tao can"_s << u"Ataocan"_s << u"Atc"_s;
+            << u"红烧肉8"_s << u"HONG SHAO ROU8"_s << u"HONGSHAOROU8"_s << u"HSR8"_s;
+        QTest::newRow("latin prefix") << u"A套餐"_s << u"A TAO CAN"_s << u"ATAOCAN"_s << u"ATC"_s;
         QTest::newRow("polyphones as level 1 files them")
-            << u"重庆辣子鸡"_s << u"zhong qing la zi ji"_s << u"zhongqinglaziji"_s << u"zqlzj"_s;
+            << u"重庆辣子鸡"_s << u"ZHONG QING LA ZI JI"_s << u"ZHONGQINGLAZIJI"_s << u"ZQLZJ"_s;
         QTest::newRow("u umlaut written v")
-            << u"绿豆略"_s << u"lv dou lue"_s << u"lvdoulue"_s << u"ldl"_s;
+            << u"绿豆略"_s << u"LV DOU LUE"_s << u"LVDOULUE"_s << u"LDL"_s;
         QTest::newRow("accented letter kept, blank before it")
             << u"Café"_s << u"Caf é"_s << u"Café"_s << u"Café"_s;
         QTest::newRow("greek and cyrillic kept") << u"alpha β Борщ"_s << u"alpha  β  Б о р щ"_s
                                                  << u"alpha β Борщ"_s << u"alpha β Борщ"_s;
         QTest::newRow("full-width brackets stay whole")
-            << u"（大）"_s << u"（ da ）"_s << u"（da）"_s << u"（d）"_s;
+            << u"（大）"_s << u"（ DA ）"_s << u"（DA）"_s << u"（D）"_s;
         QTest::newRow("kana stays whole in the short form")
             << u"ラーメン"_s << u"ラ ー メ ン"_s << u"ラーメン"_s << u"ラーメン"_s;
         QTest::newRow("level-2 characters kept")
-            << u"馄饨鳝鱼"_s << u"馄 饨 鳝 yu"_s << u"馄饨鳝yu"_s << u"馄饨鳝y"_s;
+            << u"馄饨鳝鱼"_s << u"馄 饨 鳝 YU"_s << u"馄饨鳝YU"_s << u"馄饨鳝Y"_s;
         QTest::newRow("character outside GB 2312 kept")
-            << u"牛肉麵"_s << u"niu rou 麵"_s << u"niurou麵"_s << u"nr麵"_s;
+            << u"牛肉麵"_s << u"NIU ROU 麵"_s << u"NIUROU麵"_s << u"NR麵"_s;
         QTest::newRow("GB 2312 symbol kept")
-            << u"冰水0℃"_s << u"bing shui0 ℃"_s << u"bingshui0℃"_s << u"bs0℃"_s;
+            << u"冰水0℃"_s << u"BING SHUI0 ℃"_s << u"BINGSHUI0℃"_s << u"BS0℃"_s;
         QTest::newRow("surrogate pair stays one character")
-            << u"🍜面"_s << u"🍜 mian"_s << u"🍜mian"_s << u"🍜m"_s;
+            << u"🍜面"_s << u"🍜 MIAN"_s << u"🍜MIAN"_s << u"🍜M"_s;
         QTest::newRow("control character inside kept")
             << u"a\tb"_s << u"a \tb"_s << u"a\tb"_s << u"a\tb"_s;
         QTest::newRow("only blanks") << u" \t\n "_s << QString() << QString() << QString();
@@ -142,8 +142,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, character);
         QFETCH(QString, syllable);
-        QCOMPARE(ChineseUtil::str2noSpaceFullPinyin(character), syllable);
-        QCOMPARE(ChineseUtil::str2shortPinyin(character), syllable.left(1));
+        QCOMPARE(ChineseUtil::str2noSpaceFullPinyin(character), syllable.toUpper());
+        QCOMPARE(ChineseUtil::str2shortPinyin(character), syllable.left(1).toUpper());
     }
 
     void endsOfLevelOne()
@@ -179,7 +179,7 @@ private Q_SLOTS:
             QCOMPARE(character.size(), 1);
             QCOMPARE(Gb2312Table::gbCode(character.at(0).unicode()),
                      fields.at(0).toUShort(nullptr, 16));
-            const QString syllable = ChineseUtil::str2noSpaceFullPinyin(character);
+            const QString syllable = ChineseUtil::str2noSpaceFullPinyin(character).toLower();
             if (!fields.at(2).split(u' ').contains(syllable))
                 wrong << character + u'=' + syllable;
             ++count;
@@ -207,7 +207,8 @@ private Q_SLOTS:
         QCOMPARE(hanzi, 6763);
     }
 
-    // The catalogue load stores the upper-cased forms and the menu search compares upper case.
+    // The catalogue load stores the forms upper-cased and the menu search compares upper case;
+    // the pinyin already comes in upper case, so only Latin letters of the name change.
     void catalogueKeysInUpperCase_data()
     {
         QTest::addColumn<QString>("name");

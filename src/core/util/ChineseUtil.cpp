@@ -24,77 +24,96 @@ constexpr std::array<bool, 128> LATIN_SET = [] {
 constexpr char16_t FIRST_LOOKED_UP = 0x0530;
 constexpr quint16 LEVEL1_FIRST = 0xB0A1;
 constexpr quint16 LEVEL1_LAST = 0xD7F9;
+constexpr int CELLS_PER_ROW = 94;
+constexpr int LEVEL1_ROWS = 40;
+constexpr int LONGEST_SYLLABLE = sizeof Gb2312Table::SyllableStart::syllable - 1;
 
 bool inLatinSet(char16_t c)
 {
     return c < LATIN_SET.size() && LATIN_SET[c];
 }
 
-// The syllable of a level-1 character; empty for every other character.
-QLatin1StringView syllableOf(char16_t c)
+int level1Index(quint16 code)
 {
-    if (c < FIRST_LOOKED_UP)
-        return {};
-    const quint16 code = Gb2312Table::gbCode(c);
-    if (code < LEVEL1_FIRST || code > LEVEL1_LAST)
-        return {};
-    const auto *first = std::begin(Gb2312Table::SYLLABLES);
-    const auto *after = std::upper_bound(
-        first, std::end(Gb2312Table::SYLLABLES), code,
-        [](quint16 key, const Gb2312Table::SyllableStart &start) { return key < start.code; });
-    // The first run starts at LEVEL1_FIRST, so `after` is never the first entry.
-    return QLatin1StringView((after - 1)->syllable);
+    return ((code >> 8) - (LEVEL1_FIRST >> 8)) * CELLS_PER_ROW + (code & 0xFF)
+        - (LEVEL1_FIRST & 0xFF);
 }
 
-// Blanks and control characters off both ends, as every text helper of the client trims.
-QString trimControls(QString text)
+// Syllable of every level-1 cell, unfolded once from the run starts so that a character costs
+// two array reads instead of a search.
+const std::array<quint16, LEVEL1_ROWS * CELLS_PER_ROW> &syllableByCell()
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    if (begin == 0 && end == text.size())
-        return text;
-    return text.sliced(begin, end - begin);
+    static const auto table = [] {
+        std::array<quint16, LEVEL1_ROWS * CELLS_PER_ROW> cells{};
+        for (int s = 0; s < Gb2312Table::SYLLABLE_COUNT; ++s) {
+            const int from = level1Index(Gb2312Table::SYLLABLES[s].code);
+            const int to = s + 1 < Gb2312Table::SYLLABLE_COUNT
+                ? level1Index(Gb2312Table::SYLLABLES[s + 1].code)
+                : level1Index(LEVEL1_LAST) + 1;
+            std::fill(cells.begin() + from, cells.begin() + to, static_cast<quint16>(s));
+        }
+        return cells;
+    }();
+    return table;
+}
+
+// The syllable of a level-1 character; null for every other character.
+const char *syllableOf(char16_t c)
+{
+    if (c < FIRST_LOOKED_UP)
+        return nullptr;
+    const quint16 code = Gb2312Table::gbCode(c);
+    if (code < LEVEL1_FIRST || code > LEVEL1_LAST)
+        return nullptr;
+    return Gb2312Table::SYLLABLES[syllableByCell()[level1Index(code)]].syllable;
 }
 
 QString convert(const QString &text, Form form)
 {
     if (text.isNull())
         return {};
-    if (text.isEmpty())
-        return QStringLiteral("");
 
-    // Longest syllable (6 letters) plus the blank of the spaced form.
-    QString out;
-    out.reserve(text.size() * (form == Form::Initials ? 1 : 7));
-    const QChar *p = text.constData();
-    const QChar *const end = p + text.size();
-    for (; p < end; ++p) {
-        const char16_t c = p->unicode();
+    // Written in place: a syllable and the blank of the spaced form at most per code unit.
+    const qsizetype width = form == Form::Initials ? 1 : LONGEST_SYLLABLE + 1;
+    QString out(text.size() * width, Qt::Uninitialized);
+    QChar *const begin = out.data();
+    QChar *dst = begin;
+    const QChar *src = text.constData();
+    const QChar *const end = src + text.size();
+    for (; src < end; ++src) {
+        const char16_t c = src->unicode();
         if (inLatinSet(c)) {
-            out.append(*p);
+            *dst++ = *src;
             continue;
         }
         if (form == Form::Spaced)
-            out.append(u' ');
-        const QLatin1StringView syllable = syllableOf(c);
-        if (syllable.isEmpty()) {
-            out.append(*p);
+            *dst++ = QLatin1Char(' ');
+        const char *syllable = syllableOf(c);
+        if (!syllable) {
+            *dst++ = *src;
             // A blank between the halves of a surrogate pair would leave two broken halves.
-            if (form == Form::Spaced && QChar::isHighSurrogate(c) && p + 1 < end
-                && p[1].isLowSurrogate()) {
-                out.append(*++p);
+            if (form == Form::Spaced && src->isHighSurrogate() && src + 1 < end
+                && src[1].isLowSurrogate()) {
+                *dst++ = *++src;
             }
         } else if (form == Form::Initials) {
-            out.append(syllable.front());
+            *dst++ = QLatin1Char(*syllable);
         } else {
-            out.append(syllable);
+            while (*syllable)
+                *dst++ = QLatin1Char(*syllable++);
         }
     }
-    return trimControls(std::move(out));
+
+    // Blanks and control characters off both ends, as every text helper of the client trims.
+    QChar *first = begin;
+    while (first < dst && first->unicode() <= 32)
+        ++first;
+    while (dst > first && dst[-1].unicode() <= 32)
+        --dst;
+    if (first != begin)
+        std::copy(first, dst, begin);
+    out.truncate(dst - first);
+    return out;
 }
 
 } // namespace

@@ -13,7 +13,7 @@ public:
     struct SyllableStart
     {
         quint16 code; ///< first level-1 code of the syllable's run
-        char syllable[7]; ///< toneless, lower case, ü written v (lüe written lue)
+        char syllable[7]; ///< toneless, upper case, ü written V (lüe: LUE)
     };
 
     static constexpr char16_t UNICODE_FIRST = 0x4E00;
