@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PosTemplate.h"
+
 #include <QString>
 
 /// Text helpers: trimming and padding for printed lines, counting up codes, checking typed
@@ -49,6 +51,26 @@ public:
     static NameParts splitCnName(const QString &fullName);
     /// The last word is the family name, the words before it the given name.
     static NameParts splitEnName(const QString &fullName);
+
+    /// The print template engine (see PosTemplate): a template filled with one bill's variables
+    /// and its block lists, as a print job; std::nullopt for an absent template.
+    static std::optional<QStringList>
+    processPosTemplate(const QString &posTemplate, const PosVariables &variables,
+                       const PosVariablesList &items = std::nullopt,
+                       const PosVariablesList &fees = std::nullopt,
+                       const PosVariablesList &credits = std::nullopt,
+                       const PosVariablesList &expandedItems = std::nullopt,
+                       const PosVariablesList &taxes = std::nullopt,
+                       const PosVariablesList &financeItems = std::nullopt)
+    {
+        return PosTemplate::processPosTemplate(posTemplate, variables, items, fees, credits,
+                                               expandedItems, taxes, financeItems);
+    }
+    static QString replacePosTemplate(const QString &line, const QString &name,
+                                      const QString &value)
+    {
+        return PosTemplate::replacePosTemplate(line, name, value);
+    }
 
 private:
     StringUtil() = delete;
