@@ -1,5 +1,7 @@
 #include "PosTemplate.h"
 
+#include "StringUtil.h"
+
 #include <array>
 #include <cmath>
 
@@ -42,7 +44,7 @@ PosTemplate::processPosTemplate(const QString &posTemplate, const PosVariables &
     QStringList job;
     const QStringList lines = posTemplate.split(u'\n');
     for (const QString &rawLine : lines) {
-        const QString line = trim(rawLine);
+        const QString line = StringUtil::trim(rawLine);
         bool taken = false;
         for (int kind = 0; kind < BlockCount && !taken; ++kind) {
             if (line == blocks[kind].start) {
@@ -143,7 +145,7 @@ QString PosTemplate::replacePosTemplate(const QString &line, const QString &name
 
 QString PosTemplate::applyWidth(const QString &value, bool leftAligned, const QString &width)
 {
-    const QString number = trim(width);
+    const QString number = StringUtil::trim(width);
     int columns = 0;
     if (!number.isEmpty()) {
         bool ok = false;
@@ -156,15 +158,4 @@ QString PosTemplate::applyWidth(const QString &value, bool leftAligned, const QS
     if (value.size() >= columns)
         return value.left(columns);
     return leftAligned ? value.leftJustified(columns, u' ') : value.rightJustified(columns, u' ');
-}
-
-QString PosTemplate::trim(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
 }

@@ -49,5 +49,4 @@ private:
                                        QStringList &job);
     static QString renderPosVariables(const QString &line, const PosVariables &variables);
     static QString applyWidth(const QString &value, bool leftAligned, const QString &width);
-    static QString trim(const QString &text);
 };
