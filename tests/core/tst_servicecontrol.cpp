@@ -1,6 +1,7 @@
 #include "ScriptedPeer.h"
 #include "SilentListener.h"
 #include "TestSupport.h"
+#include "amf/AmfWriter.h"
 #include "app/AppConfig.h"
 #include "service/ServiceConnection.h"
 #include "service/ServiceControl.h"
@@ -359,6 +360,44 @@ private Q_SLOTS:
         QVERIFY(reply.text(QStringLiteral("Missing")).isNull());
         QVERIFY(reply.all(QStringLiteral("Missing")).isEmpty());
         QCOMPARE(reply.text(QStringLiteral("Nested")), QStringLiteral("9t"));
+    }
+
+    void decodesPayloads_data()
+    {
+        const QByteArray amf = AmfWriter::write(QVariant::fromValue(
+            AmfObject::dynamicObject({{u"waiter_code"_qs, u"007"_qs}, {u"id"_qs, 7}})));
+        QString broken = QString::fromLatin1(amf.toBase64());
+        for (qsizetype at = broken.size() - 4; at > 0; at -= 4)
+            broken.insert(at, u"\r\n"_qs);
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("decodes");
+        QTest::newRow("absent") << QString() << false;
+        QTest::newRow("empty") << u""_qs << false;
+        QTest::newRow("only line breaks") << u"\n\n"_qs << false;
+        QTest::newRow("plain") << QString::fromLatin1(amf.toBase64()) << true;
+        QTest::newRow("split over lines") << broken << true;
+        QTest::newRow("bytes after the value")
+            << QString::fromLatin1(QByteArray(amf + AmfWriter::write(u"more"_qs)).toBase64())
+            << true;
+        QTest::newRow("not AMF") << u"//8="_qs << false;
+    }
+
+    void decodesPayloads()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, decodes);
+        const QVariant value = ServiceControl::fromBase64(text);
+        QCOMPARE(value.isValid(), decodes);
+        if (decodes) {
+            const AmfObject object = Amf::toObject(value);
+            QCOMPARE(object.value(u"waiter_code"), QVariant(u"007"_qs));
+            QCOMPARE(object.value(u"id"), QVariant(7));
+        }
+        // Through a reply, and with the decoder's error text for what does not decode.
+        const PosReply reply = PosReply::parse("<R><Pos>" + text.toUtf8() + "</Pos></R>");
+        QCOMPARE(reply.payload(u"Pos"_qs).isValid(), decodes);
+        const bool undecodable = QTest::currentDataTag() == QByteArrayLiteral("not AMF");
+        QCOMPARE(PosReply::decodePayload(text).ok(), !undecodable);
     }
 
     void handlerQueuesRunInOrderUntilCleared()
