@@ -26,10 +26,22 @@ void fill(const AmfObject &source, const Target &target, const RecordMeta &meta,
 
 bool write(const Field &field, const Target &target, const QVariant &value)
 {
+    if (target.gadget)
+        return field.property.writeOnGadget(target.data, value);
+    if (value.metaType() == field.type) {
+        // The common case of a catalogue load, tens of thousands of times: the value already
+        // has the field's type, so it goes straight to the record's property call, without
+        // the copy and checks of QMetaProperty::write (fields reaching here are writable).
+        // The generated setter only reads the value.
+        int status = -1;
+        int flags = 0;
+        void *argv[] = {const_cast<void *>(value.constData()), nullptr, &status, &flags};
+        QMetaObject::metacall(target.object(), QMetaObject::WriteProperty, field.index, argv);
+        return true;
+    }
     // An invalid value resets a resettable property and otherwise writes the type's
     // default-constructed value; a QVariant property receives it as it is.
-    return target.gadget ? field.property.writeOnGadget(target.data, value)
-                         : field.property.write(target.object(), value);
+    return field.property.write(target.object(), value);
 }
 
 // A number into a 32-bit int the way the server's platform converts: cut toward zero, wrap
@@ -116,7 +128,7 @@ QVariant recordValue(const QVariant &element, const QMetaObject *type, QMetaType
 
 void assignList(const Field &field, const Target &target, const QVariantList &source)
 {
-    QVariant list(field.property.metaType());
+    QVariant list(field.type);
     QSequentialIterable items = list.view<QSequentialIterable>();
     const QMetaType elementType = items.metaContainer().valueMetaType();
     const bool gadgets = field.kind == Kind::GadgetList;
@@ -165,14 +177,14 @@ void assign(const Field &field, const Target &target, const QVariant &value, boo
             break;
         if (id == QMetaType::QVariantList && !target.gadget) {
             auto *list = new ArrayCollection(value.toList(), target.object());
-            if (!write(field, target, QVariant(field.property.metaType(), &list)))
+            if (!write(field, target, QVariant(field.type, &list)))
                 delete list;
         }
         return;
     case Kind::Record:
     case Kind::Gadget:
         if (Amf::isObject(value)) {
-            const QVariant record = recordValue(value, field.nested, field.property.metaType(),
+            const QVariant record = recordValue(value, field.nested, field.type,
                                                 field.kind == Kind::Gadget, target.object(), wrap);
             if (record.isValid() && !write(field, target, record) && field.kind == Kind::Record)
                 delete ArrayCollection::objectOf(record);
@@ -187,7 +199,7 @@ void assign(const Field &field, const Target &target, const QVariant &value, boo
         }
         break;
     case Kind::Other:
-        if (id == QMetaType::Double && isIntegral(field.property.metaType().id())) {
+        if (id == QMetaType::Double && isIntegral(field.type.id())) {
             write(field, target, QVariant(std::trunc(value.toDouble())));
             return;
         }

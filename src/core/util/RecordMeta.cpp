@@ -89,8 +89,10 @@ RecordMeta::RecordMeta(const QMetaObject *type)
     for (int i = first; i < type->propertyCount(); ++i) {
         Field field;
         field.property = type->property(i);
+        field.type = field.property.metaType();
+        field.index = i;
         field.name = QString::fromLatin1(field.property.name());
-        field.kind = kindOf(field.property.metaType(), &field.nested);
+        field.kind = kindOf(field.type, &field.nested);
         field.writable = field.property.isWritable();
         field.wire = field.writable && field.property.isStored();
         const int index = int(m_fields.size());

@@ -39,6 +39,8 @@ public:
     struct Field
     {
         QMetaProperty property;
+        QMetaType type; ///< the property's declared type
+        int index = -1; ///< the property's index in its meta-object (all bases counted)
         QString name;
         Kind kind = Kind::Other;
         /// Record, Gadget: the nested record type; RecordList, GadgetList: the element type.
