@@ -56,7 +56,9 @@ public:
 
     /// A deep copy made by writing the record as AMF 3 and reading it back: a new record of
     /// the same type (a child of parent, or the caller's). Nested records and typed lists come
-    /// back as records; an observable list comes back over the decoded objects.
+    /// back as new records, children of the copy; an observable list comes back as a new list
+    /// over the decoded objects (its members' types are not known). nullptr when the type has
+    /// no Q_INVOKABLE constructor.
     BaseModel *clone(QObject *parent = nullptr) const;
 
     /// The field base + "_" + locale when the record declares it and it holds non-empty text;
