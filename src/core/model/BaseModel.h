@@ -30,6 +30,10 @@ class ArrayCollection;
 /// by its meta-object. Absent values: text = null QString, number 0, flag false, date =
 /// invalid QDateTime, nested record = nullptr, observable list = nullptr, typed list = empty.
 /// Derived values are READ-only properties or plain methods; conversion skips them.
+/// Lists of records are typed lists (QList<T *> of QObject records parented to the record,
+/// QList<T> of Q_GADGET records) so conversion and clone() rebuild their elements; an
+/// ArrayCollection * field holds values as decoded. Nested lists and converting setters:
+/// see CloneUtil. A plain record is a Q_GADGET with MEMBER properties and no base.
 ///
 /// Notification: setProperty() (which conversion and copying use) emits the field's NOTIFY
 /// signal when the value changes; assigning the member directly is silent, so code that
