@@ -7,6 +7,8 @@ ProductTypeModel *ProductTypeModel::getParentType() const
 
 QString ProductTypeModel::fullTypeName() const
 {
+    if (const ProductTypeModel *parent = getParentType())
+        return parent->name + QLatin1Char('-') + name;
     return name;
 }
 
