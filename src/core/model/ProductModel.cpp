@@ -1,6 +1,8 @@
 #include "ProductModel.h"
 
 #include "app/AppConfig.h"
+#include "app/ModelLocator.h"
+#include "manager/StaticManager.h"
 #include "model/ProductTypeModel.h"
 #include "util/NumberUtil.h"
 
@@ -17,12 +19,15 @@ std::optional<ProductPackageModel> ProductModel::getProducPackage(int productId)
 
 ProductTypeModel *ProductModel::getProductType() const
 {
-    return nullptr;
+    return StaticManager::getProductType(product_type_id);
 }
 
 QString ProductModel::getProductTypeName() const
 {
-    return QString();
+    if (product_type_id <= 0)
+        return QString();
+    const ProductTypeModel *type = getProductType();
+    return type ? type->name : QString();
 }
 
 QStringList ProductModel::getMethodList() const
@@ -37,9 +42,9 @@ bool ProductModel::isTemp() const
     return price == 0 && !is_clock;
 }
 
-double ProductModel::getTodayPrice(int, const QString &) const
+double ProductModel::getTodayPrice(int areaId, const QString &rateCode) const
 {
-    return price;
+    return StaticManager::getProductPrice(this, ModelLocator::i()->todayDate(), areaId, rateCode);
 }
 
 QString ProductModel::getPriceDesc(int areaId, const QString &rateCode) const

@@ -1,5 +1,6 @@
 #include "ProductPriceModel.h"
 
+#include "manager/StaticManager.h"
 #include "model/ProductModel.h"
 #include "util/CloneUtil.h"
 #include "util/DateUtil.h"
@@ -74,10 +75,11 @@ QString ProductPriceModel::priceDesc() const
 
 ProductModel *ProductPriceModel::getProduct() const
 {
-    return nullptr;
+    return StaticManager::getProduct(product_id);
 }
 
 QString ProductPriceModel::getProductName() const
 {
-    return QString();
+    const ProductModel *product = getProduct();
+    return product ? product->name : QString();
 }

@@ -1,8 +1,10 @@
 #include "ProductTypeModel.h"
 
+#include "manager/StaticManager.h"
+
 ProductTypeModel *ProductTypeModel::getParentType() const
 {
-    return nullptr;
+    return parent_type_id > 0 ? StaticManager::getProductType(parent_type_id) : nullptr;
 }
 
 QString ProductTypeModel::fullTypeName() const
@@ -14,10 +16,10 @@ QString ProductTypeModel::fullTypeName() const
 
 QList<ProductTypeModel *> ProductTypeModel::getProductTypeSubList() const
 {
-    return {};
+    return StaticManager::getProductTypeSubList(id);
 }
 
 QList<ProductTypeModel *> ProductTypeModel::getProductTypeSubListExclueZero() const
 {
-    return {};
+    return StaticManager::getProductTypeSubListExclueZero(id);
 }

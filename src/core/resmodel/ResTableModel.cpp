@@ -1,5 +1,6 @@
 #include "ResTableModel.h"
 
+#include "manager/StaticManager.h"
 #include "resmodel/ResTableAreaModel.h"
 #include "resmodel/ResTableTypeModel.h"
 #include "util/LabelUtil.h"
@@ -32,17 +33,18 @@ bool ResTableModel::isVacancy() const
 
 ResTableTypeModel *ResTableModel::getTableType() const
 {
-    return nullptr;
+    return StaticManager::getTableType(res_table_type_id);
 }
 
 QString ResTableModel::getTableTypeName() const
 {
-    return QStringLiteral("");
+    const ResTableTypeModel *type = getTableType();
+    return type ? type->name : QStringLiteral("");
 }
 
 ResTableAreaModel *ResTableModel::getTableArea() const
 {
-    return nullptr;
+    return StaticManager::getTableArea(res_table_area_id);
 }
 
 QString ResTableModel::t(const QString &text, const QVariantList &args) const
