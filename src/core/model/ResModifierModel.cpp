@@ -1,0 +1,6 @@
+#include "ResModifierModel.h"
+
+double ResModifierModel::getPrice(int) const
+{
+    return 0;
+}

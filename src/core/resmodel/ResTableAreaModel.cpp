@@ -1,0 +1,6 @@
+#include "ResTableAreaModel.h"
+
+QString ResTableAreaModel::getPlanImageUrl(int) const
+{
+    return QString();
+}
