@@ -47,6 +47,11 @@ public:
     void send(const QString &type, const Fill &fill, const Handler &handler,
               const Failure &onFailure = {});
 
+    // Login (ServiceControlLogin.cpp). The reply's waiter becomes ModelLocator's user.
+    void doLogin(const QString &waiterNo, const QString &password, const Callback &onLogin,
+                 const Failure &onFailure = {});
+    void doTokenLogin(const QString &token, const Callback &onLogin, const Failure &onFailure = {});
+
     /// The decoded value of a payload, or an invalid QVariant for an absent or empty text
     /// (and for one that does not decode; PosReply::decodePayload gives the error text).
     static QVariant fromBase64(const QString &text);
@@ -83,6 +88,8 @@ private:
     void reportFailure(const QString &text, const Failure &onFailure);
     void reportConnectionFailure(const QString &description, const Failure &onFailure);
     void judge(const QByteArray &message, const Handler &handler, const Failure &onFailure);
+    void sendLogin(const QString &type, const Fill &fill, const Callback &onLogin,
+                   const Failure &onFailure);
     void runHandlerQueue(const QString &name);
 
     int m_connectTimeout = CONNECT_TIMEOUT;
