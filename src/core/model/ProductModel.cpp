@@ -1,6 +1,12 @@
 #include "ProductModel.h"
 
+#include "app/AppConfig.h"
+#include "app/ModelLocator.h"
+#include "manager/StaticManager.h"
 #include "model/ProductTypeModel.h"
+#include "util/NumberUtil.h"
+
+#include <QSet>
 
 std::optional<ProductPackageModel> ProductModel::getProducPackage(int productId) const
 {
@@ -13,45 +19,68 @@ std::optional<ProductPackageModel> ProductModel::getProducPackage(int productId)
 
 ProductTypeModel *ProductModel::getProductType() const
 {
-    return nullptr;
+    return StaticManager::getProductType(product_type_id);
 }
 
 QString ProductModel::getProductTypeName() const
 {
-    return QString();
+    if (product_type_id <= 0)
+        return QString();
+    const ProductTypeModel *type = getProductType();
+    return type ? type->name : QString();
 }
 
 QStringList ProductModel::getMethodList() const
 {
-    return QStringList();
+    if (methods.isNull())
+        return QStringList();
+    return methods.split(QLatin1Char('#'));
 }
 
 bool ProductModel::isTemp() const
 {
-    return false;
+    return price == 0 && !is_clock;
 }
 
-double ProductModel::getTodayPrice(int, const QString &) const
+double ProductModel::getTodayPrice(int areaId, const QString &rateCode) const
 {
-    return price;
+    return StaticManager::getProductPrice(this, ModelLocator::i()->todayDate(), areaId, rateCode);
 }
 
-QString ProductModel::getPriceDesc(int, const QString &) const
+QString ProductModel::getPriceDesc(int areaId, const QString &rateCode) const
 {
-    return QString();
+    if (is_clock)
+        return t(QStringLiteral("计时商品"));
+    const QString money = NumberUtil::formatMoney(getTodayPrice(areaId, rateCode));
+    if (unit.isEmpty())
+        return money;
+    return money + QStringLiteral(" / ") + unit;
 }
 
 ProductTypeModel *ProductModel::getRootProductType() const
 {
-    return nullptr;
+    ProductTypeModel *type = getProductType();
+    // A chain that comes back to a type it passed (other than a type naming itself) has no
+    // root; remembering the types walked keeps such a catalogue from hanging the walk.
+    QSet<const ProductTypeModel *> walked;
+    while (type && type->parent_type_id > 0) {
+        ProductTypeModel *parent = type->getParentType();
+        if (parent == type)
+            return type;
+        walked.insert(type);
+        if (parent && walked.contains(parent))
+            return nullptr;
+        type = parent;
+    }
+    return type;
 }
 
 QString ProductModel::imagePath() const
 {
-    return QString();
+    return AppConfig::i()->dishPhotoPath + code + QStringLiteral(".jpg");
 }
 
 QString ProductModel::imageThumbPath() const
 {
-    return QString();
+    return AppConfig::i()->dishPhotoThumbPath + code + QStringLiteral(".jpg");
 }

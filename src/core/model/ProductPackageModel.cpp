@@ -1,6 +1,6 @@
 #include "ProductPackageModel.h"
 
-#include "model/ProductModel.h"
+#include "manager/StaticManager.h"
 
 bool ProductPackageModel::isFix() const
 {
@@ -9,5 +9,5 @@ bool ProductPackageModel::isFix() const
 
 ProductModel *ProductPackageModel::getProduct() const
 {
-    return nullptr;
+    return StaticManager::getProduct(product_id);
 }

@@ -7,7 +7,7 @@ class ProductModel;
 
 /// One component of a package product (set menu), held by value in the package's
 /// ProductModel::product_packages. Plain data: no change notification.
-struct ProductPackageModel
+class ProductPackageModel
 {
     Q_GADGET
     Q_PROPERTY(int id MEMBER id)

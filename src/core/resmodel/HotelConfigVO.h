@@ -4,7 +4,7 @@
 
 /// The hotel configuration of the session: the payment methods of Alipay QR-code and WeChat
 /// payments. Plain data, held by value.
-struct HotelConfigVO
+class HotelConfigVO
 {
     Q_GADGET
     Q_PROPERTY(int alipay_qr_payment_id MEMBER alipay_qr_payment_id)

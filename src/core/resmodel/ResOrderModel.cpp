@@ -1,16 +1,18 @@
 #include "ResOrderModel.h"
 
+#include "util/DateUtil.h"
+
 QString ResOrderModel::arriveDateDesc() const
 {
-    return QString();
+    return DateUtil::formatDate(arrive_date);
 }
 
 QString ResOrderModel::arriveTimeDesc() const
 {
-    return QString();
+    return DateUtil::formatTime(arrive_time);
 }
 
 QString ResOrderModel::createdAtDesc() const
 {
-    return QString();
+    return DateUtil::formatTime(created_at);
 }

@@ -1,5 +1,6 @@
 #include "ResTableModel.h"
 
+#include "manager/StaticManager.h"
 #include "resmodel/ResTableAreaModel.h"
 #include "resmodel/ResTableTypeModel.h"
 #include "util/LabelUtil.h"
@@ -7,37 +8,43 @@
 
 QString ResTableModel::first_register_id() const
 {
-    return QString();
+    const qsizetype comma = res_register_id.indexOf(QLatin1Char(','));
+    return comma < 0 ? res_register_id : res_register_id.left(comma);
 }
 
 QStringList ResTableModel::res_register_id_list() const
 {
-    return QStringList();
+    if (res_register_id.isNull())
+        return QStringList();
+    return res_register_id.split(QLatin1Char(','));
 }
 
 QString ResTableModel::disableDesc() const
 {
-    return QString();
+    return is_disabled ? t(QStringLiteral("禁用")) : t(QStringLiteral("有效"));
 }
 
 bool ResTableModel::isVacancy() const
 {
-    return false;
+    // An empty id names no register, allocation or maintenance either.
+    return !is_disabled && res_register_id.isEmpty() && allocation_id.isEmpty()
+        && res_maintain_id.isEmpty();
 }
 
 ResTableTypeModel *ResTableModel::getTableType() const
 {
-    return nullptr;
+    return StaticManager::getTableType(res_table_type_id);
 }
 
 QString ResTableModel::getTableTypeName() const
 {
-    return QStringLiteral("");
+    const ResTableTypeModel *type = getTableType();
+    return type ? type->name : QStringLiteral("");
 }
 
 ResTableAreaModel *ResTableModel::getTableArea() const
 {
-    return nullptr;
+    return StaticManager::getTableArea(res_table_area_id);
 }
 
 QString ResTableModel::t(const QString &text, const QVariantList &args) const
