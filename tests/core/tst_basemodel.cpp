@@ -2,6 +2,7 @@
 #include "model/ArrayCollection.h"
 #include "model/BaseModel.h"
 #include "util/LabelUtil.h"
+#include "util/RecordEncoder.h"
 
 #include <QTest>
 #include <cmath>
@@ -16,6 +17,12 @@ class TestMenuModel : public BaseModel
     Q_PROPERTY(QString name_en MEMBER name_en NOTIFY name_enChanged)
     Q_PROPERTY(QString note MEMBER note NOTIFY noteChanged)
     Q_PROPERTY(int note_en MEMBER note_en NOTIFY note_enChanged)
+    Q_PROPERTY(double price MEMBER price NOTIFY priceChanged)
+    Q_PROPERTY(QDateTime updated_at MEMBER updated_at NOTIFY updated_atChanged)
+    Q_PROPERTY(shop::TestMenuModel *parent_type MEMBER parent_type NOTIFY parent_typeChanged)
+    Q_PROPERTY(QList<shop::TestMenuModel *> children MEMBER children NOTIFY childrenChanged)
+    Q_PROPERTY(ArrayCollection *tags MEMBER tags NOTIFY tagsChanged)
+    Q_PROPERTY(QString label READ label)
 public:
     Q_INVOKABLE explicit TestMenuModel(QObject *parent = nullptr) : BaseModel(parent) { }
     int id = 0;
@@ -23,6 +30,13 @@ public:
     QString name_en;
     QString note;
     int note_en = 0;
+    double price = 0;
+    QDateTime updated_at;
+    TestMenuModel *parent_type = nullptr;
+    QList<TestMenuModel *> children;
+    ArrayCollection *tags = nullptr;
+
+    QString label() const { return name + QLatin1Char('!'); }
 
     Q_INVOKABLE QVariantMap toHash() const
     {
@@ -35,6 +49,11 @@ Q_SIGNALS:
     void name_enChanged();
     void noteChanged();
     void note_enChanged();
+    void priceChanged();
+    void updated_atChanged();
+    void parent_typeChanged();
+    void childrenChanged();
+    void tagsChanged();
 };
 
 } // namespace shop
@@ -85,7 +104,7 @@ private Q_SLOTS:
         QTest::newRow("localized field that is no text") << "en"
                                                          << "note" << QVariant("辣");
         QTest::newRow("no base field") << "en"
-                                       << "price" << QVariant();
+                                       << "cost" << QVariant();
     }
     void localeProperty()
     {
@@ -117,6 +136,42 @@ private Q_SLOTS:
         QCOMPARE(record.t(QStringLiteral("共{0}份"), {3}), QStringLiteral("3 portions"));
         QCOMPARE(record.t(QStringLiteral("计时商品")), QStringLiteral("计时商品"));
         LabelUtil::tables().remove(QStringLiteral("TestMenuModel"));
+    }
+
+    void cloneIsDeepAndEqual()
+    {
+        TestMenuModel original;
+        original.id = 3;
+        original.name = QStringLiteral("面条");
+        original.price = 12.5;
+        original.updated_at = QDateTime(QDate(2021, 3, 5), QTime(8, 7, 9, 250));
+        original.parent_type = new TestMenuModel(&original);
+        original.parent_type->name = QStringLiteral("主食");
+        original.children = {new TestMenuModel(&original), new TestMenuModel(&original)};
+        original.children.at(1)->id = 42;
+        original.tags = new ArrayCollection(QVariantList{"辣", 2}, &original);
+
+        QObject owner;
+        std::unique_ptr<BaseModel> made(original.clone(&owner));
+        auto *copy = qobject_cast<TestMenuModel *>(made.get());
+        QVERIFY(copy);
+        QCOMPARE(copy->parent(), &owner);
+        QCOMPARE(RecordEncoder::toAmfObject(copy), RecordEncoder::toAmfObject(&original));
+        QVERIFY(copy->name_en.isNull());
+        QCOMPARE(copy->updated_at, original.updated_at);
+
+        QVERIFY(copy->parent_type && copy->parent_type != original.parent_type);
+        QCOMPARE(copy->parent_type->parent(), copy);
+        QCOMPARE(copy->children.size(), 2);
+        QVERIFY(copy->children.at(1) != original.children.at(1));
+        QCOMPARE(copy->children.at(1)->id, 42);
+        QVERIFY(copy->tags && copy->tags != original.tags);
+        QCOMPARE(copy->tags->source(), original.tags->source());
+
+        copy->parent_type->name = QStringLiteral("changed");
+        copy->tags->addItem(QStringLiteral("new"));
+        QCOMPARE(original.parent_type->name, QStringLiteral("主食"));
+        QCOMPARE(original.tags->length(), 2);
     }
 
     void hashListOfPresentMembers()

@@ -1,18 +1,23 @@
 #include "ModelLocator.h"
 
 #include "app/Clock.h"
-#include "model/ArrayCollection.h"
+#include "manager/CatalogueIndex.h"
+#include "model/ProductModel.h"
+#include "model/ResModifierModel.h"
+#include "resmodel/PosSiteModel.h"
+#include "resmodel/ResTableModel.h"
 
-// The record classes arrive with their own branch; until then the operations that need
-// their fields answer with empty values.
-
-ModelLocator::ModelLocator() : m_todayDate(Clock::now().date().startOfDay())
+ModelLocator::ModelLocator()
+    : m_index(std::make_unique<CatalogueIndex>()), m_todayDate(Clock::now().date().startOfDay())
 {
     for (ArrayCollection **list :
          {&m_productTypes, &m_posTemplates, &m_resModifiers, &m_resReverseReasons,
           &m_discountReasons, &m_resTables, &m_handTableNos, &m_handNos, &m_resTableTypes,
           &m_resTableAreas, &m_guestMarkets, &m_posDiscounts, &m_paymentMethods})
         *list = new ArrayCollection(this);
+    m_index->setTypes(m_productTypes);
+    m_index->setProducts(&m_productsList);
+    watchTypes();
 }
 
 ModelLocator::~ModelLocator() = default;
@@ -37,26 +42,34 @@ PosSiteModel *ModelLocator::pos() const
 
 void ModelLocator::setPos(PosSiteModel *pos)
 {
+    if (pos == m_pos)
+        return;
+    retire(m_pos);
     m_pos = pos;
+    if (pos)
+        pos->setParent(this);
     Q_EMIT posChanged();
 }
 
 void ModelLocator::setProducts(const QHash<int, ProductModel *> &products,
                                const QList<ProductModel *> &productsList, QObject *owner)
 {
-    retire(m_productsOwner);
+    if (owner != m_productsOwner)
+        retire(m_productsOwner);
     m_productsOwner = owner;
     if (owner)
         owner->setParent(this);
     m_products = products;
     m_productsList = productsList;
+    m_index->setProducts(&m_productsList);
     Q_EMIT productsChanged();
 }
 
 void ModelLocator::setProductPrices(const QHash<int, QList<ProductPriceModel *>> &prices,
                                     QObject *owner)
 {
-    retire(m_productPricesOwner);
+    if (owner != m_productPricesOwner)
+        retire(m_productPricesOwner);
     m_productPricesOwner = owner;
     if (owner)
         owner->setParent(this);
@@ -66,7 +79,21 @@ void ModelLocator::setProductPrices(const QHash<int, QList<ProductPriceModel *>>
 
 void ModelLocator::setProductTypes(ArrayCollection *types)
 {
-    replaceList(m_productTypes, types, &ModelLocator::productTypesChanged);
+    replaceList(m_productTypes, types, nullptr);
+    m_index->setTypes(m_productTypes);
+    watchTypes();
+    Q_EMIT productTypesChanged();
+}
+
+void ModelLocator::watchTypes()
+{
+    // Members added or removed in place make the type index stale; it is rebuilt on its next
+    // use, so a burst of additions costs one rebuild.
+    QObject::disconnect(m_productTypes, nullptr, this, nullptr);
+    auto stale = [this] { m_index->invalidateTypes(); };
+    connect(m_productTypes, &ArrayCollection::itemsAdded, this, stale);
+    connect(m_productTypes, &ArrayCollection::itemsRemoved, this, stale);
+    connect(m_productTypes, &ArrayCollection::collectionReset, this, stale);
 }
 
 void ModelLocator::setPosTemplates(ArrayCollection *templates)
@@ -76,14 +103,18 @@ void ModelLocator::setPosTemplates(ArrayCollection *templates)
 
 void ModelLocator::setResModifiers(ArrayCollection *modifiers)
 {
+    replaceList(m_resModifiers, modifiers, nullptr);
     m_resModifierMap.clear();
-    replaceList(m_resModifiers, modifiers, &ModelLocator::resModifiersChanged);
+    for (ResModifierModel *modifier : m_resModifiers->objects<ResModifierModel>())
+        m_resModifierMap.insert(modifier->code, modifier); // a later code replaces an earlier
+    Q_EMIT resModifiersChanged();
 }
 
 void ModelLocator::setResModifierPrices(const QHash<int, QList<ResModifierPriceModel *>> &prices,
                                         QObject *owner)
 {
-    retire(m_resModifierPricesOwner);
+    if (owner != m_resModifierPricesOwner)
+        retire(m_resModifierPricesOwner);
     m_resModifierPricesOwner = owner;
     if (owner)
         owner->setParent(this);
@@ -103,6 +134,8 @@ void ModelLocator::setDiscountReasons(ArrayCollection *reasons)
 
 void ModelLocator::setResTables(ArrayCollection *tables)
 {
+    if (tables != m_resTables)
+        keepCurrentTableOf(m_resTables);
     replaceList(m_resTables, tables, &ModelLocator::resTablesChanged);
 }
 
@@ -141,32 +174,51 @@ void ModelLocator::setPaymentMethods(ArrayCollection *methods)
     replaceList(m_paymentMethods, methods, &ModelLocator::paymentMethodsChanged);
 }
 
-HotelConfigVO *ModelLocator::config() const
-{
-    return m_config;
-}
-
 void ModelLocator::setConfigIds(int alipayQrPaymentId, int wxPaymentId)
 {
-    Q_UNUSED(alipayQrPaymentId)
-    Q_UNUSED(wxPaymentId)
+    m_config.alipay_qr_payment_id = alipayQrPaymentId;
+    m_config.wx_payment_id = wxPaymentId;
     Q_EMIT configChanged();
 }
 
 void ModelLocator::discard(QObject *record)
 {
+    if (!record)
+        return;
+    if (record == m_currentTable.data()) {
+        record->setParent(this);
+        m_keptTable = record;
+        return;
+    }
     retire(record);
 }
 
 ResTableModel *ModelLocator::currentTable() const
 {
-    return nullptr;
+    return m_currentTable.data();
 }
 
 void ModelLocator::setCurrentTable(ResTableModel *table)
 {
-    Q_UNUSED(table)
+    if (table == m_currentTable.data())
+        return;
+    m_currentTable = table;
+    if (m_keptTable && m_keptTable != table) {
+        retire(m_keptTable);
+        m_keptTable = nullptr;
+    }
     Q_EMIT currentTableChanged();
+}
+
+void ModelLocator::keepCurrentTableOf(const QObject *oldOwner)
+{
+    // A catalogue load leaves the bound table alone; the record outlives its list here and
+    // goes when the bound table changes.
+    ResTableModel *table = m_currentTable.data();
+    if (table && oldOwner && table->parent() == oldOwner) {
+        table->setParent(this);
+        m_keptTable = table;
+    }
 }
 
 void ModelLocator::setCurrentStyle(const QString &style)
@@ -211,12 +263,24 @@ void ModelLocator::setWaiterMode(bool on)
 
 QList<ProductModel *> ModelLocator::getHandProduct() const
 {
-    return {};
+    const int siteId = m_pos ? m_pos->id : 0;
+    QList<ProductModel *> found;
+    for (ProductModel *product : m_productsList) {
+        if (product && !product->is_disabled && !product->is_clock && product->is_hand
+            && (siteId <= 0 || product->pos_site_id == siteId))
+            found.append(product);
+    }
+    return found;
 }
 
 bool ModelLocator::hasClockProduct(int tableTypeId) const
 {
-    Q_UNUSED(tableTypeId)
+    for (const ProductModel *product : m_productsList) {
+        if (product && !product->is_disabled && product->is_clock
+            && (product->res_table_type_id == 0 || tableTypeId == 0
+                || product->res_table_type_id == tableTypeId))
+            return true;
+    }
     return false;
 }
 
@@ -241,7 +305,8 @@ void ModelLocator::replaceList(ArrayCollection *&field, ArrayCollection *list,
     field->setParent(this);
     if (old != field)
         retire(old);
-    Q_EMIT(this->*changed)();
+    if (changed)
+        Q_EMIT(this->*changed)();
 }
 
 void ModelLocator::retire(QObject *old)

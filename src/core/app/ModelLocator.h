@@ -2,6 +2,7 @@
 
 #include "app/Singleton.h"
 #include "model/ArrayCollection.h"
+#include "resmodel/HotelConfigVO.h"
 #include "resmodel/ResWaiterModel.h"
 
 #include <QDateTime>
@@ -9,8 +10,9 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
-class HotelConfigVO;
+class CatalogueIndex;
 class PosSiteModel;
 class ProductModel;
 class ProductPriceModel;
@@ -41,8 +43,11 @@ class ShopCart;
 class ModelLocator final : public Singleton
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("resmodel/PosSiteModel.h")
+    Q_MOC_INCLUDE("resmodel/ResTableModel.h")
     Q_DISABLE_COPY_MOVE(ModelLocator)
     Q_PROPERTY(ResWaiterModel *user READ user WRITE setUser NOTIFY userChanged)
+    Q_PROPERTY(PosSiteModel *pos READ pos WRITE setPos NOTIFY posChanged)
     Q_PROPERTY(QDateTime todayDate READ todayDate CONSTANT)
     Q_PROPERTY(ArrayCollection *productTypes READ productTypes NOTIFY productTypesChanged)
     Q_PROPERTY(ArrayCollection *posTemplates READ posTemplates NOTIFY posTemplatesChanged)
@@ -165,8 +170,8 @@ public:
     ArrayCollection *paymentMethods() const { return m_paymentMethods; }
     void setPaymentMethods(ArrayCollection *methods);
 
-    /// The hotel configuration; never nullptr, both ids 0 until a load copies them.
-    HotelConfigVO *config() const;
+    /// The hotel configuration; both ids 0 until a load copies them.
+    HotelConfigVO config() const { return m_config; }
     /// Copies the two payment method ids into config and announces configChanged.
     void setConfigIds(int alipayQrPaymentId, int wxPaymentId);
 
@@ -195,6 +200,11 @@ public:
     void setCurrentSubProductTypeIndex(int index);
     bool waiterMode() const { return m_waiterMode; }
     void setWaiterMode(bool on);
+
+    /// The lookup indexes of the catalogue queries (StaticManager), kept in step with
+    /// productTypes and productsList: rebuilt when either is replaced, and lazily after
+    /// members are added to or removed from productTypes in place.
+    CatalogueIndex &catalogueIndex() const { return *m_index; }
 
     // --- queries ----------------------------------------------------------------------------
 
@@ -244,7 +254,10 @@ private:
     void replaceList(ArrayCollection *&field, ArrayCollection *list,
                      void (ModelLocator::*changed)());
     void retire(QObject *old);
+    void keepCurrentTableOf(const QObject *oldOwner);
+    void watchTypes();
 
+    std::unique_ptr<CatalogueIndex> m_index;
     QPointer<ResWaiterModel> m_user;
     QDateTime m_todayDate;
     PosSiteModel *m_pos = nullptr;
@@ -269,8 +282,8 @@ private:
     ArrayCollection *m_guestMarkets = nullptr;
     ArrayCollection *m_posDiscounts = nullptr;
     ArrayCollection *m_paymentMethods = nullptr;
-    HotelConfigVO *m_config = nullptr;
-    QPointer<QObject> m_currentTable;
+    HotelConfigVO m_config;
+    QPointer<ResTableModel> m_currentTable;
     QObject *m_keptTable = nullptr; ///< a bound table whose list was replaced, owned here
     ShopCart *m_shopCart = nullptr;
     QString m_currentStyle = QStringLiteral("thumbnail");

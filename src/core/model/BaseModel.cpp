@@ -1,8 +1,11 @@
 #include "BaseModel.h"
 
+#include "amf/AmfReader.h"
+#include "amf/AmfWriter.h"
 #include "model/ArrayCollection.h"
 #include "util/CloneUtil.h"
 #include "util/LabelUtil.h"
+#include "util/RecordEncoder.h"
 #include "util/RecordMeta.h"
 
 #include <QLocale>
@@ -80,6 +83,17 @@ QVariantList BaseModel::getHashList(const QVariantList &list)
 QVariantList BaseModel::getHashList(const ArrayCollection *list)
 {
     return list ? getHashList(list->source()) : QVariantList();
+}
+
+BaseModel *BaseModel::clone(QObject *parent) const
+{
+    const QByteArray bytes =
+        AmfWriter::write(QVariant::fromValue(RecordEncoder::toAmfObject(this)));
+    const AmfDecodeResult decoded = AmfReader::read(bytes);
+    if (!decoded.ok())
+        return nullptr;
+    return qobject_cast<BaseModel *>(
+        CloneUtil::convertObject(decoded.value, metaObject(), true, parent));
 }
 
 QVariant BaseModel::getLocaleProperty(const QString &locale, const QString &base) const

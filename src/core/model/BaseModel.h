@@ -30,6 +30,10 @@ class ArrayCollection;
 /// by its meta-object. Absent values: text = null QString, number 0, flag false, date =
 /// invalid QDateTime, nested record = nullptr, observable list = nullptr, typed list = empty.
 /// Derived values are READ-only properties or plain methods; conversion skips them.
+/// Lists of records are typed lists (QList<T *> of QObject records parented to the record,
+/// QList<T> of Q_GADGET records) so conversion and clone() rebuild their elements; an
+/// ArrayCollection * field holds values as decoded. Nested lists and converting setters:
+/// see CloneUtil. A plain record is a Q_GADGET with MEMBER properties and no base.
 ///
 /// Notification: setProperty() (which conversion and copying use) emits the field's NOTIFY
 /// signal when the value changes; assigning the member directly is silent, so code that
@@ -56,7 +60,9 @@ public:
 
     /// A deep copy made by writing the record as AMF 3 and reading it back: a new record of
     /// the same type (a child of parent, or the caller's). Nested records and typed lists come
-    /// back as records; an observable list comes back over the decoded objects.
+    /// back as new records, children of the copy; an observable list comes back as a new list
+    /// over the decoded objects (its members' types are not known). nullptr when the type has
+    /// no Q_INVOKABLE constructor.
     BaseModel *clone(QObject *parent = nullptr) const;
 
     /// The field base + "_" + locale when the record declares it and it holds non-empty text;

@@ -1,22 +1,24 @@
 #pragma once
 
-#include <QObject>
+#include "model/BaseModel.h"
+
 #include <QString>
 
 /// The waiter record: the staff record the server sends on login, which becomes the logged-in
 /// user of the session state. Field names are the wire names. The password is held in memory
 /// only: nothing writes it to the settings store, a file or a log, or shows it.
-class ResWaiterModel : public QObject
+class ResWaiterModel : public BaseModel
 {
     Q_OBJECT
-    Q_PROPERTY(int id MEMBER id NOTIFY changed)
-    Q_PROPERTY(QString hotel_id MEMBER hotel_id NOTIFY changed)
-    Q_PROPERTY(int pos_site_id MEMBER pos_site_id NOTIFY changed)
-    Q_PROPERTY(QString waiter_code MEMBER waiter_code NOTIFY changed)
-    Q_PROPERTY(QString name MEMBER name NOTIFY changed)
-    Q_PROPERTY(QString password MEMBER password NOTIFY changed)
-    Q_PROPERTY(int res_waiter_type_id MEMBER res_waiter_type_id NOTIFY changed)
-    Q_PROPERTY(QString permissions MEMBER permissions NOTIFY changed)
+    Q_PROPERTY(int id MEMBER id NOTIFY idChanged)
+    Q_PROPERTY(QString hotel_id MEMBER hotel_id NOTIFY hotel_idChanged)
+    Q_PROPERTY(int pos_site_id MEMBER pos_site_id NOTIFY pos_site_idChanged)
+    Q_PROPERTY(QString waiter_code MEMBER waiter_code NOTIFY waiter_codeChanged)
+    Q_PROPERTY(QString name MEMBER name NOTIFY nameChanged)
+    Q_PROPERTY(QString password MEMBER password NOTIFY passwordChanged)
+    Q_PROPERTY(int res_waiter_type_id MEMBER res_waiter_type_id NOTIFY res_waiter_type_idChanged)
+    Q_PROPERTY(QString permissions MEMBER permissions NOTIFY permissionsChanged)
+    Q_PROPERTY(bool canCancelItem READ canCancelItem NOTIFY permissionsChanged)
 public:
     static inline const QString P_CANCEL_ITEM = QStringLiteral("F01");
     static inline const QString P_MOVE_ITEM = QStringLiteral("F02");
@@ -28,7 +30,7 @@ public:
     static inline const QString P_TO_GROUP = QStringLiteral("F08");
     static inline const QString P_INTERNAL = QStringLiteral("F09");
 
-    Q_INVOKABLE explicit ResWaiterModel(QObject *parent = nullptr) : QObject(parent) { }
+    Q_INVOKABLE explicit ResWaiterModel(QObject *parent = nullptr) : BaseModel(parent) { }
 
     int id = 0;
     QString hotel_id;
@@ -55,5 +57,12 @@ public:
     bool canInternal() const { return hasPermission(P_INTERNAL); }
 
 Q_SIGNALS:
-    void changed();
+    void idChanged();
+    void hotel_idChanged();
+    void pos_site_idChanged();
+    void waiter_codeChanged();
+    void nameChanged();
+    void passwordChanged();
+    void res_waiter_type_idChanged();
+    void permissionsChanged();
 };

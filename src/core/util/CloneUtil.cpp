@@ -110,9 +110,8 @@ QVariant recordValue(const QVariant &element, const QMetaObject *type, QMetaType
 {
     if (gadget) {
         QVariant record(valueType);
-        if (Amf::isObject(element))
-            fill(element.value<AmfObject>(), Target{record.data(), true}, RecordMeta::of(type),
-                 false);
+        if (const AmfObject *object = Amf::get<AmfObject>(element))
+            fill(*object, Target{record.data(), true}, RecordMeta::of(type), false);
         return record;
     }
     // A record made here needs an owner; a Q_GADGET has none to offer.
@@ -121,8 +120,8 @@ QVariant recordValue(const QVariant &element, const QMetaObject *type, QMetaType
     QObject *made = newRecord(type, owner);
     if (!made)
         return QVariant();
-    if (Amf::isObject(element))
-        fill(element.value<AmfObject>(), Target{made, false}, RecordMeta::of(type), wrap);
+    if (const AmfObject *object = Amf::get<AmfObject>(element))
+        fill(*object, Target{made, false}, RecordMeta::of(type), wrap);
     return QVariant(valueType, &made);
 }
 
@@ -242,8 +241,8 @@ QObject *CloneUtil::convertObject(const QVariant &source, const QMetaObject *typ
 
 void CloneUtil::fillObject(const QVariant &source, QObject *target, bool wrapLists)
 {
-    if (target && Amf::isObject(source))
-        fillObject(*static_cast<const AmfObject *>(source.constData()), target, wrapLists);
+    if (const AmfObject *object = Amf::get<AmfObject>(source); object && target)
+        fillObject(*object, target, wrapLists);
 }
 
 void CloneUtil::fillObject(const AmfObject &source, QObject *target, bool wrapLists)
@@ -254,9 +253,8 @@ void CloneUtil::fillObject(const AmfObject &source, QObject *target, bool wrapLi
 
 void CloneUtil::fillGadget(const QVariant &source, void *gadget, const QMetaObject *type)
 {
-    if (gadget && type && Amf::isObject(source))
-        fill(*static_cast<const AmfObject *>(source.constData()), Target{gadget, true},
-             RecordMeta::of(type), false);
+    if (const AmfObject *object = Amf::get<AmfObject>(source); object && gadget && type)
+        fill(*object, Target{gadget, true}, RecordMeta::of(type), false);
 }
 
 QVariantList CloneUtil::convertArrayObjects(const QVariantList &list, const QMetaObject *type,

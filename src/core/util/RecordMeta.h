@@ -16,7 +16,8 @@
 ///   plain:      Q_PROPERTY(int id MEMBER id)                    (Q_GADGET record)
 /// A writable property is converted and copied; a READ-only property is a derived value and
 /// is skipped. Writable properties that are STORED (the default) are the wire fields, written
-/// in declaration order when a record becomes an AMF object.
+/// in declaration order when a record becomes an AMF object. Like the rest of the core, it is
+/// used from the one thread only (the caches take no locks).
 class RecordMeta final
 {
 public:
