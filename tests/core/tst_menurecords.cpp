@@ -1,6 +1,8 @@
 #include "amf/AmfReader.h"
 #include "amf/AmfWriter.h"
 #include "app/AppConfig.h"
+#include "app/ModelLocator.h"
+#include "model/ArrayCollection.h"
 #include "model/ProductModel.h"
 #include "model/ProductPriceModel.h"
 #include "model/ProductTypeModel.h"
@@ -8,6 +10,7 @@
 #include "util/CloneUtil.h"
 #include "util/LabelUtil.h"
 
+#include <QPoint>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -280,6 +283,43 @@ private Q_SLOTS:
         type.parent_type_id = -1;
         QVERIFY(!type.isRoot());
         QCOMPARE(type.fullTypeName(), QStringLiteral("热菜"));
+    }
+
+    // Types as (id, parent id) pairs; the product belongs to the first.
+    void rootTypeWalk_data()
+    {
+        QTest::addColumn<QList<QPoint>>("types");
+        QTest::addColumn<int>("root"); // 0: none
+        QTest::newRow("chain up to a root") << QList<QPoint>{{3, 2}, {2, 1}, {1, 0}} << 1;
+        QTest::newRow("type of its own") << QList<QPoint>{{4, 0}} << 4;
+        QTest::newRow("negative parent ends the walk") << QList<QPoint>{{4, -1}} << 4;
+        QTest::newRow("type naming itself") << QList<QPoint>{{3, 5}, {5, 5}} << 5;
+        QTest::newRow("missing parent") << QList<QPoint>{{3, 99}} << 0;
+        QTest::newRow("cycle of two") << QList<QPoint>{{3, 6}, {6, 7}, {7, 6}} << 0;
+    }
+    void rootTypeWalk()
+    {
+        QFETCH(QList<QPoint>, types);
+        QFETCH(int, root);
+        auto *list = new ArrayCollection();
+        for (const QPoint &pair : std::as_const(types)) {
+            auto *type = new ProductTypeModel(list);
+            type->id = pair.x();
+            type->parent_type_id = pair.y();
+            type->name = QStringLiteral("T") + QString::number(pair.x());
+            list->addItem(type);
+        }
+        ModelLocator::i()->setProductTypes(list);
+        ProductModel product;
+        product.product_type_id = types.first().x();
+        const ProductTypeModel *found = product.getRootProductType();
+        QCOMPARE(found ? found->id : 0, root);
+        QCOMPARE(product.getProductTypeName(),
+                 QStringLiteral("T") + QString::number(types.first().x()));
+        product.product_type_id = 42;
+        QVERIFY(!product.getRootProductType());
+        QVERIFY(product.getProductTypeName().isNull());
+        ModelLocator::i()->setProductTypes(nullptr);
     }
 
     void priceTimeParts_data()
