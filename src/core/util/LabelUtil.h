@@ -11,14 +11,16 @@ public:
     using Tables = QHash<QString, QHash<QString, QString>>;
 
     /// Rebuilds the tables for AppConfig::i()->locale: lang/<locale>.mdb first, then every
-    /// XML bundle of i18n/<locale>/ (a later bundle replaces a whole table).
+    /// XML bundle of i18n/<locale>/ and its subfolders, walked in name order (a later bundle
+    /// replaces a whole table). Unreadable files, and the rest of a malformed one, are skipped.
     static void loadTranslations();
     /// The translation of key in the table, or the key itself; "{i}" placeholders are then
     /// filled from args.
     static QString viewLabel(const QString &table, const QString &key,
                              const QVariantList &args = {});
     static QString v(const QString &key, const QVariantList &args = {});
-    /// The compiled "Global" resource text "res.send.status.N" of the current locale.
+    /// The compiled "Global" resource text "res.send.status.N" of AppConfig::i()->locale
+    /// (statuses 1-4 in "zh_CN" and "en"); "" for any other status or locale.
     static QString resSendStatus(int status);
 
     static Tables &tables();

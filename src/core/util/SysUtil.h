@@ -2,38 +2,64 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 /// The settings store "NoltCookie" and the generators of request numbers and keys.
 /// The store is a SQLite file in AppPaths::settingsFolder(), opened on first use and kept open;
 /// every write is committed at once. Each value keeps its kind (text, 32-bit integer, boolean).
+/// When the store cannot be opened, reads give their defaults and writes are dropped.
 class SysUtil final
 {
 public:
+    /// Stores a boolean as a boolean, an integer that fits 32 bits as an integer and anything
+    /// else as its text, then commits (together with any removal still pending).
+    /// An invalid value removes the key.
     static void setCookie(const QString &key, const QVariant &value);
-    /// The stored value, or the default when nothing is stored under the key.
+    /// The stored value (QString, int or bool), or the default when nothing is stored under the
+    /// key.
     static QVariant getCookie(const QString &key, const QVariant &defaultValue = QVariant());
     static QString getCookieString(const QString &key, const QString &defaultValue = QString(""));
+    /// The stored value as an integer: a text that is not a number gives 0, a real number is
+    /// cut toward zero, true gives 1.
     static int getCookieInt(const QString &key, int defaultValue = 0);
+    /// The stored value as true/false: a non-zero integer is true; a text is true unless it is
+    /// empty, "0" or "false".
     static bool getCookieBool(const QString &key, bool defaultValue = false);
     static bool hasCookie(const QString &key);
+    /// Removes the key at once for every reader; the removal reaches the file with the next
+    /// write or closeStore, so a process killed before then finds the key again.
     static void deleteCookie(const QString &key);
-    /// Closes the store so the next access reopens it (used after the seam moves the folder).
+    /// Commits what is pending and closes the store, so the next access reopens it (used after
+    /// the seam moves the folder).
     static void closeStore();
 
     /// "YYMMDDJJNNSS" of Clock::now().
     static QString generateSeqNo();
     /// prefix + 12 date-time digits + 3 millisecond digits + 4 random digits, unique within
-    /// the process (see the key pool).
+    /// the process (see the key pool). After 1000 colliding attempts the last attempt is returned
+    /// with one more random digit and is not entered in the pool.
     static QString generateKey(const QString &prefix = QString(""));
+    /// prefix + 12 date-time digits + 3 millisecond digits + 3 random digits + "L-" + 3 random
+    /// digits + "L", from the same pool.
     static QString generateLongKey(const QString &prefix = QString(""));
+    /// "1" + 12 date-time digits + 3 millisecond digits + 3 random digits, from the same pool.
     static QString generateNumberKey();
+    /// count random decimal digits (none when count is not positive).
     static QString generateRandom(int count);
+    /// hhmm as "HH:MM" (930 -> "09:30").
     static QString intTime2String(int hhmm);
 
-    /// The application's version number (from the build), 0 when none is known.
+    /// The application's version number: the leading "major.minor" of the build's version
+    /// ("1.2.3" reads as 1.2), 0 when the build carries none.
     static double getLocalAppVersionNew();
-    /// Relaunches the executable with the same arguments and quits this instance.
+    /// Relaunches the executable with the same arguments and quits this instance; when the
+    /// relaunch cannot be started the running instance stays.
     static void reboot();
+
+    /// Seam: the source of random digits 0-9 for the key generators; an empty source restores
+    /// the uniform generator. Returns the previous source.
+    using RandomDigit = std::function<int()>;
+    static RandomDigit setRandomDigitSource(RandomDigit source);
 
 private:
     SysUtil() = delete;

@@ -1,0 +1,59 @@
+#include "Startup.h"
+
+#include "app/AppPaths.h"
+#include "app/LConsts.h"
+#include "util/ImageUtil.h"
+#include "util/LabelUtil.h"
+#include "util/SysUtil.h"
+
+QString Startup::chooseLocale(const QStringList &languages)
+{
+    for (const QString &language : languages) {
+        if (language.startsWith(QLatin1String("zh")))
+            return QStringLiteral("zh_CN");
+    }
+    return QStringLiteral("en");
+}
+
+void Startup::configure(const QStringList &languages, double width, double height,
+                        const QString &osName, double deviceDensity)
+{
+    applyLocale(chooseLocale(languages));
+    recordApplicationArea(width, height);
+    readServerAddress();
+    recordDevice(osName);
+    locatePhotoFolders();
+    ImageUtil::init(deviceDensity, false);
+}
+
+void Startup::applyLocale(const QString &locale)
+{
+    AppConfig::i()->locale = locale;
+    LabelUtil::loadTranslations();
+}
+
+void Startup::recordApplicationArea(double width, double height)
+{
+    AppConfig::i()->width = width;
+    AppConfig::i()->height = height;
+}
+
+void Startup::readServerAddress()
+{
+    AppConfig::i()->host =
+        SysUtil::getCookieString(LConsts::C_LOCAL_SERVER_IP, LConsts::DEFAULT_SERVER_HOST);
+    AppConfig::i()->port =
+        SysUtil::getCookieInt(LConsts::C_LOCAL_SERVER_PORT, LConsts::DEFAULT_SERVER_PORT);
+}
+
+void Startup::recordDevice(const QString &osName)
+{
+    AppConfig::i()->isIOS = osName.contains(QLatin1String("iPhone"));
+}
+
+void Startup::locatePhotoFolders()
+{
+    const QString cache = AppPaths::cacheFolder();
+    AppConfig::i()->dishPhotoPath = cache + QStringLiteral("/orvanta/photos/");
+    AppConfig::i()->dishPhotoThumbPath = cache + QStringLiteral("/orvanta/thumbs/");
+}

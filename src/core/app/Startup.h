@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/AppConfig.h"
+
+#include <QString>
+#include <QStringList>
+
+/// What the application does before its first screen exists, as far as the core reaches:
+/// the locale and its translations, the application size, the server address, the device
+/// kind, the photo folders and the interface picture density.
+class Startup final
+{
+public:
+    /// "zh_CN" when any of the device's preferred languages starts with "zh" (case-sensitive),
+    /// else "en". The locale stored by the settings screen is not consulted.
+    static QString chooseLocale(const QStringList &languages);
+
+    /// Fills AppConfig and loads the translations and interface pictures from the device's
+    /// preferred languages, the application size in layout units, the operating-system name
+    /// and the screen density. Missing translations or pictures leave the texts untranslated
+    /// and nothing preloaded; nothing fails.
+    static void configure(const QStringList &languages, double width, double height,
+                          const QString &osName, double deviceDensity = AppConfig::deviceDensity());
+
+private:
+    Startup() = delete;
+
+    static void applyLocale(const QString &locale);
+    static void recordApplicationArea(double width, double height);
+    static void readServerAddress();
+    static void recordDevice(const QString &osName);
+    static void locatePhotoFolders();
+};

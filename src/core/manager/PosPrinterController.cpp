@@ -1,0 +1,321 @@
+#include "PosPrinterController.h"
+
+#include "app/LConsts.h"
+#include "util/SysUtil.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QIODevice>
+#include <QTcpSocket>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <iconv.h>
+
+namespace {
+// Text goes to the printer in GBK. A character GBK has no code for is written as one "?": the
+// rest of the text still prints, and the reader sees that something stood there.
+class GbkEncoder final
+{
+public:
+    GbkEncoder() : m_cd(iconv_open("GBK", "UTF-8")) { }
+    ~GbkEncoder()
+    {
+        if (m_cd != invalid())
+            iconv_close(m_cd);
+    }
+    GbkEncoder(const GbkEncoder &) = delete;
+    GbkEncoder &operator=(const GbkEncoder &) = delete;
+
+    void append(const QString &text, QByteArray &out)
+    {
+        if (m_cd == invalid()) {
+            appendAsciiOnly(text, out);
+            return;
+        }
+        QByteArray utf8 = text.toUtf8();
+        char *in = utf8.data();
+        size_t inLeft = static_cast<size_t>(utf8.size());
+        char buffer[512];
+        while (inLeft > 0) {
+            char *outPos = buffer;
+            size_t outLeft = sizeof buffer;
+            const size_t done = iconv(m_cd, &in, &inLeft, &outPos, &outLeft);
+            out.append(buffer, outPos - buffer);
+            if (done != static_cast<size_t>(-1) || errno == E2BIG)
+                continue;
+            // EILSEQ (no GBK code) or EINVAL (cut sequence): one "?" for the one character.
+            out.append('?');
+            const size_t length = std::min(sequenceLength(static_cast<uchar>(*in)), inLeft);
+            in += length;
+            inLeft -= length;
+            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+
+private:
+    static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }
+
+    static size_t sequenceLength(uchar lead)
+    {
+        if (lead >= 0xF0)
+            return 4;
+        if (lead >= 0xE0)
+            return 3;
+        if (lead >= 0xC0)
+            return 2;
+        return 1;
+    }
+
+    // Without a GBK converter in the C library only ASCII is certain to print right.
+    static void appendAsciiOnly(const QString &text, QByteArray &out)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                ++i;
+            out.append(c < 0x80 ? static_cast<char>(c) : '?');
+        }
+    }
+
+    iconv_t m_cd;
+};
+
+// A decimal number as the position and raw-bytes tags write it; blanks around it allowed.
+std::optional<double> readNumber(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// The lowest 8 bits of the whole part, two's complement for negative numbers.
+char lowByte(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    double rest = std::fmod(std::trunc(value), 256.0);
+    if (rest < 0)
+        rest += 256.0;
+    return static_cast<char>(static_cast<uchar>(rest));
+}
+
+// What lies between the tag's prefix and its last character (the closing ">").
+QString tagArgument(const QString &token, qsizetype prefixLength)
+{
+    return token.mid(prefixLength, std::max<qsizetype>(0, token.size() - prefixLength - 1));
+}
+
+QByteArray command(std::initializer_list<uchar> bytes)
+{
+    QByteArray result;
+    for (const uchar b : bytes)
+        result.append(static_cast<char>(b));
+    return result;
+}
+} // namespace
+
+PosPrinterController::PosPrinterController()
+{
+    m_monitor.setInterval(MONITOR_INTERVAL);
+    connect(&m_monitor, &QTimer::timeout, this, &PosPrinterController::onMonitorTick);
+    m_connectTimer.setSingleShot(true);
+    m_connectTimer.setInterval(CONNECT_TIMEOUT);
+    connect(&m_connectTimer, &QTimer::timeout, this, [this] {
+        fail(QStringLiteral("connect error the printer did not answer within %1 ms")
+                 .arg(m_connectTimer.interval()));
+    });
+}
+
+PosPrinterController::~PosPrinterController()
+{
+    if (m_socket) {
+        m_socket->disconnect(this);
+        delete m_socket;
+    }
+}
+
+PosPrinterController *PosPrinterController::i()
+{
+    auto *instance = Singleton::getInstance<PosPrinterController>();
+    instance->printIp = SysUtil::getCookieString(LConsts::C_PRINT_SERVER_IP, QString());
+    instance->printPort = SysUtil::getCookieInt(LConsts::C_PRINT_SERVER_PORT, DEFAULT_PRINT_PORT);
+    return instance;
+}
+
+void PosPrinterController::print(const QStringList &job)
+{
+    // A port outside the TCP range would otherwise wrap to some other port of the host.
+    if (printIp.isEmpty() || printPort <= 0 || printPort > 65535)
+        return;
+    if (!m_currentContent) {
+        m_currentContent = job;
+        deliver();
+        return;
+    }
+    m_queue.append(job);
+    startMonitor();
+}
+
+void PosPrinterController::deliver()
+{
+    finishSocket();
+    m_allWritten = false;
+    auto *socket = new QTcpSocket(this);
+    m_socket = socket;
+    connect(socket, &QTcpSocket::connected, this, &PosPrinterController::onConnected);
+    connect(socket, &QTcpSocket::bytesWritten, this, &PosPrinterController::onBytesWritten);
+    connect(socket, &QTcpSocket::disconnected, this, &PosPrinterController::onDisconnected);
+    connect(socket, &QTcpSocket::errorOccurred, this,
+            [this, socket](QAbstractSocket::SocketError error) {
+                // Once every byte has reached the operating system the job is on its way; a
+                // reset while closing does not make it fail.
+                if (m_allWritten) {
+                    onDisconnected();
+                    return;
+                }
+                const bool denied = error == QAbstractSocket::SocketAccessError;
+                fail((denied ? QStringLiteral("security error ") : QStringLiteral("connect error "))
+                     + socket->errorString());
+            });
+    m_connectTimer.start();
+    socket->connectToHost(printIp, static_cast<quint16>(printPort));
+}
+
+void PosPrinterController::onConnected()
+{
+    m_connectTimer.stop();
+    QByteArray bytes;
+    translate(m_currentContent, bytes);
+    if (bytes.isEmpty()) {
+        m_allWritten = true;
+        m_socket->disconnectFromHost();
+        return;
+    }
+    if (m_socket->write(bytes) != bytes.size())
+        fail(QStringLiteral("connect error ") + m_socket->errorString());
+}
+
+void PosPrinterController::onBytesWritten()
+{
+    // Qt's buffer is empty only once the operating system has taken every byte; closing then
+    // lets the kernel finish sending before its FIN.
+    if (!m_allWritten && m_socket->bytesToWrite() == 0) {
+        m_allWritten = true;
+        m_socket->disconnectFromHost();
+    }
+}
+
+void PosPrinterController::onDisconnected()
+{
+    if (!m_allWritten) {
+        fail(QStringLiteral("connect error the printer closed the connection"));
+        return;
+    }
+    const QStringList job = m_currentContent.value_or(QStringList());
+    m_currentContent.reset();
+    finishSocket();
+    Q_EMIT jobPrinted(job);
+}
+
+void PosPrinterController::fail(const QString &reason)
+{
+    qDebug().noquote() << reason;
+    m_connectTimer.stop();
+    finishSocket();
+    if (m_currentContent) {
+        m_queue.append(*m_currentContent);
+        m_currentContent.reset();
+    }
+    startMonitor();
+}
+
+void PosPrinterController::finishSocket()
+{
+    if (!m_socket)
+        return;
+    // Called from the socket's own signals, so it may only go once control returns to the
+    // event loop.
+    m_socket->disconnect(this);
+    m_socket->abort();
+    m_socket->deleteLater();
+    m_socket = nullptr;
+}
+
+void PosPrinterController::startMonitor()
+{
+    if (!m_monitor.isActive())
+        m_monitor.start();
+}
+
+void PosPrinterController::onMonitorTick()
+{
+    if (m_currentContent)
+        return;
+    if (m_queue.isEmpty()) {
+        m_monitor.stop();
+        return;
+    }
+    m_currentContent = m_queue.takeFirst();
+    deliver();
+}
+
+void PosPrinterController::translate(const std::optional<QStringList> &job, QByteArray &out)
+{
+    if (!job)
+        return;
+    static const QByteArray normal = command({0x1C, 0x21, 0x00, 0x1B, 0x21, 0x00});
+    static const QHash<QString, QByteArray> tags{
+        {QStringLiteral("\n"), command({0x0A})},
+        {QStringLiteral("<br>"), command({0x0A})},
+        {QStringLiteral("<big>"), command({0x1C, 0x21, 0x0C, 0x1B, 0x21, 0x38})},
+        {QStringLiteral("</big>"), normal},
+        {QStringLiteral("<tall>"), command({0x1C, 0x21, 0x08, 0x1B, 0x21, 0x10})},
+        {QStringLiteral("</tall>"), normal},
+        {QStringLiteral("<italic>"), command({0x1C, 0x21, 0x80, 0x1B, 0x21, 0x80})},
+        {QStringLiteral("</italic>"), normal},
+        {QStringLiteral("<b>"), command({0x1B, 0x21, 0x08})},
+        {QStringLiteral("</b>"), command({0x1B, 0x21, 0x00})},
+        {QStringLiteral("<red>"), command({0x1B, 0x72, 0x01})},
+        {QStringLiteral("<black>"), command({0x1B, 0x72, 0x00})},
+    };
+    const QString left = QStringLiteral("<left");
+    const QString pre = QStringLiteral("<pre_");
+
+    GbkEncoder gbk;
+    for (const QString &token : *job) {
+        if (const auto tag = tags.constFind(token); tag != tags.cend()) {
+            out.append(*tag);
+        } else if (token.startsWith(left)) {
+            const std::optional<double> column = readNumber(tagArgument(token, left.size()));
+            if (!column)
+                continue;
+            const double dots = *column * 8;
+            out.append(command({0x1B, 0x24}));
+            out.append(lowByte(std::fmod(dots, 256.0)));
+            out.append(lowByte(dots / 256.0));
+        } else if (token.startsWith(pre)) {
+            const QStringList pieces = tagArgument(token, pre.size()).split(u',');
+            for (const QString &piece : pieces)
+                out.append(lowByte(readNumber(piece).value_or(0.0)));
+        } else if (token == u"DRAWER_OPEN") {
+            out.append(command({0x10, 0x14, 0x01, 0x00, 0x02}));
+        } else if (token == u"EOF") {
+            out.append(command({0x1D, 0x56, 0x01}));
+        } else {
+            gbk.append(token, out);
+        }
+    }
+}
+
+bool PosPrinterController::translate(const std::optional<QStringList> &job, QIODevice &out)
+{
+    QByteArray bytes;
+    translate(job, bytes);
+    return out.write(bytes) == bytes.size();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/Singleton.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <optional>
+
+class QIODevice;
+class QTcpSocket;
+
+/// The ESC/POS print queue: sends print jobs (token lists of the print template engine) to a
+/// receipt printer on a raw TCP port, one connection per job and one job on the wire at a
+/// time. A job that cannot reach the printer goes to the end of the queue and is tried again
+/// on the next monitor tick, for as long as the application runs. Failures are never shown to
+/// the user; they only reach the debug log.
+class PosPrinterController final : public Singleton
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PosPrinterController)
+public:
+    static constexpr int DEFAULT_PRINT_PORT = 9100;
+    static constexpr int MONITOR_INTERVAL = 1000;
+    static constexpr int CONNECT_TIMEOUT = 2000;
+
+    /// The one instance. Every call reads "printServerIP" and "printServerPort" from the
+    /// settings again, so a changed setting applies to the next job handed in.
+    static PosPrinterController *i();
+    ~PosPrinterController() override;
+
+    /// The printer's address; empty when none is configured.
+    QString printIp;
+    /// The printer's port; 9100 when the settings hold none.
+    int printPort = DEFAULT_PRINT_PORT;
+
+    /// Hands in a job. It is dropped when no printer is configured (empty address, or a port
+    /// that is not 1..65535); delivered at once when no job is being delivered; queued
+    /// otherwise.
+    void print(const QStringList &job);
+
+    /// The jobs waiting, oldest first.
+    const QList<QStringList> &queue() const { return m_queue; }
+    /// The job being delivered, if any.
+    const std::optional<QStringList> &currentContent() const { return m_currentContent; }
+    bool isMonitorRunning() const { return m_monitor.isActive(); }
+
+    /// Seams for tests; the defaults are MONITOR_INTERVAL and CONNECT_TIMEOUT.
+    void setMonitorInterval(int milliseconds) { m_monitor.setInterval(milliseconds); }
+    void setConnectTimeout(int milliseconds) { m_connectTimer.setInterval(milliseconds); }
+
+    /// Writes the ESC/POS bytes of a job: markup tags become printer commands, "\n" a line
+    /// feed, "DRAWER_OPEN" the cash drawer pulse, "EOF" the paper cut, every other token its
+    /// text in GBK (a character GBK cannot encode is written as "?"). An absent job writes
+    /// nothing. Returns false when the device did not take every byte.
+    static bool translate(const std::optional<QStringList> &job, QIODevice &out);
+    /// The same bytes appended to a byte array.
+    static void translate(const std::optional<QStringList> &job, QByteArray &out);
+
+Q_SIGNALS:
+    /// A job's bytes have all been handed to the operating system and the connection closed.
+    void jobPrinted(const QStringList &job);
+
+private:
+    friend class Singleton;
+    PosPrinterController();
+
+    void deliver();
+    void onConnected();
+    void onBytesWritten();
+    void onDisconnected();
+    void fail(const QString &reason);
+    void finishSocket();
+    void startMonitor();
+    void onMonitorTick();
+
+    QList<QStringList> m_queue;
+    std::optional<QStringList> m_currentContent;
+    QTimer m_monitor;
+    QTimer m_connectTimer;
+    QPointer<QTcpSocket> m_socket;
+    bool m_allWritten = false;
+};

@@ -1,0 +1,85 @@
+#include "TempAppFolders.h"
+#include "app/AppConfig.h"
+#include "app/LConsts.h"
+#include "app/Startup.h"
+#include "util/ImageUtil.h"
+#include "util/LabelUtil.h"
+#include "util/SysUtil.h"
+
+#include <QDir>
+#include <QTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void chooseLocale_data()
+    {
+        QTest::addColumn<QStringList>("languages");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Chinese after English") << QStringList{"en-US", "zh-Hans-CN"} << "zh_CN";
+        QTest::newRow("traditional Chinese only") << QStringList{"zh-TW"} << "zh_CN";
+        QTest::newRow("no languages") << QStringList() << "en";
+        QTest::newRow("English only") << QStringList{"en-GB", "fr-FR"} << "en";
+        QTest::newRow("upper-case prefix is not Chinese") << QStringList{"ZH-CN"} << "en";
+        QTest::newRow("zh elsewhere in the entry") << QStringList{"en-zh"} << "en";
+    }
+
+    void chooseLocale()
+    {
+        QFETCH(QStringList, languages);
+        QFETCH(QString, expected);
+        QCOMPARE(Startup::chooseLocale(languages), expected);
+    }
+
+    void configureFillsTheConfiguration()
+    {
+        TempAppFolders folders;
+        SysUtil::setCookie(LConsts::C_LOCALE, QStringLiteral("en"));
+        SysUtil::setCookie(LConsts::C_LOCAL_SERVER_IP, QStringLiteral("192.168.8.2"));
+        SysUtil::setCookie(LConsts::C_LOCAL_SERVER_PORT, 0);
+        QVERIFY(!folders
+                     .writeAppFile(QStringLiteral("i18n/zh_CN/LoginView.xml"),
+                                   "<r><Bundle><Item key=\"登陆\" value=\"登录\"/></Bundle></r>")
+                     .isEmpty());
+        QVERIFY(
+            !folders.writeAppFile(QStringLiteral("vendor/assets/_400/first.png"), "x").isEmpty());
+        QStringList preloaded;
+        const auto previous = ImageUtil::setPreloadHook([&](const QString &a) { preloaded << a; });
+
+        Startup::configure({QStringLiteral("en-US"), QStringLiteral("zh-Hans-CN")}, 1024, 768,
+                           QStringLiteral("iPhone OS 17.2"), 480);
+        ImageUtil::setPreloadHook(previous);
+
+        AppConfig *config = AppConfig::i();
+        QCOMPARE(config->locale, QStringLiteral("zh_CN"));
+        QCOMPARE(LabelUtil::viewLabel(QStringLiteral("LoginView"), QStringLiteral("登陆")),
+                 QStringLiteral("登录"));
+        QCOMPARE(config->width, 1024.0);
+        QCOMPARE(config->height, 768.0);
+        QCOMPARE(config->host, QStringLiteral("192.168.8.2"));
+        QCOMPARE(config->port, 0);
+        QVERIFY(config->isIOS);
+        QCOMPARE(config->dishPhotoPath, folders.cacheFolder() + QStringLiteral("/orvanta/photos/"));
+        QCOMPARE(config->dishPhotoThumbPath,
+                 folders.cacheFolder() + QStringLiteral("/orvanta/thumbs/"));
+        QVERIFY(!QDir(folders.cacheFolder() + QStringLiteral("/orvanta")).exists());
+        QCOMPARE(ImageUtil::dpi, QStringLiteral("400"));
+        QCOMPARE(preloaded, QStringList{QStringLiteral("app:/vendor/assets/_400/first.png")});
+    }
+
+    void configureWithNothingStoredUsesTheDefaults()
+    {
+        TempAppFolders folders;
+        Startup::configure({QStringLiteral("fr-FR")}, 800, 1280, QStringLiteral("Android 13"), 160);
+        AppConfig *config = AppConfig::i();
+        QCOMPARE(config->locale, QStringLiteral("en"));
+        QCOMPARE(config->host, LConsts::DEFAULT_SERVER_HOST);
+        QCOMPARE(config->port, 9872);
+        QVERIFY(!config->isIOS);
+        QCOMPARE(ImageUtil::dpi, QStringLiteral("160"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
