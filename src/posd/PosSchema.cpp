@@ -109,7 +109,7 @@ CREATE TABLE payment_method (
 -- which they were made, which is what item and batch ranks on printed bills rely on.
 CREATE TABLE id_counter (name TEXT PRIMARY KEY, value INTEGER NOT NULL);
 INSERT INTO id_counter (name, value) VALUES ('res_register', 0), ('product_bill_item', 0),
-    ('seq_no', 0), ('register_no', 0);
+    ('seq_no', 0);
 
 CREATE TABLE res_register (
     id TEXT PRIMARY KEY, hotel_id TEXT, pos_site_id INTEGER DEFAULT 0,

@@ -144,18 +144,21 @@ QString openRegister(HandlerContext &context, const TableInfo &table, const Site
         return existing;
     const QDateTime now = PosQueries::now();
     const QString today = Wire::dateToStore(now.date());
-    const int billsToday = context.db
-                               .value(QStringLiteral("SELECT count(*) FROM res_register "
-                                                     "WHERE check_in_date = ?"),
-                                      {today})
-                               .toInt();
+    // Bill numbers count the day's bills: "YYYYMMDD-0001", "YYYYMMDD-0002", ...
+    const QString dayPrefix = now.toString(QStringLiteral("yyyyMMdd-"));
+    const int lastToday = context.db
+                              .value(QStringLiteral("SELECT max(CAST(substr(register_no, 10) AS "
+                                                    "INTEGER)) FROM res_register "
+                                                    "WHERE register_no LIKE ? || '%'"),
+                                     {dayPrefix})
+                              .toInt();
     const QString id =
         PosQueries::nextKey(context.db, QStringLiteral("res_register"), QStringLiteral("R"), 12);
     const std::optional<double> guests =
         RequestValue::toNumber(context.request.text(u"GuestQuantity"));
     const int guestQuantity = guests ? int(qBound(0.0, *guests, 9999.0)) : 0;
-    const QString registerNo = now.toString(QStringLiteral("yyyyMMdd-"))
-        + QStringLiteral("%1").arg(billsToday + 1, 4, 10, QLatin1Char('0'));
+    const QString registerNo
+        = dayPrefix + QStringLiteral("%1").arg(lastToday + 1, 4, 10, QLatin1Char('0'));
     context.db.exec(
         QStringLiteral("INSERT INTO res_register (id, hotel_id, pos_site_id, res_table_id, "
                        "check_in_date, check_in_time, shift_id, operator_id, res_waiter_id, "
