@@ -97,5 +97,5 @@ bool DemoSeeder::seedIfEmpty(PosDatabase &db, const QString &demoFolder, const Q
     for (const QJsonValue &code : demo.value(QLatin1String("without_photo")).toArray())
         without.insert(code.toString());
     *seeded = true;
-    return drawPhotos(db, photoFolder, without, error);
+    return photoFolder.isEmpty() || drawPhotos(db, photoFolder, without, error);
 }

@@ -13,7 +13,7 @@ class DemoSeeder final
 public:
     /// Seeds when the store is empty; leaves a store with data untouched (returns true, with
     /// *seeded false). False with an error text when the demo files cannot be read or loaded;
-    /// nothing is then stored.
+    /// nothing is then stored. An empty photo folder draws no photos.
     static bool seedIfEmpty(PosDatabase &db, const QString &demoFolder, const QString &photoFolder,
                             bool *seeded, QString *error);
 
