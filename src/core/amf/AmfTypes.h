@@ -14,8 +14,14 @@
 //   AmfVectorInt/UInt/Double/Object   the four vector types
 //   AmfDictionary           Dictionary
 // The writer accepts the same kinds, plus QVariantMap/QVariantHash (written as anonymous
-// dynamic objects), qint64/uint (integer when it fits 29 bits, else double) and a null
-// QString (written as null; an empty QString is the empty string).
+// dynamic objects, keys in sorted order), QStringList (a dense array), the other integer types
+// (integer when the value fits 29 bits, else double), float and a null QString (written as
+// null; an empty QString is the empty string). A decoded empty string is never a null QString.
+// An invalid QDateTime stands for the date NaN ("Invalid Date"); a decoded date outside
+// +-8.64e15 ms is read as invalid too.
+// Values are plain data: two references to one object of a stream decode to two equal copies
+// (sharing their data), and a reference to an object still being read (a cycle) is the decode
+// error "cyclic reference".
 
 #include <QByteArray>
 #include <QDateTime>
@@ -24,7 +30,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
 #include <memory>
 #include <utility>
 
@@ -41,11 +46,19 @@ struct AmfTraits
     QStringList sealedNames;
     bool dynamic = false;
     bool externalizable = false;
+    bool operator==(const AmfTraits &other) const = default;
 };
+
+namespace Amf {
+/// The traits of an empty anonymous dynamic object, shared by every default-made AmfObject.
+const std::shared_ptr<const AmfTraits> &anonymousTraits();
+} // namespace Amf
 
 struct AmfObject
 {
-    std::shared_ptr<const AmfTraits> traits = std::make_shared<AmfTraits>();
+    /// Never null. Shared and immutable: change members through insert(), which copies the
+    /// traits only when it must.
+    std::shared_ptr<const AmfTraits> traits = Amf::anonymousTraits();
     QVariantList sealedValues; ///< parallel to traits->sealedNames
     QList<std::pair<QString, QVariant>> dynamicMembers;
 
@@ -64,9 +77,11 @@ struct AmfObject
     bool contains(QStringView name) const { return indexOf(name) >= 0; }
     /// The member's value, or an invalid QVariant when there is no such member.
     QVariant value(QStringView name) const;
-    /// Sets a member: replaces an existing one, else appends a dynamic member.
+    /// Sets a member: replaces an existing one, else appends a dynamic member (making the
+    /// traits dynamic when they were not).
     void insert(const QString &name, const QVariant &value);
 
+    /// Equal class name, sealed names, flags and member values.
     bool operator==(const AmfObject &other) const;
 };
 
@@ -131,10 +146,20 @@ Q_DECLARE_METATYPE(AmfVectorObject)
 Q_DECLARE_METATYPE(AmfDictionary)
 
 namespace Amf {
-inline bool isObject(const QVariant &v) { return v.metaType() == QMetaType::fromType<AmfObject>(); }
+inline bool isObject(const QVariant &v)
+{
+    return v.metaType() == QMetaType::fromType<AmfObject>();
+}
 inline bool isNullOrUndefined(const QVariant &v)
 {
     return !v.isValid() || v.metaType() == QMetaType::fromType<AmfUndefined>();
+}
+/// A pointer to the T held by v (valid while v lives and is not changed), or nullptr when v
+/// holds something else. Reads without copying.
+template<typename T> const T *get(const QVariant &v)
+{
+    return v.metaType() == QMetaType::fromType<T>() ? static_cast<const T *>(v.constData())
+                                                    : nullptr;
 }
 /// The object held by v, or an empty anonymous object when v holds none.
 AmfObject toObject(const QVariant &v);
@@ -147,7 +172,7 @@ QVariantList toList(const QVariant &v);
 struct AmfDecodeResult
 {
     QVariant value;
-    QString error;     ///< empty on success
+    QString error; ///< empty on success
     qsizetype consumed = 0; ///< bytes read for the value
     bool ok() const { return error.isEmpty(); }
 };

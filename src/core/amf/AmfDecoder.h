@@ -1,0 +1,30 @@
+#pragma once
+
+#include "AmfInput.h"
+
+/// One decoding pass over one stream: reads the grammar of AMF 3 values on top of AmfInput.
+/// Used by AmfReader only.
+class AmfDecoder final : public AmfInput
+{
+public:
+    using AmfInput::AmfInput;
+
+    AmfDecodeResult run();
+
+private:
+    bool readValue(QVariant &out);
+    bool readTraits(const uchar *headerStart, quint32 header,
+                    std::shared_ptr<const AmfTraits> &out);
+    bool readCachedTraits(const uchar *headerStart, quint32 header,
+                          std::shared_ptr<const AmfTraits> &out, bool &found);
+    bool readObject(QVariant &out);
+    bool readArray(QVariant &out);
+    bool readDate(QVariant &out);
+    bool readXml(QVariant &out, bool legacy);
+    bool readByteArray(QVariant &out);
+    template<typename Vector, typename Item> bool readNumberVector(QVariant &out);
+    bool readObjectVector(QVariant &out);
+    bool readDictionary(QVariant &out);
+
+    QList<std::shared_ptr<const AmfTraits>> m_traits;
+};
