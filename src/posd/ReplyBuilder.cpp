@@ -39,7 +39,8 @@ QByteArray ReplyBuilder::toXml() const
     for (const auto &[name, value] : m_elements)
         writer.writeTextElement(name, value);
     writer.writeEndElement();
-    return out;
+    // The writer starts the document with a line break of its own formatting.
+    return out.trimmed();
 }
 
 QByteArray ReplyBuilder::failure(const QString &requestType, const QString &code,

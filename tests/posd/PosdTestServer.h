@@ -8,12 +8,13 @@
 #include "PosSchema.h"
 #include "PosServer.h"
 #include "PosTestClient.h"
+#include "TestSupport.h"
+#include "amf/AmfTypes.h"
 
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <functional>
 #include <memory>
 
@@ -55,7 +56,8 @@ class Server
 {
 public:
     /// A server on a copy of the given database file (or an empty store when it is empty).
-    explicit Server(const QString &templateFile, const std::function<void(PosdConfig &)> &adjust = {})
+    explicit Server(const QString &templateFile,
+                    const std::function<void(PosdConfig &)> &adjust = {})
     {
         m_config.databaseFile = m_dir.path() + QStringLiteral("/posd.db");
         m_config.photoFolder = m_dir.path() + QStringLiteral("/photos");

@@ -8,9 +8,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 
-PosExchange::PosExchange(quint16 port, QObject *parent)
-    : QObject(parent)
-    , m_port(port)
+PosExchange::PosExchange(quint16 port, QObject *parent) : QObject(parent), m_port(port)
 {
     connect(&m_socket, &QTcpSocket::connected, this, [this] { m_socket.write(m_pending); });
     connect(&m_socket, &QTcpSocket::readyRead, this, [this] {

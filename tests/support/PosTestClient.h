@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <QTcpSocket>
 #include <QVariant>
-
 #include <utility>
 
 /// One raw exchange with a POS server on 127.0.0.1: connect, write the bytes as they are, collect

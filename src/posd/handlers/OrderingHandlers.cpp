@@ -157,8 +157,8 @@ QString openRegister(HandlerContext &context, const TableInfo &table, const Site
     const std::optional<double> guests =
         RequestValue::toNumber(context.request.text(u"GuestQuantity"));
     const int guestQuantity = guests ? int(qBound(0.0, *guests, 9999.0)) : 0;
-    const QString registerNo
-        = dayPrefix + QStringLiteral("%1").arg(lastToday + 1, 4, 10, QLatin1Char('0'));
+    const QString registerNo =
+        dayPrefix + QStringLiteral("%1").arg(lastToday + 1, 4, 10, QLatin1Char('0'));
     context.db.exec(
         QStringLiteral("INSERT INTO res_register (id, hotel_id, pos_site_id, res_table_id, "
                        "check_in_date, check_in_time, shift_id, operator_id, res_waiter_id, "
