@@ -173,8 +173,13 @@ bool PosSchema::ensure(PosDatabase &db)
         db.setError(QStringLiteral("the file holds tables that are not a posd store"));
         return false;
     }
-    return db.execScript(QStringLiteral("BEGIN IMMEDIATE;") + QString::fromUtf8(schemaSql)
-                         + QStringLiteral("PRAGMA user_version = %1; COMMIT;").arg(version));
+    if (!db.execScript(QStringLiteral("BEGIN IMMEDIATE;") + QString::fromUtf8(schemaSql)
+                       + QStringLiteral("PRAGMA user_version = %1; COMMIT;").arg(version))) {
+        if (db.inTransaction())
+            db.execScript(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    return true;
 }
 
 bool PosSchema::isEmpty(PosDatabase &db)

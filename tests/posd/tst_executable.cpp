@@ -76,8 +76,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString db = dir.path() + QStringLiteral("/pos.db");
         QProcess server;
-        server.start(program, {QStringLiteral("--db"), db, QStringLiteral("--seed"), QStringLiteral("demo"),
-                               QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")});
+        server.start(program,
+                     {QStringLiteral("--db"), db, QStringLiteral("--seed"), QStringLiteral("demo"),
+                      QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")});
         QVERIFY(server.waitForStarted());
         QString log;
         const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
@@ -90,10 +91,11 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(dir.path() + QStringLiteral("/photos/thumbs/2101.jpg")));
 
         const PosReply login = PosRequest::call(
-            port, PosRequest::document(QStringLiteral("PdaLogin"),
-                                       {{QStringLiteral("RequestId"), QStringLiteral("1")},
-                                        {QStringLiteral("Waiter"), QStringLiteral("002")},
-                                        {QStringLiteral("Password"), QStringLiteral("5678")}}));
+            port,
+            PosRequest::document(QStringLiteral("PdaLogin"),
+                                 {{QStringLiteral("RequestId"), QStringLiteral("1")},
+                                  {QStringLiteral("Waiter"), QStringLiteral("002")},
+                                  {QStringLiteral("Password"), QStringLiteral("5678")}}));
         QVERIFY2(!login.failed(), qPrintable(login.resultMessage()));
 
         // The kitchen marks a dish while the server runs; the next request sees it.
@@ -101,11 +103,14 @@ private Q_SLOTS:
                                       QStringLiteral("add"), QStringLiteral("2102")});
         QCOMPARE(added.code, 0);
         const PosReply soldOut = PosRequest::call(
-            port, PosRequest::document(QStringLiteral("SyncSoldOutProducts"),
-                                       {{QStringLiteral("RequestId"), QStringLiteral("1")}}));
+            port,
+            PosRequest::document(QStringLiteral("SyncSoldOutProducts"),
+                                 {{QStringLiteral("RequestId"), QStringLiteral("1")}}));
         QCOMPARE(soldOut.texts(QStringLiteral("ProductId")), QStringList({"2102"}));
-        QCOMPARE(runPosd({QStringLiteral("--db"), db, QStringLiteral("soldout"), QStringLiteral("list")}).out,
-                 QStringLiteral("2102\t麻婆豆腐\n"));
+        QCOMPARE(
+            runPosd({QStringLiteral("--db"), db, QStringLiteral("soldout"), QStringLiteral("list")})
+                .out,
+            QStringLiteral("2102\t麻婆豆腐\n"));
 
         server.terminate();
         QVERIFY(server.waitForFinished(10'000));

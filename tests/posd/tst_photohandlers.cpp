@@ -17,8 +17,8 @@ private:
     {
         return QStringLiteral("<PosRequest type=\"SyncProductPhoto\">\n  <RequestId>1</RequestId>\n"
                               "  <ProductCode>%1</ProductCode>\n  <thumb>%2</thumb>\n</PosRequest>")
-                   .arg(code.toHtmlEscaped(), thumb)
-                   .toUtf8();
+            .arg(code.toHtmlEscaped(), thumb)
+            .toUtf8();
     }
 
 private Q_SLOTS:
@@ -32,7 +32,8 @@ private Q_SLOTS:
     void seedingDrawsAPhotoAndAThumbnailForMostDishes()
     {
         const QStringList photos = QDir(m_photos).entryList({QStringLiteral("*.jpg")});
-        const QStringList thumbs = QDir(m_photos + QStringLiteral("/thumbs")).entryList({QStringLiteral("*.jpg")});
+        const QStringList thumbs =
+            QDir(m_photos + QStringLiteral("/thumbs")).entryList({QStringLiteral("*.jpg")});
         QCOMPARE(photos.size(), 91); // 100 dishes less the timed one and eight without a photo
         QCOMPARE(thumbs, photos);
         QCOMPARE(QImage(m_photos + QStringLiteral("/2101.jpg")).size(), QSize(480, 360));
@@ -45,12 +46,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("thumb");
         QTest::addColumn<QString>("file"); // empty: no picture in the reply
-        QTest::newRow("photo") << "2101" << "false" << "2101.jpg";
-        QTest::newRow("thumbnail") << "2101" << "true" << "thumbs/2101.jpg";
-        QTest::newRow("dish without a photo") << "8002" << "false" << "";
-        QTest::newRow("unknown dish") << "9999" << "false" << "";
-        QTest::newRow("path out of the folder") << "../demo" << "false" << "";
-        QTest::newRow("dots only") << ".." << "true" << "";
+        QTest::newRow("photo") << "2101"
+                               << "false"
+                               << "2101.jpg";
+        QTest::newRow("thumbnail") << "2101"
+                                   << "true"
+                                   << "thumbs/2101.jpg";
+        QTest::newRow("dish without a photo") << "8002"
+                                              << "false"
+                                              << "";
+        QTest::newRow("unknown dish") << "9999"
+                                      << "false"
+                                      << "";
+        QTest::newRow("path out of the folder") << "../demo"
+                                                << "false"
+                                                << "";
+        QTest::newRow("dots only") << ".."
+                                   << "true"
+                                   << "";
     }
 
     void aPhotoComesAsTheFilesBytes()

@@ -45,8 +45,9 @@ private Q_SLOTS:
         QCOMPARE(run(db, {"list"}).out, QStringLiteral("2101\t宫保鸡丁\n3101\t清蒸鲈鱼\n"));
         QCOMPARE(run(db, {"remove", "2101"}).code, 0);
         QCOMPARE(run(db, {"list"}).out, QStringLiteral("3101\t清蒸鲈鱼\n"));
-        QCOMPARE(server.call(QStringLiteral("SyncSoldOutProducts")).texts(QStringLiteral("ProductId")),
-                 QStringList({"3101"}));
+        QCOMPARE(
+            server.call(QStringLiteral("SyncSoldOutProducts")).texts(QStringLiteral("ProductId")),
+            QStringList({"3101"}));
     }
 
     void anUnknownCodeChangesNothing()

@@ -1,6 +1,8 @@
 // PurchaseProducts: an order of a tablet for a table. The lines land on the table's open
 // register (one is opened when the table has none), package components follow their package
-// line, and every line of one order shares one seq_no.
+// line, and every line of one order shares one seq_no. OpenTable is the waiter's intent only:
+// an order needs a bill to land on, so a table without one gets one either way; GuestQuantity
+// is the new bill's guest count and leaves an open bill's count as it is.
 
 #include "HandlerContext.h"
 #include "HandlerRegistry.h"
