@@ -19,6 +19,17 @@ PosStatement::PosStatement(PosDatabase &db, const QString &sql,
         m_stmt = nullptr;
         return;
     }
+    // A statement given its values must be given all of them: a placeholder left unbound would
+    // quietly store NULL.
+    if (params.size() > 0 && qsizetype(params.size()) != sqlite3_bind_parameter_count(m_stmt)) {
+        db.setError(QStringLiteral("%1 values for %2 parameters [%3]")
+                        .arg(params.size())
+                        .arg(sqlite3_bind_parameter_count(m_stmt))
+                        .arg(sql));
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        return;
+    }
     int index = 1;
     for (const QVariant &param : params)
         bind(index++, param);

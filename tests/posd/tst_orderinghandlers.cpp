@@ -125,21 +125,24 @@ private Q_SLOTS:
     {
         Server server(m_demo);
         QVERIFY(server.start());
-        const PosReply reply =
-            server.call(QStringLiteral("PurchaseProducts"),
-                        order(QStringLiteral("1"), QStringLiteral("002"), QStringLiteral("A03"),
-                              {PosRequest::productItem(4002, 1, 22)}));
+        const PosReply reply = server.call(
+            QStringLiteral("PurchaseProducts"),
+            order(QStringLiteral("1"), QStringLiteral("002"), QStringLiteral("A03"),
+                  {PosRequest::productItem(4002, 1, 22), PosRequest::productItem(8001, 1, 60)}));
         QVERIFY2(!reply.failed(), qPrintable(reply.resultMessage()));
         const QVariantList registers = registersOf(server, QStringLiteral("A03"));
         QCOMPARE(registers.size(), 1);
         QCOMPARE(member(registers.first(), QStringLiteral("id")).toString(),
                  QStringLiteral("R000000000001"));
         const QVariantList lines = linesOf(registers.first());
-        QCOMPARE(lines.size(), 5);
-        QVERIFY(member(lines.last(), QStringLiteral("seq_no")).toString()
+        QCOMPARE(lines.size(), 6);
+        QVERIFY(member(lines.at(4), QStringLiteral("seq_no")).toString()
                 > member(lines.first(), QStringLiteral("seq_no")).toString());
-        QVERIFY(member(lines.last(), QStringLiteral("id")).toString()
+        QVERIFY(member(lines.at(4), QStringLiteral("id")).toString()
                 > member(lines.at(3), QStringLiteral("id")).toString());
+        // The clock of a timed product starts with its order.
+        QVERIFY(Amf::isNullOrUndefined(member(lines.at(4), QStringLiteral("start_clock_time"))));
+        QVERIFY(member(lines.at(5), QStringLiteral("start_clock_time")).toDateTime().isValid());
     }
 
     void aRepeatedOrderIsAnsweredNotBooked()

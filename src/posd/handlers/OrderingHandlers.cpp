@@ -35,6 +35,7 @@ struct OrderLine
     QString note;
     int sendStatus = 1;
     int flag = 0;
+    bool timed = false; ///< a product charged by duration: its clock starts with the order
     // Component lines: their place in the package.
     int subOptionQuantity = 0;
     QString subOptionName;
@@ -63,7 +64,7 @@ std::optional<OrderLine> readLine(HandlerContext &context, ReplyBuilder &reply,
     PosStatement product(context.db,
                          QStringLiteral("SELECT name, unit, pos_site_id, is_disabled, "
                                         "EXISTS (SELECT 1 FROM sold_out s WHERE s.product_id = "
-                                        "p.id) FROM product p WHERE p.id = ?"),
+                                        "p.id), is_clock FROM product p WHERE p.id = ?"),
                          {*productId});
     if (!product.next())
         return refuse(ReplyBuilder::NotFound, QStringLiteral("菜品不存在 (%1)").arg(*productId));
@@ -77,6 +78,7 @@ std::optional<OrderLine> readLine(HandlerContext &context, ReplyBuilder &reply,
     line.name = product.text(0);
     line.unit = product.text(1);
     line.productSiteId = product.toInt(2);
+    line.timed = product.toInt(5) != 0;
     const std::optional<double> quantity = RequestValue::toNumber(element.childText(u"Quantity"));
     if (!quantity || *quantity <= 0 || *quantity > maxQuantity)
         return refuse(ReplyBuilder::BadRequest, QStringLiteral("%1 数量不正确").arg(line.name));
@@ -188,39 +190,41 @@ QString insertLine(PosDatabase &db, const LineContext &at, const OrderLine &line
 {
     const QString id =
         PosQueries::nextKey(db, QStringLiteral("product_bill_item"), QStringLiteral("B"), 12);
-    db.exec(QStringLiteral(
-                "INSERT INTO product_bill_item (id, hotel_id, pos_site_id, product_id, name, unit, "
-                "sub_option_name, sub_option_count, sub_option_quantity, price, quantity, "
-                "orig_price, orig_quantity, note, parent_item_id, seq_no, res_register_id, "
-                "table_no, item_date, shift_id, res_waiter_id, created_at, taste_demand, method, "
-                "send_status, flag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                "?, ?, ?, ?, ?, ?, ?, ?)"),
-            {id,
-             nullIfEmpty(at.site.hotelId),
-             line.productSiteId > 0 ? line.productSiteId : at.site.id,
-             line.productId,
-             line.name,
-             nullIfEmpty(line.unit),
-             nullIfEmpty(line.subOptionName),
-             line.subOptionCount,
-             line.subOptionQuantity,
-             line.price,
-             line.quantity,
-             line.origPrice,
-             line.quantity,
-             nullIfEmpty(line.note),
-             nullIfEmpty(parentId),
-             at.seqNo,
-             at.registerId,
-             at.tableNo,
-             at.today,
-             at.site.shiftId,
-             at.waiterId,
-             at.now,
-             nullIfEmpty(line.taste),
-             nullIfEmpty(line.method),
-             line.sendStatus,
-             line.flag});
+    db.exec(
+        QStringLiteral(
+            "INSERT INTO product_bill_item (id, hotel_id, pos_site_id, product_id, name, unit, "
+            "sub_option_name, sub_option_count, sub_option_quantity, price, quantity, "
+            "orig_price, orig_quantity, note, parent_item_id, seq_no, res_register_id, "
+            "table_no, item_date, shift_id, res_waiter_id, created_at, taste_demand, method, "
+            "send_status, flag, start_clock_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {id,
+         nullIfEmpty(at.site.hotelId),
+         line.productSiteId > 0 ? line.productSiteId : at.site.id,
+         line.productId,
+         line.name,
+         nullIfEmpty(line.unit),
+         nullIfEmpty(line.subOptionName),
+         line.subOptionCount,
+         line.subOptionQuantity,
+         line.price,
+         line.quantity,
+         line.origPrice,
+         line.quantity,
+         nullIfEmpty(line.note),
+         nullIfEmpty(parentId),
+         at.seqNo,
+         at.registerId,
+         at.tableNo,
+         at.today,
+         at.site.shiftId,
+         at.waiterId,
+         at.now,
+         nullIfEmpty(line.taste),
+         nullIfEmpty(line.method),
+         line.sendStatus,
+         line.flag,
+         line.timed ? QVariant(at.now) : QVariant()});
     for (const OrderLine &child : line.children)
         insertLine(db, at, child, id);
     return id;
