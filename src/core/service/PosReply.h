@@ -1,0 +1,54 @@
+#pragma once
+
+#include "amf/AmfTypes.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <utility>
+
+/// A reply document as the request handlers see it: the direct children of the root, by name
+/// and in document order (the root's own name is not examined). Plain data, cheap to copy.
+class PosReply final
+{
+public:
+    /// Parses one message (UTF-8, without its zero byte). A message that is not a well-formed
+    /// document gives a reply whose error() says why and that has no children.
+    static PosReply parse(const QByteArray &message);
+
+    bool isWellFormed() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    QString rootName() const { return m_rootName; }
+
+    /// Whether the root has a child of that name.
+    bool has(const QString &name) const;
+    /// The text of the first child of that name (the text of all its descendants, should it
+    /// have any); a null text when there is none.
+    QString text(const QString &name) const;
+    /// The texts of every child of that name, in order.
+    QStringList all(const QString &name) const;
+    /// The decoded payload of the first child of that name (see decodePayload); an invalid
+    /// QVariant when the child is absent, empty or does not decode.
+    QVariant payload(const QString &name) const;
+    /// The decoded payloads of every child of that name, in order; a child that is empty or
+    /// does not decode gives an invalid QVariant at its place.
+    QVariantList payloads(const QString &name) const;
+
+    /// A failure reply: ResultCode present with non-empty text (its value is not interpreted).
+    bool isFailure() const { return !text(QStringLiteral("ResultCode")).isEmpty(); }
+    /// The failure text to show; empty when absent.
+    QString resultMessage() const;
+
+    /// Decodes a payload: base64 (characters outside the alphabet, such as line breaks, are
+    /// skipped), then one AMF 3 value from the start of the bytes (trailing bytes ignored).
+    /// An absent or empty text gives an invalid value without error; undecodable bytes give
+    /// the decoder's error text.
+    static AmfDecodeResult decodePayload(const QString &text);
+
+private:
+    QString m_error;
+    QString m_rootName;
+    QList<std::pair<QString, QString>> m_children;
+};

@@ -1,0 +1,131 @@
+#include "ServiceControl.h"
+
+#include "ServiceConnection.h"
+#include "app/AppConfig.h"
+#include "app/Dialog.h"
+#include "app/ModelLocator.h"
+#include "util/LabelUtil.h"
+#include "util/SysUtil.h"
+
+#include <QHash>
+#include <QList>
+
+namespace {
+QHash<QString, QList<ServiceControl::Callback>> &handlerQueues()
+{
+    static QHash<QString, QList<ServiceControl::Callback>> queues;
+    return queues;
+}
+} // namespace
+
+ServiceControl::ServiceControl()
+{
+    connect(this, &ServiceControl::announced, this, &ServiceControl::runHandlerQueue);
+}
+
+void ServiceControl::send(const QString &type, const Fill &fill, const Handler &handler,
+                          const Failure &onFailure)
+{
+    auto build = [type, fill] {
+        PosRequest request(type);
+        if (fill)
+            fill(request);
+        if (request.requestId().isEmpty())
+            request.setRequestId(SysUtil::generateSeqNo());
+        return request.toMessage();
+    };
+    auto *connection = new ServiceConnection(build, this);
+    connect(connection, &ServiceConnection::replied, this,
+            [this, handler, onFailure](const QByteArray &message) {
+                judge(message, handler, onFailure);
+            });
+    connect(connection, &ServiceConnection::failed, this,
+            [this, onFailure](const QString &description) {
+                reportConnectionFailure(description, onFailure);
+            });
+    const AppConfig *config = AppConfig::i();
+    connection->open(config->host, quint16(config->port), m_connectTimeout, m_maxReplySize);
+}
+
+void ServiceControl::judge(const QByteArray &message, const Handler &handler,
+                           const Failure &onFailure)
+{
+    const PosReply reply = PosReply::parse(message);
+    if (!reply.isWellFormed()) {
+        reportFailure(t(QStringLiteral("服务器返回的数据格式不正确!")), onFailure);
+        return;
+    }
+    if (reply.isFailure()) {
+        reportFailure(reply.resultMessage(), onFailure);
+        return;
+    }
+    if (handler)
+        handler(reply);
+}
+
+void ServiceControl::reportFailure(const QString &text, const Failure &onFailure)
+{
+    Dialog::alert(text);
+    Q_EMIT failed(ServiceEvent(ServiceEvent::FAIL, text));
+    if (onFailure)
+        onFailure(text);
+}
+
+void ServiceControl::reportConnectionFailure(const QString &description, const Failure &onFailure)
+{
+    const QString text = t(QStringLiteral("无法连接服务器!"));
+    Dialog::alert(text);
+    Q_EMIT failed(ServiceEvent(ServiceEvent::FAIL, text));
+    if (onFailure)
+        onFailure(description);
+}
+
+QVariant ServiceControl::fromBase64(const QString &text)
+{
+    return PosReply::decodePayload(text).value;
+}
+
+QString ServiceControl::emptyNull(const QString &text, const QString &fallback)
+{
+    return text.isEmpty() ? fallback : text;
+}
+
+QString ServiceControl::t(const QString &key, const QVariantList &args)
+{
+    return LabelUtil::viewLabel(QStringLiteral("ServiceControl"), key, args);
+}
+
+QString ServiceControl::waiterCode()
+{
+    const ResWaiterModel *user = ModelLocator::i()->user();
+    return user && !user->waiter_code.isNull() ? user->waiter_code : QString(QLatin1String(""));
+}
+
+void ServiceControl::listen(const QString &name, const Callback &function)
+{
+    handlerQueues()[name].append(function);
+}
+
+void ServiceControl::say(const QString &name)
+{
+    Q_EMIT i()->announced(name);
+}
+
+void ServiceControl::clearHandlerQueue(const QString &name)
+{
+    handlerQueues().remove(name);
+}
+
+void ServiceControl::runHandlerQueue(const QString &name)
+{
+    const auto queue = handlerQueues().constFind(name);
+    if (queue == handlerQueues().constEnd())
+        return;
+    // A function may listen or clear while the queue runs; the announcement reaches the
+    // functions queued when it was sent.
+    const QList<Callback> functions = *queue;
+    for (const Callback &function : functions) {
+        if (function)
+            function();
+    }
+}
