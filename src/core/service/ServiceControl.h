@@ -18,6 +18,7 @@
 
 class ArrayCollection;
 class CheckOutTableObject;
+class ProductBillItemModel;
 class ResDiscountModel;
 class ResOrderModel;
 class ResRegisterModel;
@@ -57,7 +58,6 @@ public:
     // std::unique_ptr, a plain list of QObject records as one pointer each; Q_GADGET records
     // are values. Include the record's header where the callback is written.
     template<class T> using Records = std::vector<std::unique_ptr<T>>;
-    using ListResult = std::function<void(std::unique_ptr<ArrayCollection> list)>;
     using RegisterResult = std::function<void(std::unique_ptr<ResRegisterModel> record)>;
     using RegistersResult = std::function<void(Records<ResRegisterModel> records)>;
     using RegisterInfosResult = std::function<void(QList<ResRegisterInfoObject> records)>;
@@ -93,6 +93,32 @@ public:
     // replaced before it, and calls nothing.
     void initCache(const Callback &success, bool isMany = false);
 
+    // Ordering (ServiceControlOrdering.cpp). A list handed to a result callback belongs to
+    // the callback (its records are children of the list); one it does not keep is deleted.
+    using ItemIdsCallback = std::function<void(const QString &itemIds)>;
+    using ListCallback = std::function<void(std::unique_ptr<ArrayCollection> list)>;
+    /// Sends the order lines (ProductBillItemModel members of lines, read and refreshed with
+    /// updateChild when the connection is made) to the table; toasts "点单已成功发送" and
+    /// passes the reply's ItemIds text (null when absent). An empty requestId sends a fresh one;
+    /// a list deleted before the connection is made sends no lines.
+    void purchaseProducts(const QString &tableNo, ArrayCollection *lines, bool openTable,
+                          double guestQuantity, const ItemIdsCallback &onResult,
+                          const Failure &onFailure = {}, const QString &requestId = QString());
+    /// Asks for the live status of the tables and refills ModelLocator's resTables in place
+    /// (emptied, then the reply's tables appended). A blank tableNo is not sent.
+    void refreshTableStatus(const Callback &onSuccess, const Failure &onFailure = {},
+                            const QString &tableNo = QString());
+    /// The registers of one table, as a list of ResRegisterModel.
+    void getTableDetail(const QString &tableNo, const ListCallback &onResult,
+                        const Failure &onFailure = {});
+    /// Reverses a quantity of one bill item; failures reach the caller only as toast and
+    /// announcement. The item's id is read when the connection is made (the id at the call
+    /// when the item is gone by then).
+    void reverseProductItem(const QString &tableNo, const ProductBillItemModel *item,
+                            double quantity, const QString &reason, const Callback &onResult = {});
+    /// The ids of the sold-out products, as a list of texts.
+    void getSyncSoldOutProducts(const ListCallback &onResult, const Failure &onFailure = {});
+
     // The requests below follow one pattern: on a success reply the result is decoded, the
     // operation's toast (if any) shown, completed() announced, then the result callback called
     // (skipped when empty). An operation that takes a failure callback passes a failure reply
@@ -102,14 +128,14 @@ public:
     // Register and table queries (ServiceControlRegisterQueries.cpp, ServiceControlTables.cpp).
     // Observable lists hold ResRegisterModel pointers, ResRegisterInfoObject or
     // AccountInfoObject values, or texts.
-    void getCurrentVacancyTables(const ListResult &onResult, const Failure &onFailure = {});
-    void getCurrentRegisters(const ListResult &onResult, const Failure &onFailure = {});
-    void getCurrentRegisterInfos(const ListResult &onResult, const Failure &onFailure = {});
+    void getCurrentVacancyTables(const ListCallback &onResult, const Failure &onFailure = {});
+    void getCurrentRegisters(const ListCallback &onResult, const Failure &onFailure = {});
+    void getCurrentRegisterInfos(const ListCallback &onResult, const Failure &onFailure = {});
     /// Without a register id nothing is sent and nothing called.
     void getRegisterDetail(const QString &registerId, const RegisterResult &onResult,
                            const Failure &onFailure = {});
     /// Without a register id nothing is sent and nothing called.
-    void getRegisterAccounts(const QString &registerId, const ListResult &onResult,
+    void getRegisterAccounts(const QString &registerId, const ListCallback &onResult,
                              const Failure &onFailure = {});
     void getAllocationInfo(const QString &allocationId, const OrderResult &onResult,
                            const Failure &onFailure = {});

@@ -7,7 +7,7 @@
 #include "resmodel/ResOrderModel.h"
 #include "resmodel/ResRegisterModel.h"
 
-void ServiceControl::getCurrentRegisters(const ListResult &onResult, const Failure &onFailure)
+void ServiceControl::getCurrentRegisters(const ListCallback &onResult, const Failure &onFailure)
 {
     auto handler = [this, onResult](const PosReply &reply) {
         auto registers =
@@ -19,7 +19,7 @@ void ServiceControl::getCurrentRegisters(const ListResult &onResult, const Failu
     send(QStringLiteral("GetCurrentRegisters"), addWaiter, handler, onFailure);
 }
 
-void ServiceControl::getCurrentRegisterInfos(const ListResult &onResult, const Failure &onFailure)
+void ServiceControl::getCurrentRegisterInfos(const ListCallback &onResult, const Failure &onFailure)
 {
     auto handler = [this, onResult](const PosReply &reply) {
         auto infos = ReplyRecords::observable<ResRegisterInfoObject>(
@@ -48,7 +48,7 @@ void ServiceControl::getRegisterDetail(const QString &registerId, const Register
     send(QStringLiteral("RegisterDetail"), fill, handler, onFailure);
 }
 
-void ServiceControl::getRegisterAccounts(const QString &registerId, const ListResult &onResult,
+void ServiceControl::getRegisterAccounts(const QString &registerId, const ListCallback &onResult,
                                          const Failure &onFailure)
 {
     if (registerId.isEmpty())

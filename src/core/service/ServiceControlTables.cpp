@@ -5,7 +5,7 @@
 #include "ServiceControl.h"
 #include "resmodel/ResTableModel.h"
 
-void ServiceControl::getCurrentVacancyTables(const ListResult &onResult, const Failure &onFailure)
+void ServiceControl::getCurrentVacancyTables(const ListCallback &onResult, const Failure &onFailure)
 {
     auto handler = [this, onResult](const PosReply &reply) {
         auto tableNos = ReplyRecords::texts(reply, QStringLiteral("TableNo"));
