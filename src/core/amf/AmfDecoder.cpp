@@ -277,7 +277,7 @@ bool AmfDecoder::readDate(QVariant &out)
     double ms = 0;
     if (!readDouble(ms))
         return false;
-    out = QVariant(AmfReadCache::localDate(ms));
+    construct(out, AmfReadCache::localDate(ms));
     return addEntry(out, 1);
 }
 
