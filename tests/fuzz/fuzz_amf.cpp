@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // short; the accounting itself is the same.
     static const AmfReader::Limits limits = [] {
         AmfReader::Limits l;
-        l.maxExpandedSize = 1 << 20;
+        l.maxExpandedSize = 1 << 18;
         return l;
     }();
     const QByteArray bytes
