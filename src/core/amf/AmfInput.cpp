@@ -1,5 +1,7 @@
 #include "AmfInput.h"
 
+#include "AmfReadCache.h"
+
 namespace {
 const QString &emptyString()
 {
@@ -84,7 +86,9 @@ bool AmfInput::readString(QString &out)
         return tooLong(length);
     if (tableFull(stringCount(), "strings"))
         return false;
-    out = QString::fromUtf8(reinterpret_cast<const char *>(m_p), length);
+    out = length <= AmfReadCache::MaxInternBytes
+        ? AmfReadCache::intern(m_p, length)
+        : QString::fromUtf8(reinterpret_cast<const char *>(m_p), length);
     m_p += length;
     m_strings.append(out);
     return true;

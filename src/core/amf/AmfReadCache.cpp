@@ -29,7 +29,15 @@ struct CachedDate
     QDateTime local; // invalid: unused slot
 };
 
+struct InternedText
+{
+    qsizetype size = -1; // -1: unused slot
+    char bytes[AmfReadCache::MaxInternBytes];
+    QString text;
+};
+
 thread_local Cache t_cache;
+thread_local std::array<InternedText, 512> t_texts;
 thread_local std::array<CachedDate, 256> t_dates; // 256 = 2^(64 - 56), see localDate
 } // namespace
 
@@ -84,4 +92,20 @@ QDateTime AmfReadCache::localDate(double ms)
         slot.local = QDateTime::fromMSecsSinceEpoch(whole, Qt::LocalTime);
     }
     return slot.local;
+}
+
+QString AmfReadCache::intern(const uchar *utf8, qsizetype size)
+{
+    Q_ASSERT(size <= MaxInternBytes);
+    // FNV-1a: short keys, and cheaper than a general hash.
+    quint32 hash = 2166136261u;
+    for (qsizetype i = 0; i < size; ++i)
+        hash = (hash ^ utf8[i]) * 16777619u;
+    InternedText &slot = t_texts[hash % t_texts.size()];
+    if (slot.size != size || std::memcmp(slot.bytes, utf8, size) != 0) {
+        slot.text = QString::fromUtf8(reinterpret_cast<const char *>(utf8), size);
+        std::memcpy(slot.bytes, utf8, size);
+        slot.size = size;
+    }
+    return slot.text;
 }

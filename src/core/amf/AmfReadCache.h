@@ -13,9 +13,10 @@ struct AmfCachedTraits
 };
 
 /// What the reader keeps between calls on one thread: traits met inline without string
-/// references, whose bytes therefore mean the same in every stream, and the last dates turned
-/// into local time. Bounded: the traits cache starts afresh when full, the dates are a small
-/// direct-mapped table. Pointers returned stay valid until the next remember().
+/// references, whose bytes therefore mean the same in every stream, the last short texts and
+/// the last dates turned into local time. Bounded: the traits cache starts afresh when full,
+/// texts and dates live in small direct-mapped tables. Pointers returned stay valid until the
+/// next remember().
 class AmfReadCache final
 {
 public:
@@ -31,6 +32,12 @@ public:
     /// their validity days. The time zone is taken as fixed for the life of the process.
     static QDateTime localDate(double ms);
 
+    /// The text of these UTF-8 bytes (at most MaxInternBytes), shared with the last text made
+    /// from the same bytes: records from separate payloads repeat short values (a unit, a
+    /// hotel id, a weekday mask), which then cost neither an allocation nor a conversion.
+    static QString intern(const uchar *utf8, qsizetype size);
+
+    static constexpr qsizetype MaxInternBytes = 32;
     static constexpr qsizetype MaxTraits = 256;
     static constexpr qsizetype MaxTraitsBytes = 4096;
 };
