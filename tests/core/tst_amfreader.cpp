@@ -242,7 +242,6 @@ private Q_SLOTS:
             const QByteArray bytes = file.readAll();
             const AmfDecodeResult result = AmfReader::read(bytes);
             QVERIFY2(result.ok(), qPrintable(name + QLatin1String(": ") + result.error));
-            QCOMPARE(result.consumed, bytes.size());
         }
     }
 

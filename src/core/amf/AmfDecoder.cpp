@@ -293,7 +293,7 @@ bool AmfDecoder::readXml(QVariant &out, bool legacy)
     if (!readUtf8Body(header >> 1, xml.text))
         return false;
     out = QVariant::fromValue(std::move(xml));
-    return addEntry(out, 1 + (header >> 1));
+    return addEntry(out, 1 + Amf::get<AmfXml>(out)->text.size());
 }
 
 bool AmfDecoder::readByteArray(QVariant &out)

@@ -100,7 +100,9 @@ bool AmfInput::readUtf8Body(qint64 length, QString &out)
         return tooLong(length);
     out = length ? QString::fromUtf8(reinterpret_cast<const char *>(m_p), length) : emptyString();
     m_p += length;
-    return addWeight(length);
+    // Counted like a string, by characters: bytes would change when malformed UTF-8 is
+    // written back as replacement characters.
+    return addWeight(out.size());
 }
 
 bool AmfInput::objectReference(quint32 index, QVariant &out)
