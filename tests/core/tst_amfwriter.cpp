@@ -198,11 +198,20 @@ private Q_SLOTS:
                                 QVariant::fromValue(open),
                                 QVariant::fromValue(AmfObject::sealedObject(
                                     QStringLiteral("Other"), {{QStringLiteral("id"), 4}}))};
-        const QByteArray bytes = AmfWriter::write(list);
+        QVariantList many = list;
+        for (int i = 0; i < 100; ++i)
+            many.append(QVariant::fromValue(product(i, QStringLiteral("x"))));
+        many.append(QVariant::fromValue(
+            AmfObject::sealedObject(QStringLiteral("Third"), {{QStringLiteral("id"), 5}})));
+        many.append(QVariant::fromValue(
+            AmfObject::sealedObject(QStringLiteral("Third"), {{QStringLiteral("id"), 6}})));
+        const QByteArray bytes = AmfWriter::write(many);
         QCOMPARE(bytes.count("ProductModel"), 1);
+        // Made one by one, a hundred equal traits are still one entry: "Third" comes after.
+        QCOMPARE(bytes.count("Third"), 1);
         const AmfDecodeResult decoded = AmfReader::read(bytes);
         QVERIFY(decoded.ok());
-        compareExactly(decoded.value, list);
+        compareExactly(decoded.value, many);
         const QVariantList items = decoded.value.toList();
         QVERIFY(Amf::toObject(items.at(2)).traits->dynamic);
         QVERIFY(!Amf::toObject(items.at(1)).traits->dynamic);

@@ -11,10 +11,11 @@ namespace {
 // The sealed member count shares its U29 with four flag bits.
 constexpr qsizetype SealedMax = (qsizetype(1) << 25) - 1;
 
-/// Traits written inline so far, to be written by reference when met again.
+/// Distinct traits written inline so far, to be written by reference when met again.
 struct WrittenTraits
 {
-    const AmfTraits *address;
+    const AmfTraits *first; ///< the traits as first written, for comparing content
+    const AmfTraits *lastSeen; ///< the last traits found equal, for a quick repeat
     bool dynamic;
     int index;
 };
@@ -69,24 +70,22 @@ void Encoder::writeTraits(const AmfTraits &traits, bool dynamic)
     // Decoded objects share their traits, so the address finds most repeats at once; traits
     // equal by content but made separately are found by comparing them.
     for (const WrittenTraits &w : m_traits) {
-        if (w.address == &traits && w.dynamic == dynamic) {
+        if (w.lastSeen == &traits && w.dynamic == dynamic) {
             writeU29(quint32(w.index) << 2 | 1);
             return;
         }
     }
-    for (const WrittenTraits &w : m_traits) {
-        if (w.dynamic == dynamic && w.address->className == traits.className
-            && w.address->sealedNames == traits.sealedNames) {
-            const int index = w.index; // the append below may move w
-            if (m_traits.size() < MaxRemembered)
-                m_traits.append({&traits, dynamic, index});
-            writeU29(quint32(index) << 2 | 1);
+    for (WrittenTraits &w : m_traits) {
+        if (w.dynamic == dynamic && w.first->className == traits.className
+            && w.first->sealedNames == traits.sealedNames) {
+            w.lastSeen = &traits;
+            writeU29(quint32(w.index) << 2 | 1);
             return;
         }
     }
     const int index = m_traitsWritten++;
     if (m_traits.size() < MaxRemembered)
-        m_traits.append({&traits, dynamic, index});
+        m_traits.append({&traits, &traits, dynamic, index});
     writeU29(quint32(traits.sealedNames.size()) << 4 | (dynamic ? 0x08 : 0) | 0x03);
     writeString(traits.className);
     for (const QString &name : traits.sealedNames)
