@@ -52,6 +52,13 @@ public:
                  const Failure &onFailure = {});
     void doTokenLogin(const QString &token, const Callback &onLogin, const Failure &onFailure = {});
 
+    // Catalogue load (ServiceControlCatalogue.cpp): "PdaInit". The reply replaces the catalogue
+    // of ModelLocator step by step (CatalogueLoader); then completed() and success. Failures
+    // are toasted (and a failure reply or connection failure announced); there is no failure
+    // callback. A reply that does not decode stops the load at that step, keeping the fields
+    // replaced before it, and calls nothing.
+    void initCache(const Callback &success, bool isMany = false);
+
     /// The decoded value of a payload, or an invalid QVariant for an absent or empty text
     /// (and for one that does not decode; PosReply::decodePayload gives the error text).
     static QVariant fromBase64(const QString &text);

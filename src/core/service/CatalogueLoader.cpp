@@ -1,0 +1,313 @@
+#include "CatalogueLoader.h"
+
+#include "app/ModelLocator.h"
+#include "model/ArrayCollection.h"
+#include "model/ProductModel.h"
+#include "model/ProductPriceModel.h"
+#include "model/ProductTypeModel.h"
+#include "model/ResModifierModel.h"
+#include "model/ResModifierPriceModel.h"
+#include "resmodel/HotelConfigVO.h"
+#include "resmodel/PosDiscountModel.h"
+#include "resmodel/PosSiteModel.h"
+#include "resmodel/PosTemplateModel.h"
+#include "resmodel/ResTableAreaModel.h"
+#include "resmodel/ResTableModel.h"
+#include "resmodel/ResTableTypeModel.h"
+#include "service/PosReply.h"
+#include "service/ServiceControl.h"
+#include "util/ChineseUtil.h"
+#include "util/CloneUtil.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+/// The text shown when the load stops: which element, which of them, and why.
+QString failure(const QString &element, qsizetype index, const QString &why)
+{
+    const QString where = index < 0 ? element : QStringLiteral("%1[%2]").arg(element).arg(index);
+    return ServiceControl::t(QStringLiteral("初始化数据解析失败: {0} {1}"), {where, why});
+}
+
+/// Decodes one payload; false (and the reason in error) when the text is not base64 and AMF 3.
+bool decode(const QString &text, QVariant &value, QString &error)
+{
+    AmfDecodeResult result = PosReply::decodePayload(text);
+    if (!result.ok()) {
+        error = result.error;
+        return false;
+    }
+    value = std::move(result.value);
+    return true;
+}
+
+/// Step for a list of records that tolerates empty members: a new list of T made from every
+/// payload of the element, in order. nullptr (and the reason in error) on a decoding error.
+template<class T>
+ArrayCollection *recordList(const PosReply &reply, const QString &element, QString &error)
+{
+    auto list = std::make_unique<ArrayCollection>();
+    const QStringList texts = reply.all(element);
+    QVariantList members;
+    members.reserve(texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QVariant value;
+        if (!decode(texts.at(i), value, error)) {
+            error = failure(element, i, error);
+            return nullptr;
+        }
+        members.append(Amf::isObject(value) ? QVariant::fromValue(
+                           CloneUtil::convertObject<T>(value, true, list.get()))
+                                            : QVariant());
+    }
+    list->setSource(members);
+    return list.release();
+}
+
+/// Step for a list of objects kept as decoded.
+ArrayCollection *objectList(const PosReply &reply, const QString &element, QString &error)
+{
+    const QStringList texts = reply.all(element);
+    QVariantList members;
+    members.reserve(texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QVariant value;
+        if (!decode(texts.at(i), value, error)) {
+            error = failure(element, i, error);
+            return nullptr;
+        }
+        members.append(value);
+    }
+    return new ArrayCollection(members);
+}
+
+/// The records of a step in which every payload must be an object; the records are children
+/// of owner. False (and the reason in error) when one is empty, no object or undecodable.
+template<class T>
+bool requiredRecords(const PosReply &reply, const QString &element, QObject *owner,
+                     QList<T *> &records, QString &error)
+{
+    const QStringList texts = reply.all(element);
+    records.reserve(texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QVariant value;
+        if (!decode(texts.at(i), value, error)) {
+            error = failure(element, i, error);
+            return false;
+        }
+        if (!Amf::isObject(value)) {
+            error = failure(element, i,
+                            value.isValid() ? QStringLiteral("not an object")
+                                            : QStringLiteral("empty"));
+            return false;
+        }
+        records.append(CloneUtil::convertObject<T>(value, true, owner));
+    }
+    return true;
+}
+
+/// A list of texts from a required text element: its pieces between "," (untrimmed, empty
+/// pieces kept); an empty text gives an empty list.
+ArrayCollection *splitList(const PosReply &reply, const QString &element, QString &error)
+{
+    if (!reply.has(element)) {
+        error = failure(element, -1, QStringLiteral("missing"));
+        return nullptr;
+    }
+    const QString text = reply.text(element);
+    QVariantList pieces;
+    if (!text.isEmpty()) {
+        const QStringList split = text.split(u',');
+        pieces.reserve(split.size());
+        for (const QString &piece : split)
+            pieces.append(piece);
+    }
+    return new ArrayCollection(pieces);
+}
+
+ArrayCollection *textList(const QStringList &texts, QVariantList members = {})
+{
+    members.reserve(members.size() + texts.size());
+    for (const QString &text : texts)
+        members.append(text);
+    return new ArrayCollection(members);
+}
+
+void fillSearchKeys(ProductModel *product)
+{
+    if (product->code.isNull())
+        product->code = QStringLiteral("");
+    product->short_name =
+        product->short_name.isNull() ? QStringLiteral("") : product->short_name.toUpper();
+    product->_full_pinyin_name = ChineseUtil::str2noSpaceFullPinyin(product->name).toUpper();
+    product->_short_pinyin_name = ChineseUtil::str2shortPinyin(product->name).toUpper();
+}
+
+/// Rows grouped by product_id, each group in reply order.
+template<class T> QHash<int, QList<T *>> byProduct(const QList<T *> &rows)
+{
+    QHash<int, QList<T *>> grouped;
+    for (T *row : rows)
+        grouped[row->product_id].append(row);
+    return grouped;
+}
+
+// Steps 1 to 7: the site, the configuration and the tables.
+QString applySiteAndTables(const PosReply &reply, ModelLocator *state)
+{
+    QString error;
+    QVariant value;
+    if (!decode(reply.text(QStringLiteral("Pos")), value, error))
+        return failure(QStringLiteral("Pos"), -1, error);
+    state->setPos(Amf::isObject(value) ? CloneUtil::convertObject<PosSiteModel>(value) : nullptr);
+
+    if (!decode(reply.text(QStringLiteral("HotelConfig")), value, error))
+        return failure(QStringLiteral("HotelConfig"), -1, error);
+    if (Amf::isObject(value)) {
+        // Ids the object leaves out keep their values.
+        HotelConfigVO config = state->config();
+        CloneUtil::fillGadget(value, &config, &HotelConfigVO::staticMetaObject);
+        state->setConfigIds(config.alipay_qr_payment_id, config.wx_payment_id);
+    }
+
+    ArrayCollection *list = recordList<ResTableModel>(reply, QStringLiteral("Table"), error);
+    if (!list)
+        return error;
+    state->setResTables(list);
+    if (!(list = splitList(reply, QStringLiteral("HandTableNos"), error)))
+        return error;
+    state->setHandTableNos(list);
+    if (!(list = splitList(reply, QStringLiteral("HandNos"), error)))
+        return error;
+    state->setHandNos(list);
+    if (!(list = recordList<ResTableTypeModel>(reply, QStringLiteral("TableType"), error)))
+        return error;
+    state->setResTableTypes(list);
+    if (!(list = recordList<ResTableAreaModel>(reply, QStringLiteral("TableArea"), error)))
+        return error;
+    state->setResTableAreas(list);
+    return QString();
+}
+
+// Steps 8 to 13: the menu.
+QString applyMenu(const PosReply &reply, ModelLocator *state)
+{
+    QString error;
+    auto productOwner = std::make_unique<QObject>();
+    QList<ProductModel *> products;
+    if (!requiredRecords(reply, QStringLiteral("Product"), productOwner.get(), products, error))
+        return error;
+    QHash<int, ProductModel *> byId;
+    byId.reserve(products.size());
+    for (ProductModel *product : std::as_const(products)) {
+        fillSearchKeys(product);
+        byId.insert(product->id, product); // a later product of an id replaces the earlier
+    }
+    CatalogueLoader::sortProducts(products);
+    state->setProducts(byId, products, productOwner.release());
+
+    auto priceOwner = std::make_unique<QObject>();
+    QList<ProductPriceModel *> prices;
+    if (!requiredRecords(reply, QStringLiteral("ProductPrice"), priceOwner.get(), prices, error))
+        return error;
+    state->setProductPrices(byProduct(prices), priceOwner.release());
+
+    ArrayCollection *types =
+        recordList<ProductTypeModel>(reply, QStringLiteral("ProductType"), error);
+    if (!types)
+        return error;
+    state->setProductTypes(types);
+
+    auto modifiers = std::make_unique<ArrayCollection>();
+    QList<ResModifierModel *> modifierRecords;
+    if (!requiredRecords(reply, QStringLiteral("ResModifier"), modifiers.get(), modifierRecords,
+                         error))
+        return error;
+    modifiers->setSource([&modifierRecords] {
+        QVariantList members;
+        members.reserve(modifierRecords.size());
+        for (ResModifierModel *modifier : std::as_const(modifierRecords))
+            members.append(QVariant::fromValue(modifier));
+        return members;
+    }());
+    state->setResModifiers(modifiers.release());
+
+    auto surchargeOwner = std::make_unique<QObject>();
+    QList<ResModifierPriceModel *> surcharges;
+    if (!requiredRecords(reply, QStringLiteral("ResModifierPrice"), surchargeOwner.get(),
+                         surcharges, error))
+        return error;
+    state->setResModifierPrices(byProduct(surcharges), surchargeOwner.release());
+    return QString();
+}
+
+// Steps 14 to 19: reasons, templates, discounts and the objects kept as decoded.
+QString applyRest(const PosReply &reply, ModelLocator *state)
+{
+    QString error;
+    state->setDiscountReasons(
+        textList(reply.all(QStringLiteral("DiscountReasonString")), {QStringLiteral("")}));
+    state->setResReverseReasons(textList(reply.all(QStringLiteral("ResReverseReasonString"))));
+    ArrayCollection *list =
+        recordList<PosTemplateModel>(reply, QStringLiteral("PosTemplate"), error);
+    if (!list)
+        return error;
+    state->setPosTemplates(list);
+    if (!(list = objectList(reply, QStringLiteral("GuestMarketObject"), error)))
+        return error;
+    state->setGuestMarkets(list);
+    if (!(list = recordList<PosDiscountModel>(reply, QStringLiteral("PosDiscount"), error)))
+        return error;
+    state->setPosDiscounts(list);
+    if (!(list = objectList(reply, QStringLiteral("PaymentMethod"), error)))
+        return error;
+    state->setPaymentMethods(list);
+    return QString();
+}
+
+/// The text with A-Z turned into a-z, everything else as it is.
+QString foldLatinCase(const QString &text)
+{
+    QString folded = text;
+    for (QChar &c : folded) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return folded;
+}
+
+} // namespace
+
+QString CatalogueLoader::apply(const PosReply &reply, ModelLocator *state)
+{
+    QString error = applySiteAndTables(reply, state);
+    if (error.isEmpty())
+        error = applyMenu(reply, state);
+    if (error.isEmpty())
+        error = applyRest(reply, state);
+    return error;
+}
+
+void CatalogueLoader::sortProducts(QList<ProductModel *> &products)
+{
+    // Fold each key once rather than in every comparison.
+    struct Keyed
+    {
+        QString code;
+        QString name;
+        ProductModel *product;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(products.size());
+    for (ProductModel *product : std::as_const(products))
+        keyed.push_back({foldLatinCase(product->code), foldLatinCase(product->name), product});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        const int byCode = QString::compare(a.code, b.code, Qt::CaseSensitive);
+        return byCode != 0 ? byCode < 0 : QString::compare(a.name, b.name) < 0;
+    });
+    for (qsizetype i = 0; i < products.size(); ++i)
+        products[i] = keyed[size_t(i)].product;
+}
