@@ -2,12 +2,17 @@
 #include "amf/AmfWriter.h"
 #include "app/ModelLocator.h"
 #include "model/ProductBillItemModel.h"
+#include "model/ResModifierModel.h"
+#include "model/ResModifierPriceModel.h"
 #include "object/CheckOutTableObject.h"
 #include "object/ResRegisterInfoObject.h"
+#include "resmodel/PosSiteModel.h"
 #include "resmodel/ResRegisterModel.h"
+#include "resmodel/ResTableModel.h"
 #include "service/PosReply.h"
 #include "util/CloneUtil.h"
 #include "util/DateUtil.h"
+#include "util/PosTemplate.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -85,6 +90,43 @@ Line priced(const QString &id, double quantity, double price, double origPrice)
     line.price = price;
     line.origPrice = origPrice;
     return line;
+}
+
+/// The catalogue the print objects read: site "一号店", table 8 (id 80), the modifiers M1 "葱"
+/// (a surcharge of 2 for product 11) and M2 "辣" (none), and the waiter 张三.
+void installCatalogue()
+{
+    ModelLocator *session = ModelLocator::i();
+    auto *site = new PosSiteModel;
+    site->name = QStringLiteral("一号店");
+    session->setPos(site);
+
+    auto *tables = new ArrayCollection;
+    auto *table = new ResTableModel(tables);
+    table->id = 80;
+    table->table_no = QStringLiteral("8");
+    tables->addItem(table);
+    session->setResTables(tables);
+
+    auto *modifiers = new ArrayCollection;
+    for (const auto &[code, name] : {std::pair{"M1", "葱"}, std::pair{"M2", "辣"}}) {
+        auto *modifier = new ResModifierModel(modifiers);
+        modifier->code = QString::fromUtf8(code);
+        modifier->name = QString::fromUtf8(name);
+        modifiers->addItem(modifier);
+    }
+    session->setResModifiers(modifiers);
+
+    auto *owner = new QObject;
+    auto *surcharge = new ResModifierPriceModel(owner);
+    surcharge->product_id = 11;
+    surcharge->modifier_code = QStringLiteral("M1");
+    surcharge->rate_bias = 2;
+    session->setResModifierPrices({{11, {surcharge}}}, owner);
+
+    auto *waiter = new ResWaiterModel;
+    waiter->name = QStringLiteral("张三");
+    session->setUser(waiter);
 }
 
 } // namespace
@@ -273,6 +315,123 @@ private Q_SLOTS:
         reg->setProperty("check_out_time", checkIn.addSecs(30 * 60));
         QCOMPARE(reg->checkTimeSpan(), DateUtil::datetimeSpan(checkIn, checkIn.addSecs(30 * 60)));
         QVERIFY(reg->checkTimeSpan() != open);
+    }
+
+    void shortDescriptionNamesTableGuestsAndTime()
+    {
+        installCatalogue();
+        const auto reg = registerOf(
+            {},
+            {{QStringLiteral("res_table_id"), 80},
+             {QStringLiteral("guest_quantity"), 4},
+             {QStringLiteral("check_in_time"), QDateTime(QDate(2026, 3, 1), QTime(18, 5))}});
+        QCOMPARE(reg->tableNo(), QStringLiteral("8"));
+        QVERIFY(reg->getTable());
+        QCOMPARE(reg->getRegisterShortDesc(),
+                 QStringLiteral("8 [ 4") + reg->t(QStringLiteral("人,"))
+                     + QStringLiteral("18:05 ] "));
+
+        reg->setProperty("res_table_id", 81);
+        QCOMPARE(reg->tableNo(), QString(""));
+        QCOMPARE(reg->getTable(), nullptr);
+    }
+
+    void printObjectsFillTheTableBillTemplate()
+    {
+        installCatalogue();
+        Line dish = priced(QStringLiteral("L1"), 2, 8, 10);
+        Line settled = priced(QStringLiteral("L2"), 1, 5, 5);
+        settled.billId = QStringLiteral("B1");
+        Line reversed = priced(QStringLiteral("L0"), 1, 3, 3);
+        reversed.reversed = true;
+        const auto reg =
+            registerOf({dish, settled, reversed},
+                       {{QStringLiteral("res_table_id"), 80},
+                        {QStringLiteral("guest_quantity"), 4},
+                        {QStringLiteral("register_no"), QStringLiteral("NO.17")},
+                        {QStringLiteral("created_at"), QDateTime(QDate(2026, 3, 1), QTime(8, 5))}});
+        ProductBillItemModel *line = reg->product_bill_items.at(0);
+        line->product_id = 11;
+        line->name = QStringLiteral("鱼");
+        line->unit = QStringLiteral("份");
+        line->method = QStringLiteral("M1");
+        line->taste_demand = QStringLiteral("M2");
+
+        const PosVariables bill = reg->getRegisterPrintObject();
+        const PosVariables expectedBill = {
+            {QStringLiteral("pos_name"), QStringLiteral("一号店")},
+            {QStringLiteral("table_no"), QStringLiteral("8")},
+            {QStringLiteral("waiter"), QStringLiteral("张三")},
+            {QStringLiteral("bill_time"), QStringLiteral("3-1 8:05")},
+            {QStringLiteral("guest_count"), QStringLiteral("4")},
+            {QStringLiteral("guest_name"), QString("")},
+            {QStringLiteral("bill_no"), QStringLiteral("NO.17")},
+            {QStringLiteral("total_price"), QStringLiteral("   21.00")},
+            {QStringLiteral("total_discount"), QStringLiteral("   -4.00")},
+            {QStringLiteral("room_no"), QString("")},
+        };
+        QCOMPARE(bill, expectedBill);
+
+        const QList<PosVariables> items = reg->getItemsPrintObject();
+        const QList<PosVariables> expectedItems = {
+            {
+                {QStringLiteral("item_rank"), QStringLiteral("2")},
+                {QStringLiteral("product_name"), QStringLiteral("鱼")},
+                {QStringLiteral("product_status"), line->sendStatusDesc()},
+                {QStringLiteral("quantity"), QStringLiteral("2")},
+                {QStringLiteral("unit"), QStringLiteral("份")},
+                {QStringLiteral("price"), QStringLiteral("    8.00")},
+                {QStringLiteral("orig_price"), QStringLiteral("   10.00")},
+                {QStringLiteral("total_price"), QStringLiteral("   16.00")},
+                {QStringLiteral("total_orig_price"), QStringLiteral("   20.00")},
+                {QStringLiteral("item_discount"), QStringLiteral("4.00")},
+            },
+            {
+                {QStringLiteral("item_rank"), QString("")},
+                {QStringLiteral("product_name"), QStringLiteral(" - 葱 [2.00]")},
+                {QStringLiteral("product_status"), QString("")},
+                {QStringLiteral("quantity"), QStringLiteral(" ")},
+                {QStringLiteral("unit"), QString("")},
+                {QStringLiteral("price"), QString("")},
+                {QStringLiteral("orig_price"), QString("")},
+                {QStringLiteral("total_price"), QString("")},
+                {QStringLiteral("total_orig_price"), QString("")},
+                {QStringLiteral("item_discount"), QString("")},
+            },
+        };
+        QCOMPARE(items, expectedItems);
+
+        const QString bill_template =
+            QStringLiteral("<big>{pos_name}</big>\n"
+                           "  台号:{table_no} 单号:{bill_no}\n"
+                           "<ItemsLoop>\n"
+                           "{item_rank}{product_name}[r12]{quantity}{total_price}\n"
+                           "</ItemsLoop>\n"
+                           "合计:{total_price}");
+        const std::optional<QStringList> job =
+            PosTemplate::processPosTemplate(bill_template, bill, items);
+        QVERIFY(job.has_value());
+        QCOMPARE(*job,
+                 (QStringList{QStringLiteral("<big>"), QStringLiteral("一号店"),
+                              QStringLiteral("</big>"), QStringLiteral("\n"),
+                              QStringLiteral("台号:8 单号:NO.17"), QStringLiteral("\n"),
+                              QStringLiteral("2鱼           2   16.00"), QStringLiteral("\n"),
+                              QStringLiteral(" - 葱 [2.00]  "), QStringLiteral("\n"),
+                              QStringLiteral("合计:   21.00"), QStringLiteral("\n")}));
+    }
+
+    void printObjectsOfAnEmptyRegister()
+    {
+        ModelLocator::i()->setPos(nullptr);
+        const auto reg = registerOf({});
+        const PosVariables bill = reg->getRegisterPrintObject();
+        QCOMPARE(bill.fields().at(0),
+                 (PosVariables::Field{QStringLiteral("pos_name"), QString("")}));
+        QCOMPARE(bill.fields().at(1),
+                 (PosVariables::Field{QStringLiteral("table_no"), QString("")}));
+        QCOMPARE(bill.fields().at(7),
+                 (PosVariables::Field{QStringLiteral("total_price"), QStringLiteral("    0.00")}));
+        QVERIFY(reg->getItemsPrintObject().isEmpty());
     }
 
     void generateKeyGivesAFreshKeyWithPrefixF()

@@ -1,9 +1,13 @@
 #include "ResRegisterModel.h"
 
 #include "app/Clock.h"
+#include "app/ModelLocator.h"
 #include "manager/StaticManager.h"
+#include "model/ResModifierModel.h"
+#include "resmodel/PosSiteModel.h"
 #include "util/DateUtil.h"
 #include "util/NumberUtil.h"
+#include "util/StringUtil.h"
 #include "util/SysUtil.h"
 
 #include <algorithm>
@@ -18,6 +22,21 @@ bool isSettled(const ProductBillItemModel *line)
 bool isOpen(const ProductBillItemModel *line)
 {
     return !isSettled(line) && !line->is_reversed;
+}
+
+QString money(double amount)
+{
+    return NumberUtil::formatMoney(amount, false);
+}
+
+QString paddedMoney(double amount)
+{
+    return StringUtil::lpad(money(amount), ResRegisterModel::PRINT_MONEY_WIDTH);
+}
+
+QString orEmpty(const QString &text)
+{
+    return text.isNull() ? QString(QLatin1String("")) : text;
 }
 
 } // namespace
@@ -186,4 +205,66 @@ ProductBillItemModel *ResRegisterModel::getParentItem(const ProductBillItemModel
             return candidate;
     }
     return nullptr;
+}
+
+PosVariables ResRegisterModel::getRegisterPrintObject() const
+{
+    const PosSiteModel *pos = ModelLocator::i()->pos();
+    const ResWaiterModel *user = ModelLocator::i()->user();
+    return {
+        {QStringLiteral("pos_name"), orEmpty(pos ? pos->name : QString())},
+        {QStringLiteral("table_no"), tableNo()},
+        {QStringLiteral("waiter"), orEmpty(user ? user->name : QString())},
+        {QStringLiteral("bill_time"), DateUtil::formatShortDateTime(created_at)},
+        {QStringLiteral("guest_count"), QString::number(guest_quantity)},
+        {QStringLiteral("guest_name"), orEmpty(guest_names)},
+        {QStringLiteral("bill_no"), orEmpty(register_no)},
+        {QStringLiteral("total_price"), paddedMoney(getTotalPrice())},
+        {QStringLiteral("total_discount"), paddedMoney(getTotalDiscount())},
+        {QStringLiteral("room_no"), QStringLiteral("")},
+    };
+}
+
+QList<PosVariables> ResRegisterModel::getItemsPrintObject() const
+{
+    const QString empty = QStringLiteral("");
+    QList<PosVariables> entries;
+    for (ProductBillItemModel *line : product_bill_items) {
+        if (!isOpen(line))
+            continue;
+        entries.append({
+            {QStringLiteral("item_rank"), QString::number(getItemRank(line->id))},
+            {QStringLiteral("product_name"), orEmpty(line->name)},
+            {QStringLiteral("product_status"), line->sendStatusDesc()},
+            {QStringLiteral("quantity"), PosVariables::toText(line->quantity)},
+            {QStringLiteral("unit"), orEmpty(line->unit)},
+            {QStringLiteral("price"), paddedMoney(line->price)},
+            {QStringLiteral("orig_price"), paddedMoney(line->orig_price)},
+            // The products are not rounded first: the money text cuts them.
+            {QStringLiteral("total_price"), paddedMoney(line->price * line->quantity)},
+            {QStringLiteral("total_orig_price"), paddedMoney(line->orig_price * line->quantity)},
+            {QStringLiteral("item_discount"),
+             money((line->orig_price - line->price) * line->quantity)},
+        });
+        for (const ResModifierModel *modifier : line->getItemModifiers()) {
+            const double surcharge = modifier->getPrice(line->product_id);
+            if (surcharge == 0)
+                continue;
+            entries.append({
+                {QStringLiteral("item_rank"), empty},
+                {QStringLiteral("product_name"),
+                 QStringLiteral(" - ") + modifier->name + QStringLiteral(" [") + money(surcharge)
+                     + QStringLiteral("]")},
+                {QStringLiteral("product_status"), empty},
+                {QStringLiteral("quantity"), QStringLiteral(" ")},
+                {QStringLiteral("unit"), empty},
+                {QStringLiteral("price"), empty},
+                {QStringLiteral("orig_price"), empty},
+                {QStringLiteral("total_price"), empty},
+                {QStringLiteral("total_orig_price"), empty},
+                {QStringLiteral("item_discount"), empty},
+            });
+        }
+    }
+    return entries;
 }
