@@ -1,6 +1,8 @@
 #include "TempAppFolders.h"
 #include "app/AppConfig.h"
 #include "app/LConsts.h"
+#include "app/ModelLocator.h"
+#include "resmodel/ResWaiterModel.h"
 #include "app/Startup.h"
 #include "util/ImageUtil.h"
 #include "util/LabelUtil.h"
@@ -78,6 +80,14 @@ private Q_SLOTS:
         QCOMPARE(config->port, 9872);
         QVERIFY(!config->isIOS);
         QCOMPARE(ImageUtil::dpi, QStringLiteral("160"));
+    }
+
+    void configureLeavesNobodyLoggedIn()
+    {
+        TempAppFolders folders;
+        ModelLocator::i()->setUser(new ResWaiterModel);
+        Startup::configure({QStringLiteral("zh-CN")}, 800, 1280, QStringLiteral("Android 13"), 160);
+        QVERIFY(!ModelLocator::i()->user());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/AppPaths.h"
 #include "app/LConsts.h"
+#include "app/ModelLocator.h"
 #include "util/ImageUtil.h"
 #include "util/LabelUtil.h"
 #include "util/SysUtil.h"
@@ -19,6 +20,8 @@ void Startup::configure(const QStringList &languages, double width, double heigh
                         const QString &osName, double deviceDensity)
 {
     applyLocale(chooseLocale(languages));
+    // The first access creates the session state; nobody is logged in at start.
+    ModelLocator::i()->clearUser();
     recordApplicationArea(width, height);
     readServerAddress();
     recordDevice(osName);

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class ProductModel;
+class ProductPackageModel;
 class ResModifierModel;
 
 /// One line of a bill: a product with its quantity, unit price, chosen tastes and methods,
@@ -230,6 +231,23 @@ Q_SIGNALS:
     void end_clock_timeChanged();
 
 private:
+    /// Sets a field and announces it when the value changes, as setProperty would.
+    template<class T> void assign(T &field, const T &value, void (ProductBillItemModel::*changed)())
+    {
+        if (field == value)
+            return;
+        field = value;
+        Q_EMIT(this->*changed)();
+    }
+    /// A new component line of the product, carrying the package line's register, table,
+    /// batch, send status and waiter.
+    static ProductBillItemModel *makeComponent(const ProductModel *componentProduct,
+                                               const ProductBillItemModel *line, QObject *parent);
+    /// Quantities and prices of a component line from the package line; ratio is the
+    /// package line's orig_price against the product's base price.
+    static void priceComponent(ProductBillItemModel *component, const ProductPackageModel &package,
+                               double quantityPerPackage, const ProductBillItemModel *line,
+                               double ratio);
     QString priceText(bool withSymbol) const;
     QString totalMoneyText(bool withSymbol) const;
 

@@ -63,14 +63,11 @@ ProductTypeModel *ProductModel::getRootProductType() const
     // A chain that comes back to a type it passed (other than a type naming itself) has no
     // root; remembering the types walked keeps such a catalogue from hanging the walk.
     QSet<const ProductTypeModel *> walked;
-    while (type && type->parent_type_id > 0) {
-        ProductTypeModel *parent = type->getParentType();
-        if (parent == type)
-            return type;
+    while (type && type->parent_type_id > 0 && type->parent_type_id != type->id) {
         walked.insert(type);
-        if (parent && walked.contains(parent))
+        type = type->getParentType();
+        if (type && walked.contains(type))
             return nullptr;
-        type = parent;
     }
     return type;
 }

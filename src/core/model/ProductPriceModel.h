@@ -8,7 +8,8 @@
 class ProductModel;
 
 /// One price rule of a product. start_time and end_time are times of day written as the digits
-/// of hours × 100 + minutes ("0830"); they only feed the descriptions here.
+/// of hours × 100 + minutes ("0830"); they only feed the descriptions here. Owned by its
+/// parent, the holder of the catalogue's price rules.
 class ProductPriceModel : public BaseModel
 {
     Q_OBJECT

@@ -7,7 +7,7 @@
 
 /// A modifier: a taste or cooking method, chosen on bill items by code. res_modifier_type is a
 /// child of the modifier (made by conversion); nullptr for a plain taste offered with every
-/// product.
+/// product. The modifier is owned by its parent (the list of the catalogue's modifiers).
 class ResModifierModel : public BaseModel
 {
     Q_OBJECT

@@ -5,7 +5,8 @@
 #include <QString>
 
 /// The surcharge of a modifier for one product: rate_bias is added to the unit price of a bill
-/// item that has the modifier.
+/// item that has the modifier. Owned by its parent, the holder of the catalogue's modifier
+/// prices.
 class ResModifierPriceModel : public BaseModel
 {
     Q_OBJECT

@@ -7,7 +7,8 @@
 
 /// A discount of the prices of a rate code: price × ratio / 100 + bias, rounded to a whole
 /// amount when should_round, valid between start_date and end_date (days, end included) on the
-/// week days set to "1" in weekdays (Sunday first).
+/// week days set to "1" in weekdays (Sunday first). Owned by its parent (the list that holds
+/// the catalogue's discounts).
 class PosDiscountModel : public BaseModel
 {
     Q_OBJECT

@@ -9,7 +9,7 @@
 
 /// The POS site (outlet) of the logged-in client. Its shifts are children of the site (made by
 /// conversion). The res_color_* fields hold "#RRGGBB"; special_codes holds option codes that
-/// the flags test by substring.
+/// the flags test by substring. Owned by its parent (the session state keeps the one site).
 class PosSiteModel : public BaseModel
 {
     Q_OBJECT

@@ -3,7 +3,8 @@
 #include <QObject>
 #include <QString>
 
-/// A print template; content is the template text, msg_type the kind of document.
+/// A print template; content is the template text, msg_type the kind of document. Owned by
+/// its parent (the list that holds the catalogue's templates).
 class PosTemplateModel : public QObject
 {
     Q_OBJECT

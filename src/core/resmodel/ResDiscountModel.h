@@ -4,7 +4,8 @@
 
 #include <QString>
 
-/// A discount rule offered for a register, carried whole for the caller that asked for it.
+/// A discount rule offered for a register, carried whole for the caller that asked for it,
+/// who owns it (or gives it a parent).
 class ResDiscountModel : public BaseModel
 {
     Q_OBJECT

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-/// A reservation (allocation) of a table.
+/// A reservation (allocation) of a table, owned by the caller that asked for it.
 class ResOrderModel : public BaseModel
 {
     Q_OBJECT

@@ -5,7 +5,8 @@
 #include <QString>
 
 /// A table area (dining room or floor). plan_image names the floor plan on the image server,
-/// whose base address is the setting ResConsts::C_IMAGE_SERVER_URL.
+/// whose base address is the setting ResConsts::C_IMAGE_SERVER_URL. Owned by its parent (the
+/// list that holds the catalogue's areas).
 class ResTableAreaModel : public BaseModel
 {
     Q_OBJECT

@@ -3,7 +3,8 @@
 #include <QObject>
 #include <QString>
 
-/// A table type: seats (max_person) and the product charged for the type; carried.
+/// A table type: seats (max_person) and the product charged for the type; carried. Owned by
+/// its parent (the list that holds the catalogue's table types).
 class ResTableTypeModel : public QObject
 {
     Q_OBJECT

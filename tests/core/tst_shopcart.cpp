@@ -1,0 +1,176 @@
+#include "MenuFixture.h"
+#include "model/ArrayCollection.h"
+#include "model/ProductBillItemModel.h"
+#include "model/ProductModel.h"
+#include "object/ShopCart.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// A line of the product, priced by setProduct, made the way a tile makes it (no parent).
+ProductBillItemModel *lineOf(int productId, double quantity)
+{
+    auto *line = new ProductBillItemModel();
+    line->setProduct(MenuFixture::product(productId));
+    line->quantity = quantity;
+    return line;
+}
+
+QList<ProductTypeStat> statsOf(const ShopCart &cart)
+{
+    QList<ProductTypeStat> stats;
+    for (const QVariant &entry : *cart.productTypeStat())
+        stats << entry.value<ProductTypeStat>();
+    return stats;
+}
+
+} // namespace
+
+class TestShopCart : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { m_menu = std::make_unique<MenuFixture>(); }
+    void cleanup() { m_menu.reset(); }
+
+    void addMarksTheProductAndRemoveUnmarksIt()
+    {
+        ShopCart cart;
+        ProductModel *dish = MenuFixture::product(10);
+        QSignalSpy selected(dish, &ProductModel::beSelectedChanged);
+        QSignalSpy quantity(dish, &ProductModel::selectQuantityChanged);
+        QSignalSpy added(cart.purchasedBillItems(), &ArrayCollection::itemsAdded);
+        QSignalSpy total(&cart, &ShopCart::totalMoneyChanged);
+        ProductBillItemModel *line = lineOf(10, 2);
+
+        cart.addToCart(line);
+        QCOMPARE(cart.count(), 1);
+        QCOMPARE(cart.purchasedBillItems()->objectAt<ProductBillItemModel>(0), line);
+        QCOMPARE(line->parent(), &cart);
+        QCOMPARE(dish->beSelected, true);
+        QCOMPARE(dish->selectQuantity, 2.0);
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(quantity.size(), 1);
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(cart.totalMoney(), 40.0);
+        QCOMPARE(total.size(), 1);
+        QCOMPARE(statsOf(cart), (QList<ProductTypeStat>{{QStringLiteral("热菜"), 2}}));
+
+        cart.removeFromCart(line);
+        QCOMPARE(cart.count(), 0);
+        QCOMPARE(dish->beSelected, false);
+        QCOMPARE(dish->selectQuantity, 0.0);
+        QCOMPARE(cart.totalMoney(), 0.0);
+        QVERIFY(statsOf(cart).isEmpty());
+        // A removed line stays alive for the screen that still shows it, and may come back.
+        QCOMPARE(line->parent(), &cart);
+        cart.addToCartForMenu(line);
+        QCOMPARE(cart.count(), 1);
+    }
+
+    void addToCartForMenuRefusesASelectedProduct()
+    {
+        ShopCart cart;
+        cart.addToCartForMenu(lineOf(10, 2));
+        const std::unique_ptr<ProductBillItemModel> second(lineOf(10, 5));
+        QSignalSpy added(cart.purchasedBillItems(), &ArrayCollection::itemsAdded);
+
+        cart.addToCartForMenu(second.get());
+        QCOMPARE(cart.count(), 1);
+        QCOMPARE(added.size(), 0);
+        QCOMPARE(cart.totalMoney(), 40.0);
+        QCOMPARE(MenuFixture::product(10)->selectQuantity, 2.0);
+        QCOMPARE(second->parent(), nullptr);
+
+        cart.addToCart(second.get()); // no duplicate test here
+        QCOMPARE(cart.count(), 2);
+        QCOMPARE(MenuFixture::product(10)->selectQuantity, 5.0); // the later line's
+        cart.removeFromCart(second.get()); // before the unique_ptr deletes it
+    }
+
+    void totalsFollowInPlaceChangesOnlyAfterSyncStat()
+    {
+        ShopCart cart;
+        ProductBillItemModel *cola = lineOf(11, 3);
+        cart.addToCart(cola);
+        cart.addToCart(lineOf(12, 1));
+        // 0.1 x 3 and 0.2 x 1: each line and the sum rounded to cents.
+        QVERIFY(cart.totalMoney() == 0.5);
+
+        cola->quantity = 4;
+        QVERIFY(cart.totalMoney() == 0.5);
+        cart.syncStat();
+        QVERIFY(cart.totalMoney() == 0.6);
+        QCOMPARE(MenuFixture::product(11)->selectQuantity, 4.0);
+    }
+
+    void statisticsPerRootTypeName()
+    {
+        ShopCart cart;
+        cart.addToCart(lineOf(10, 2)); // 川菜 under 热菜
+        cart.addToCart(lineOf(11, 1)); // 饮料
+        cart.addToCart(lineOf(13, 1)); // its type's parent is missing
+        cart.addToCart(lineOf(12, 1.5)); // 热菜
+        ProductBillItemModel *gone = lineOf(21, 1);
+        gone->product_id = 4711; // left the catalogue
+        cart.addToCart(gone);
+        cart.addToCart(lineOf(14, 3)); // 3 x 3.335
+
+        QCOMPARE(statsOf(cart),
+                 (QList<ProductTypeStat>{{QStringLiteral("热菜"), 6.5},
+                                         {QStringLiteral("饮料"), 1},
+                                         {QString(""), 2}}));
+        QVERIFY(cart.totalMoney() == 40 + 0.1 + 5 + 0.3 + 15 + 10);
+        QCOMPARE(cart.totalMoneyDesc().isEmpty(), false);
+    }
+
+    void removeOfALineNotInTheCartStillUnmarks()
+    {
+        ShopCart cart;
+        cart.addToCart(lineOf(10, 2));
+        const std::unique_ptr<ProductBillItemModel> stray(lineOf(10, 1));
+        MenuFixture::product(11)->setProperty("selectQuantity", 7);
+        cart.removeFromCart(stray.get());
+        QCOMPARE(cart.count(), 1);
+        QCOMPARE(MenuFixture::product(10)->beSelected, false);
+        // syncStat ran again and set the quantity of the line still in the cart.
+        QCOMPARE(MenuFixture::product(10)->selectQuantity, 2.0);
+    }
+
+    void clearKeepsSelectQuantity()
+    {
+        ShopCart cart;
+        cart.addToCart(lineOf(10, 2));
+        cart.addToCart(lineOf(11, 3));
+        QSignalSpy reset(cart.purchasedBillItems(), &ArrayCollection::collectionReset);
+        cart.clear();
+        QCOMPARE(cart.count(), 0);
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(cart.totalMoney(), 0.0);
+        QVERIFY(statsOf(cart).isEmpty());
+        QCOMPARE(MenuFixture::product(10)->beSelected, false);
+        QCOMPARE(MenuFixture::product(10)->selectQuantity, 2.0);
+        QCOMPARE(MenuFixture::product(11)->selectQuantity, 3.0);
+    }
+
+    void aLineDeletedElsewhereLeavesTheCart()
+    {
+        ShopCart cart;
+        cart.addToCart(lineOf(10, 2));
+        ProductBillItemModel *line = lineOf(11, 3);
+        cart.addToCart(line);
+        delete line;
+        QCOMPARE(cart.count(), 1);
+        QCOMPARE(cart.totalMoney(), 40.0);
+    }
+
+private:
+    std::unique_ptr<MenuFixture> m_menu;
+};
+
+QTEST_GUILESS_MAIN(TestShopCart)
+#include "tst_shopcart.moc"
