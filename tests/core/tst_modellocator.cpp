@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "app/ModelLocator.h"
 #include "model/ProductModel.h"
+#include "object/ShopCart.h"
 #include "resmodel/PosSiteModel.h"
 #include "resmodel/ResTableModel.h"
 
@@ -59,6 +60,8 @@ private Q_SLOTS:
         QCOMPARE(state->currentStyle(), QStringLiteral("thumbnail"));
         QCOMPARE(state->currentPage(), 1);
         QCOMPARE(state->waiterMode(), false);
+        QVERIFY(state->shopCart() && state->shopCart()->count() == 0);
+        QCOMPARE(state->shopCart(), ModelLocator::i()->shopCart());
     }
 
     void pairsHandNumbersWithTableNumbers_data()
