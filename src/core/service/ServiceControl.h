@@ -7,6 +7,10 @@
 
 #include <QVariantList>
 #include <functional>
+#include <memory>
+
+class ArrayCollection;
+class ProductBillItemModel;
 
 /// The client of the POS server. Every request runs on a TCP connection of its own to
 /// AppConfig's host and port; its operation returns at once and later calls either its result
@@ -58,6 +62,31 @@ public:
     // callback. A reply that does not decode stops the load at that step, keeping the fields
     // replaced before it, and calls nothing.
     void initCache(const Callback &success, bool isMany = false);
+
+    // Ordering (ServiceControlOrdering.cpp). A list handed to a result callback belongs to
+    // the callback (its records are children of the list); one it does not keep is deleted.
+    using ItemIdsCallback = std::function<void(const QString &itemIds)>;
+    using ListCallback = std::function<void(std::unique_ptr<ArrayCollection> list)>;
+    /// Sends the order lines (ProductBillItemModel members of lines, read and refreshed with
+    /// updateChild when the connection is made) to the table; toasts "点单已成功发送" and
+    /// passes the reply's ItemIds text (null when absent). An empty requestId sends a fresh one.
+    void purchaseProducts(const QString &tableNo, ArrayCollection *lines, bool openTable,
+                          double guestQuantity, const ItemIdsCallback &onResult,
+                          const Failure &onFailure = {}, const QString &requestId = QString());
+    /// Asks for the live status of the tables and refills ModelLocator's resTables in place
+    /// (emptied, then the reply's tables appended). A blank tableNo is not sent.
+    void refreshTableStatus(const Callback &onSuccess, const Failure &onFailure = {},
+                            const QString &tableNo = QString());
+    /// The registers of one table, as a list of ResRegisterModel.
+    void getTableDetail(const QString &tableNo, const ListCallback &onResult,
+                        const Failure &onFailure = {});
+    /// Reverses a quantity of one bill item; failures reach the caller only as toast and
+    /// announcement. The item's id is read when the connection is made (the id at the call
+    /// when the item is gone by then).
+    void reverseProductItem(const QString &tableNo, const ProductBillItemModel *item,
+                            double quantity, const QString &reason, const Callback &onResult = {});
+    /// The ids of the sold-out products, as a list of texts.
+    void getSyncSoldOutProducts(const ListCallback &onResult, const Failure &onFailure = {});
 
     /// The decoded value of a payload, or an invalid QVariant for an absent or empty text
     /// (and for one that does not decode; PosReply::decodePayload gives the error text).
