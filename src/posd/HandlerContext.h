@@ -1,0 +1,32 @@
+#pragma once
+
+#include "PosdConfig.h"
+
+#include <QString>
+#include <optional>
+
+class PosDatabase;
+class RequestView;
+
+/// The known waiter a request names in `Waiter`.
+struct WaiterInfo
+{
+    int id = 0;
+    QString code;
+    QString name;
+    QString permissions;
+
+    /// A right is granted when its code occurs anywhere in the permissions text, as the
+    /// client tests it.
+    bool hasRight(QStringView right) const { return permissions.contains(right); }
+};
+
+/// What a handler works with: the store (inside the request's transaction), the parsed request,
+/// the configuration and, when the request named one, its verified waiter.
+struct HandlerContext
+{
+    PosDatabase &db;
+    const RequestView &request;
+    const PosdConfig &config;
+    std::optional<WaiterInfo> waiter;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <initializer_list>
+
+struct sqlite3;
+
+/// The server's one SQLite connection. Every failure of the connection or of a statement made
+/// on it is kept as the first error since the last clearError(), so a handler can run a series
+/// of statements and the caller can judge the whole series once (and roll it back).
+class PosDatabase final
+{
+public:
+    PosDatabase() = default;
+    ~PosDatabase();
+    Q_DISABLE_COPY_MOVE(PosDatabase)
+
+    /// Opens (creating when needed) the database file and sets the connection up: WAL journal,
+    /// full sync, foreign keys, a busy timeout for writers in other processes. Returns false
+    /// with error() set when the file cannot be opened.
+    bool open(const QString &fileName);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+    /// Runs one or more statements without parameters (schema, pragmas, seed scripts).
+    bool execScript(const QString &sql);
+    /// Runs one statement with bound parameters (in order) and ignores its rows.
+    bool exec(const QString &sql, std::initializer_list<QVariant> params = {});
+    /// The first column of the first row, or an invalid QVariant when there is no row.
+    QVariant value(const QString &sql, std::initializer_list<QVariant> params = {});
+
+    qint64 lastInsertRowId() const;
+    int changes() const;
+    /// True between a BEGIN and its COMMIT/ROLLBACK.
+    bool inTransaction() const;
+
+    bool hasError() const { return !m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    void clearError() { m_error.clear(); }
+    /// Records a failure (kept only when no earlier one is pending).
+    void setError(const QString &message);
+    /// Records the connection's current SQLite error with a context.
+    void setSqliteError(const QString &context);
+
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    sqlite3 *m_db = nullptr;
+    QString m_error;
+};

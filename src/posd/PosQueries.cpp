@@ -1,0 +1,80 @@
+#include "PosQueries.h"
+
+#include "PosDatabase.h"
+#include "PosStatement.h"
+#include "WireRecord.h"
+#include "app/Clock.h"
+
+namespace PosQueries {
+std::optional<WaiterInfo> findWaiter(PosDatabase &db, const QString &code)
+{
+    PosStatement row(db,
+                     QStringLiteral("SELECT id, waiter_code, name, permissions FROM res_waiter "
+                                    "WHERE waiter_code = ?"),
+                     {code});
+    if (!row.next())
+        return std::nullopt;
+    return WaiterInfo{row.toInt(0), row.text(1), row.text(2), row.text(3)};
+}
+
+std::optional<TableInfo> findTable(PosDatabase &db, const QString &number)
+{
+    if (number.isEmpty())
+        return std::nullopt;
+    PosStatement row(db,
+                     QStringLiteral("SELECT id, table_no, is_disabled FROM res_table "
+                                    "WHERE table_no = ?1 OR pda_table_no = ?1 "
+                                    "ORDER BY table_no = ?1 DESC, id LIMIT 1"),
+                     {number});
+    if (!row.next())
+        return std::nullopt;
+    return TableInfo{row.toInt(0), row.text(1), row.toInt(2) != 0};
+}
+
+SiteInfo site(PosDatabase &db)
+{
+    PosStatement row(db,
+                     QStringLiteral("SELECT id, hotel_id, pos_shift_id FROM pos_site "
+                                    "ORDER BY id LIMIT 1"));
+    if (!row.next())
+        return {};
+    return SiteInfo{row.toInt(0), row.text(1), row.toInt(2)};
+}
+
+QString openRegisterId(PosDatabase &db, int tableId)
+{
+    return db
+        .value(QStringLiteral("SELECT id FROM res_register WHERE res_table_id = ? "
+                              "AND check_out_time IS NULL AND is_deleted = 0 "
+                              "ORDER BY id LIMIT 1"),
+               {tableId})
+        .toString();
+}
+
+QString nextKey(PosDatabase &db, const QString &counter, const QString &prefix, int digits)
+{
+    db.exec(QStringLiteral("UPDATE id_counter SET value = value + 1 WHERE name = ?"), {counter});
+    const QVariant value =
+        db.value(QStringLiteral("SELECT value FROM id_counter WHERE name = ?"), {counter});
+    if (!value.isValid()) {
+        db.setError(QStringLiteral("no id counter named %1").arg(counter));
+        return {};
+    }
+    return prefix + QStringLiteral("%1").arg(value.toLongLong(), digits, 10, QLatin1Char('0'));
+}
+
+QDateTime now()
+{
+    return Clock::now();
+}
+
+QString nowText()
+{
+    return Wire::dateTimeToStore(now());
+}
+
+QString todayText()
+{
+    return Wire::dateToStore(now().date());
+}
+} // namespace PosQueries

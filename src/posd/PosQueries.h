@@ -1,0 +1,44 @@
+#pragma once
+
+#include "HandlerContext.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+class PosDatabase;
+
+/// A table as the handlers need it.
+struct TableInfo
+{
+    int id = 0;
+    QString tableNo;
+    bool disabled = false;
+};
+
+/// The outlet the server serves (the first pos_site row).
+struct SiteInfo
+{
+    int id = 0;
+    QString hotelId;
+    int shiftId = 0;
+};
+
+/// Lookups and key makers shared by the request families. Lookups give nothing when there is
+/// no such row (or on a database error, which the database then carries).
+namespace PosQueries {
+std::optional<WaiterInfo> findWaiter(PosDatabase &db, const QString &code);
+/// A table by its `table_no`, else by its `pda_table_no` (the client may know either).
+std::optional<TableInfo> findTable(PosDatabase &db, const QString &number);
+SiteInfo site(PosDatabase &db);
+/// The id of the table's first open register, or a null QString.
+QString openRegisterId(PosDatabase &db, int tableId);
+
+/// The next value of a counter as prefix + zero-padded digits: ids made later sort later.
+QString nextKey(PosDatabase &db, const QString &counter, const QString &prefix, int digits);
+
+/// "Now" for stored times (the core's clock seam, so tests can move it).
+QDateTime now();
+QString nowText();
+QString todayText();
+} // namespace PosQueries

@@ -1,0 +1,191 @@
+#include "PosSchema.h"
+
+#include "PosDatabase.h"
+
+namespace {
+// Booleans are INTEGER 0/1, dates are local "YYYY-MM-DD HH:MM:SS" texts (or "YYYY-MM-DD").
+const char *const schemaSql = R"sql(
+CREATE TABLE pos_site (
+    id INTEGER PRIMARY KEY, hotel_id TEXT, name TEXT NOT NULL, take_table_id INTEGER DEFAULT 0,
+    res_color_empty TEXT, res_color_booking TEXT, res_color_reg TEXT, res_color_dish TEXT,
+    res_color_dirty TEXT, res_color_maintain TEXT, special_codes TEXT, pos_date TEXT,
+    pos_shift_id INTEGER DEFAULT 0, no_single_discount INTEGER NOT NULL DEFAULT 0,
+    take_biz_source_id INTEGER DEFAULT 0, take_guest_market_id INTEGER DEFAULT 0,
+    round_rule INTEGER NOT NULL DEFAULT 0, account_type_id INTEGER DEFAULT 0,
+    tips_account_type_id INTEGER DEFAULT 0);
+CREATE TABLE pos_shift (
+    id INTEGER PRIMARY KEY, pos_site_id INTEGER NOT NULL REFERENCES pos_site(id),
+    shift_id INTEGER NOT NULL, name TEXT, front_shift_id INTEGER DEFAULT 0,
+    start_time INTEGER DEFAULT 0, end_time INTEGER NOT NULL DEFAULT 2400);
+CREATE TABLE hotel_config (
+    id INTEGER PRIMARY KEY CHECK (id = 1), alipay_qr_payment_id INTEGER NOT NULL DEFAULT 0,
+    wx_payment_id INTEGER NOT NULL DEFAULT 0);
+
+CREATE TABLE res_waiter (
+    id INTEGER PRIMARY KEY, hotel_id TEXT, pos_site_id INTEGER DEFAULT 0,
+    waiter_code TEXT NOT NULL UNIQUE, name TEXT, res_waiter_type_id INTEGER DEFAULT 0,
+    permissions TEXT,
+    password_hash TEXT NOT NULL);  -- "pbkdf2-sha256$iterations$salt$hash"; never the password
+CREATE TABLE login_token (
+    token_hash TEXT PRIMARY KEY,   -- SHA-256 of the token: a copied database grants no login
+    waiter_id INTEGER NOT NULL REFERENCES res_waiter(id) ON DELETE CASCADE,
+    created_at TEXT NOT NULL, expires_at TEXT NOT NULL);
+
+CREATE TABLE res_table_area (
+    id INTEGER PRIMARY KEY, hotel_id TEXT, pos_site_id INTEGER DEFAULT 0, name TEXT NOT NULL,
+    res_revenue_group_id INTEGER DEFAULT 0, plan_image TEXT);
+CREATE TABLE res_table_type (
+    id INTEGER PRIMARY KEY, hotel_id TEXT, pos_site_id INTEGER DEFAULT 0, name TEXT NOT NULL,
+    max_person INTEGER DEFAULT 0, product_id INTEGER DEFAULT 0);
+CREATE TABLE res_table (
+    id INTEGER PRIMARY KEY, hotel_id TEXT, pos_site_id INTEGER DEFAULT 0, style_code TEXT,
+    updated_at TEXT, res_table_type_id INTEGER REFERENCES res_table_type(id),
+    lock_waiter_id INTEGER NOT NULL DEFAULT 0,
+    res_table_area_id INTEGER REFERENCES res_table_area(id),
+    table_no TEXT NOT NULL UNIQUE, vod_table_no TEXT, pda_table_no TEXT, allocation_id TEXT,
+    res_maintain_id TEXT, is_dirty INTEGER NOT NULL DEFAULT 0, x REAL NOT NULL DEFAULT 0,
+    y REAL NOT NULL DEFAULT 0, is_disabled INTEGER NOT NULL DEFAULT 0,
+    hand_no TEXT);                 -- the hand-held pager of the table, when it has one
+
+CREATE TABLE product_type (
+    id INTEGER PRIMARY KEY, hotel_id TEXT, name TEXT NOT NULL, code TEXT,
+    parent_type_id INTEGER NOT NULL DEFAULT 0, pos_printer_id INTEGER DEFAULT 0,
+    pos_printer2_id INTEGER DEFAULT 0, product_category_id INTEGER DEFAULT 1,
+    pos_site_id INTEGER DEFAULT 0, priority INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE product (
+    id INTEGER PRIMARY KEY, hotel_id TEXT, pos_site_id INTEGER DEFAULT 0, name TEXT NOT NULL,
+    price REAL NOT NULL DEFAULT 0, note TEXT, allow_discount INTEGER NOT NULL DEFAULT 1,
+    is_disabled INTEGER NOT NULL DEFAULT 0, web_bookable INTEGER NOT NULL DEFAULT 1,
+    code TEXT NOT NULL UNIQUE, short_name TEXT, unit TEXT, allow_free INTEGER NOT NULL DEFAULT 1,
+    charge_service_fee INTEGER NOT NULL DEFAULT 1, is_hand INTEGER NOT NULL DEFAULT 0,
+    is_clock INTEGER NOT NULL DEFAULT 0, is_package INTEGER NOT NULL DEFAULT 0,
+    default_quantity INTEGER NOT NULL DEFAULT 1, day_quota INTEGER NOT NULL DEFAULT 0,
+    res_table_type_id INTEGER NOT NULL DEFAULT 0,
+    product_type_id INTEGER NOT NULL REFERENCES product_type(id), methods TEXT,
+    control_codes TEXT, is_breakfast INTEGER NOT NULL DEFAULT 0, updated_at TEXT);
+CREATE TABLE product_price (
+    id INTEGER PRIMARY KEY, hotel_id TEXT, minute_unit INTEGER DEFAULT 0, unit TEXT,
+    price REAL NOT NULL DEFAULT 0, least_consume REAL NOT NULL DEFAULT 0, start_time TEXT,
+    end_time TEXT, weekdays TEXT, stage1_price REAL NOT NULL DEFAULT 0,
+    stage1_amount INTEGER DEFAULT 0, stage2_price REAL NOT NULL DEFAULT 0,
+    stage2_amount INTEGER DEFAULT 0, rate_code TEXT, free_unit REAL NOT NULL DEFAULT 0,
+    priority INTEGER NOT NULL DEFAULT 0, res_table_area_id INTEGER NOT NULL DEFAULT 0,
+    start_date TEXT, end_date TEXT,
+    product_id INTEGER NOT NULL REFERENCES product(id) ON DELETE CASCADE);
+CREATE TABLE product_package (
+    id INTEGER PRIMARY KEY, hotel_id TEXT,
+    package_product_id INTEGER NOT NULL REFERENCES product(id) ON DELETE CASCADE,
+    product_id INTEGER NOT NULL REFERENCES product(id), price REAL NOT NULL DEFAULT 0,
+    quantity REAL NOT NULL DEFAULT 1, option_group_name TEXT,
+    option_count INTEGER NOT NULL DEFAULT 1);
+CREATE TABLE res_modifier_type (
+    id INTEGER PRIMARY KEY, hotel_id TEXT, name TEXT NOT NULL,
+    multi_selected INTEGER NOT NULL DEFAULT 1);
+CREATE TABLE res_modifier (
+    id INTEGER PRIMARY KEY, hotel_id TEXT, pos_site_id INTEGER DEFAULT 0, name TEXT NOT NULL,
+    code TEXT NOT NULL UNIQUE,
+    res_modifier_type_id INTEGER REFERENCES res_modifier_type(id));  -- NULL: a plain taste
+CREATE TABLE res_modifier_price (
+    id INTEGER PRIMARY KEY, hotel_id TEXT, pos_site_id INTEGER DEFAULT 0,
+    product_id INTEGER NOT NULL REFERENCES product(id) ON DELETE CASCADE,
+    modifier_code TEXT NOT NULL, rate_bias REAL NOT NULL DEFAULT 0);
+CREATE TABLE sold_out (product_id INTEGER PRIMARY KEY REFERENCES product(id) ON DELETE CASCADE);
+
+CREATE TABLE discount_reason (id INTEGER PRIMARY KEY, reason TEXT NOT NULL);
+CREATE TABLE reverse_reason (id INTEGER PRIMARY KEY, reason TEXT NOT NULL);
+CREATE TABLE pos_template (
+    id INTEGER PRIMARY KEY, hotel_id TEXT, hotelgroup_id TEXT, pos_site_id INTEGER DEFAULT 0,
+    msg_type INTEGER NOT NULL, content TEXT);
+CREATE TABLE pos_discount (
+    id INTEGER PRIMARY KEY, hotel_id TEXT, pos_site_id INTEGER DEFAULT 0, rate_code TEXT,
+    bias REAL NOT NULL DEFAULT 0, ratio INTEGER NOT NULL DEFAULT 100,
+    should_round INTEGER NOT NULL DEFAULT 0, start_date TEXT, end_date TEXT,
+    weekdays TEXT DEFAULT '1111111', priority INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE guest_market (id INTEGER PRIMARY KEY, code TEXT, name TEXT NOT NULL);
+CREATE TABLE payment_method (
+    id INTEGER PRIMARY KEY, code TEXT, name TEXT NOT NULL, is_disabled INTEGER NOT NULL DEFAULT 0);
+
+-- Ids of registers and bill items are zero-padded counters: their text order is the order in
+-- which they were made, which is what item and batch ranks on printed bills rely on.
+CREATE TABLE id_counter (name TEXT PRIMARY KEY, value INTEGER NOT NULL);
+INSERT INTO id_counter (name, value) VALUES ('res_register', 0), ('product_bill_item', 0),
+    ('seq_no', 0);
+
+CREATE TABLE res_register (
+    id TEXT PRIMARY KEY, hotel_id TEXT, pos_site_id INTEGER DEFAULT 0,
+    res_table_id INTEGER NOT NULL REFERENCES res_table(id), check_in_date TEXT,
+    check_in_time TEXT, check_out_date TEXT, check_out_time TEXT, shift_id INTEGER DEFAULT 0,
+    operator_id TEXT, res_waiter_id INTEGER DEFAULT 0, room_order_id TEXT, res_order_id TEXT,
+    main_res_register_id TEXT, owner_name TEXT, register_no TEXT, control_codes TEXT,
+    hotel_sales_id TEXT, is_checkout INTEGER NOT NULL DEFAULT 0, checkout_operator_id TEXT,
+    checkout_shift_id INTEGER DEFAULT 0, is_balanced INTEGER NOT NULL DEFAULT 0,
+    guest_quantity INTEGER NOT NULL DEFAULT 0, guest_names TEXT, card_no TEXT, card_type_id TEXT,
+    rate_code TEXT, is_deleted INTEGER NOT NULL DEFAULT 0, note TEXT, created_at TEXT,
+    receipt_money REAL NOT NULL DEFAULT 0, total_fee REAL NOT NULL DEFAULT 0);
+CREATE INDEX res_register_open ON res_register (res_table_id) WHERE check_out_time IS NULL;
+
+CREATE TABLE product_bill_item (
+    id TEXT PRIMARY KEY, hotel_id TEXT, pos_site_id INTEGER DEFAULT 0,
+    product_id INTEGER NOT NULL DEFAULT 0, name TEXT, unit TEXT, sub_option_name TEXT,
+    sub_option_count INTEGER DEFAULT 0, sub_option_quantity INTEGER DEFAULT 0,
+    product_bill_id TEXT, price REAL NOT NULL DEFAULT 0, quantity REAL NOT NULL DEFAULT 0,
+    orig_price REAL NOT NULL DEFAULT 0, orig_quantity REAL NOT NULL DEFAULT 0,
+    is_reversed INTEGER NOT NULL DEFAULT 0, note TEXT, parent_item_id TEXT, seq_no TEXT,
+    hotel_operator_id TEXT,
+    res_register_id TEXT NOT NULL REFERENCES res_register(id), table_no TEXT, item_date TEXT,
+    shift_id INTEGER DEFAULT 0, res_waiter_id INTEGER DEFAULT 0, created_at TEXT,
+    taste_demand TEXT, method TEXT, method_desc TEXT, send_times INTEGER NOT NULL DEFAULT 0,
+    send_status INTEGER NOT NULL DEFAULT 1, flag INTEGER NOT NULL DEFAULT 0,
+    start_clock_time TEXT, end_clock_time TEXT);
+CREATE INDEX product_bill_item_register ON product_bill_item (res_register_id);
+
+-- Every reversal with its reason; the reversed line keeps what is left.
+CREATE TABLE reverse_record (
+    id INTEGER PRIMARY KEY,
+    product_bill_item_id TEXT NOT NULL REFERENCES product_bill_item(id),
+    reverse_item_id TEXT REFERENCES product_bill_item(id),
+    quantity REAL NOT NULL, reason TEXT, res_waiter_id INTEGER NOT NULL, created_at TEXT NOT NULL);
+
+-- Answers of orders, so that a repeated order is answered again instead of being booked twice.
+CREATE TABLE purchase_request (
+    request_id TEXT NOT NULL, waiter_code TEXT NOT NULL, res_table_id INTEGER NOT NULL,
+    fingerprint TEXT NOT NULL, item_ids TEXT NOT NULL, created_at TEXT NOT NULL,
+    PRIMARY KEY (request_id, waiter_code, res_table_id, fingerprint));
+)sql";
+} // namespace
+
+bool PosSchema::ensure(PosDatabase &db)
+{
+    const int current = db.value(QStringLiteral("PRAGMA user_version")).toInt();
+    if (current == version)
+        return true;
+    if (current != 0) {
+        db.setError(QStringLiteral("the database has schema version %1; this server knows %2")
+                        .arg(current)
+                        .arg(version));
+        return false;
+    }
+    const bool hasTables = db.value(QStringLiteral("SELECT count(*) FROM sqlite_master "
+                                                   "WHERE type = 'table'"))
+                               .toInt()
+        > 0;
+    if (hasTables) {
+        db.setError(QStringLiteral("the file holds tables that are not a posd store"));
+        return false;
+    }
+    if (!db.execScript(QStringLiteral("BEGIN IMMEDIATE;") + QString::fromUtf8(schemaSql)
+                       + QStringLiteral("PRAGMA user_version = %1; COMMIT;").arg(version))) {
+        if (db.inTransaction())
+            db.execScript(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    return true;
+}
+
+bool PosSchema::isEmpty(PosDatabase &db)
+{
+    return db.value(QStringLiteral("SELECT (SELECT count(*) FROM product) + "
+                                   "(SELECT count(*) FROM res_waiter)"))
+               .toInt()
+        == 0;
+}

@@ -1,0 +1,68 @@
+#include "PosServer.h"
+
+#include "PosConnection.h"
+#include "PosLog.h"
+#include "PosSchema.h"
+#include "RequestDispatcher.h"
+
+#include <QTcpSocket>
+
+PosServer::PosServer(PosdConfig config, QObject *parent)
+    : QObject(parent), m_config(std::move(config))
+{
+    connect(&m_listener, &QTcpServer::newConnection, this, &PosServer::acceptConnections);
+}
+
+PosServer::~PosServer()
+{
+    stop();
+    // Connections go before the store and dispatcher they answer from.
+    qDeleteAll(findChildren<PosConnection *>(Qt::FindDirectChildrenOnly));
+}
+
+bool PosServer::start(QString *error)
+{
+    auto fail = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (!m_db.isOpen()) {
+        if (!m_db.open(m_config.databaseFile) || !PosSchema::ensure(m_db))
+            return fail(m_db.error());
+    }
+    if (!m_dispatcher)
+        m_dispatcher = std::make_unique<RequestDispatcher>(m_db, m_config);
+    if (!m_listener.listen(m_config.host, m_config.port)) {
+        return fail(QStringLiteral("cannot listen on %1:%2: %3")
+                        .arg(m_config.host.toString())
+                        .arg(m_config.port)
+                        .arg(m_listener.errorString()));
+    }
+    PosLog::info(QStringLiteral("listening on %1:%2, database %3")
+                     .arg(m_config.host.toString())
+                     .arg(port())
+                     .arg(m_config.databaseFile));
+    return true;
+}
+
+void PosServer::stop()
+{
+    m_listener.close();
+}
+
+void PosServer::acceptConnections()
+{
+    while (QTcpSocket *socket = m_listener.nextPendingConnection()) {
+        PosConnection::Handler handler;
+        const bool full = m_connections >= m_config.maxConnections;
+        if (!full) {
+            handler = [this](const QByteArray &document) { return m_dispatcher->handle(document); };
+            ++m_connections;
+        }
+        auto *connection = new PosConnection(socket, handler, m_config.maxRequestBytes,
+                                             m_config.idleTimeoutMs, this);
+        if (!full)
+            connect(connection, &QObject::destroyed, this, [this] { --m_connections; });
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "PosDatabase.h"
+#include "PosdConfig.h"
+
+#include <QObject>
+#include <QTcpServer>
+#include <memory>
+
+class RequestDispatcher;
+
+/// The POS server: a TCP listener on the event loop answering one request per connection from
+/// the store in the configured database file.
+class PosServer final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PosServer(PosdConfig config, QObject *parent = nullptr);
+    ~PosServer() override;
+    Q_DISABLE_COPY_MOVE(PosServer)
+
+    /// Opens the database (creating the schema on first start) and starts listening. Returns
+    /// false with an error text when either fails.
+    bool start(QString *error);
+    void stop();
+
+    /// The port listened on (the chosen one when the configuration asked for 0).
+    quint16 port() const { return m_listener.serverPort(); }
+    int connectionCount() const { return m_connections; }
+    PosDatabase &database() { return m_db; }
+    const PosdConfig &config() const { return m_config; }
+
+private:
+    void acceptConnections();
+
+    PosdConfig m_config;
+    PosDatabase m_db;
+    std::unique_ptr<RequestDispatcher> m_dispatcher;
+    QTcpServer m_listener;
+    int m_connections = 0;
+};

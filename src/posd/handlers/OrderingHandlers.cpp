@@ -1,0 +1,306 @@
+// PurchaseProducts: an order of a tablet for a table. The lines land on the table's open
+// register (one is opened when the table has none), package components follow their package
+// line, and every line of one order shares one seq_no. OpenTable is the waiter's intent only:
+// an order needs a bill to land on, so a table without one gets one either way; GuestQuantity
+// is the new bill's guest count and leaves an open bill's count as it is.
+
+#include "HandlerContext.h"
+#include "HandlerRegistry.h"
+#include "PosDatabase.h"
+#include "PosQueries.h"
+#include "PosStatement.h"
+#include "ReplyBuilder.h"
+#include "RequestView.h"
+#include "WireRecord.h"
+#include "handlers/Handlers.h"
+
+#include <QCryptographicHash>
+#include <functional>
+
+namespace {
+constexpr double maxQuantity = 9999;
+constexpr double maxPrice = 1e8;
+
+struct OrderLine
+{
+    int productId = 0;
+    QString name;
+    QString unit;
+    int productSiteId = 0;
+    double quantity = 0;
+    double price = 0;
+    double origPrice = 0;
+    QString taste;
+    QString method;
+    QString note;
+    int sendStatus = 1;
+    int flag = 0;
+    bool timed = false; ///< a product charged by duration: its clock starts with the order
+    // Component lines: their place in the package.
+    int subOptionQuantity = 0;
+    QString subOptionName;
+    int subOptionCount = 0;
+    QList<OrderLine> children;
+};
+
+QVariant nullIfEmpty(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+/// Reads and checks one ProductItem or ChildProductItem; fails the reply and gives nothing when
+/// the line cannot be booked. `label` names the line in messages ("第2行").
+std::optional<OrderLine> readLine(HandlerContext &context, ReplyBuilder &reply,
+                                  const RequestElement &element, const QString &label,
+                                  const OrderLine *package)
+{
+    auto refuse = [&reply, &label](const char *code, const QString &why) {
+        reply.fail(QString::fromLatin1(code), label + QStringLiteral(": ") + why);
+        return std::nullopt;
+    };
+    const std::optional<int> productId = RequestValue::toInt(element.childText(u"ProductId"));
+    if (!productId)
+        return refuse(ReplyBuilder::BadRequest, QStringLiteral("缺少菜品编号"));
+    PosStatement product(context.db,
+                         QStringLiteral("SELECT name, unit, pos_site_id, is_disabled, "
+                                        "EXISTS (SELECT 1 FROM sold_out s WHERE s.product_id = "
+                                        "p.id), is_clock FROM product p WHERE p.id = ?"),
+                         {*productId});
+    if (!product.next())
+        return refuse(ReplyBuilder::NotFound, QStringLiteral("菜品不存在 (%1)").arg(*productId));
+    if (product.toInt(3) != 0)
+        return refuse(ReplyBuilder::Conflict, QStringLiteral("%1 已停用").arg(product.text(0)));
+    if (product.toInt(4) != 0)
+        return refuse(ReplyBuilder::Conflict, QStringLiteral("%1 已沽清").arg(product.text(0)));
+
+    OrderLine line;
+    line.productId = *productId;
+    line.name = product.text(0);
+    line.unit = product.text(1);
+    line.productSiteId = product.toInt(2);
+    line.timed = product.toInt(5) != 0;
+    const std::optional<double> quantity = RequestValue::toNumber(element.childText(u"Quantity"));
+    if (!quantity || *quantity <= 0 || *quantity > maxQuantity)
+        return refuse(ReplyBuilder::BadRequest, QStringLiteral("%1 数量不正确").arg(line.name));
+    line.quantity = *quantity;
+    const std::optional<double> price = RequestValue::toNumber(element.childText(u"Price"));
+    if (!price || *price < 0 || *price > maxPrice)
+        return refuse(ReplyBuilder::BadRequest, QStringLiteral("%1 价格不正确").arg(line.name));
+    line.price = *price;
+    const std::optional<double> origPrice = RequestValue::toNumber(element.childText(u"OrigPrice"));
+    line.origPrice = origPrice && *origPrice >= 0 && *origPrice <= maxPrice ? *origPrice : *price;
+    line.taste = element.childText(u"TasteDemand").trimmed();
+    line.method = element.childText(u"Method").trimmed();
+    line.note = element.childText(u"Note");
+    const std::optional<int> status = RequestValue::toInt(element.childText(u"SendStatus"));
+    line.sendStatus = status && *status >= 1 && *status <= 4 ? *status : 1;
+    line.flag = RequestValue::toInt(element.childText(u"Flag")).value_or(0);
+
+    if (package) {
+        PosStatement component(context.db,
+                               QStringLiteral("SELECT quantity, option_group_name, option_count "
+                                              "FROM product_package WHERE package_product_id = ? "
+                                              "AND product_id = ? ORDER BY id LIMIT 1"),
+                               {package->productId, line.productId});
+        if (component.next()) {
+            line.subOptionQuantity = int(component.toDouble(0));
+            line.subOptionName = component.text(1);
+            line.subOptionCount = line.subOptionName.isEmpty() ? 0 : component.toInt(2);
+        } else {
+            line.subOptionQuantity = int(line.quantity / package->quantity);
+        }
+        return line;
+    }
+    const QList<const RequestElement *> children = element.childrenNamed(u"ChildProductItem");
+    for (int i = 0; i < children.size(); ++i) {
+        const std::optional<OrderLine> child = readLine(
+            context, reply, *children.at(i), label + QStringLiteral("-%1").arg(i + 1), &line);
+        if (!child)
+            return std::nullopt;
+        line.children.append(*child);
+    }
+    return line;
+}
+
+/// What makes two orders the same order: everything but the request number.
+QString fingerprint(const RequestElement &root)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    std::function<void(const RequestElement &)> add = [&](const RequestElement &element) {
+        hash.addData(element.name.toUtf8());
+        hash.addData(QByteArrayView("\x1e"));
+        if (element.children.isEmpty())
+            hash.addData(element.text.toUtf8());
+        for (const RequestElement &child : element.children) {
+            if (child.name != QLatin1String("RequestId"))
+                add(child);
+        }
+        hash.addData(QByteArrayView("\x1f"));
+    };
+    add(root);
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+QString openRegister(HandlerContext &context, const TableInfo &table, const SiteInfo &site)
+{
+    const QString existing = PosQueries::openRegisterId(context.db, table.id);
+    if (!existing.isEmpty() || context.db.hasError())
+        return existing;
+    const QDateTime now = PosQueries::now();
+    const QString today = Wire::dateToStore(now.date());
+    // Bill numbers count the day's bills: "YYYYMMDD-0001", "YYYYMMDD-0002", ...
+    const QString dayPrefix = now.toString(QStringLiteral("yyyyMMdd-"));
+    const int lastToday = context.db
+                              .value(QStringLiteral("SELECT max(CAST(substr(register_no, 10) AS "
+                                                    "INTEGER)) FROM res_register "
+                                                    "WHERE register_no LIKE ? || '%'"),
+                                     {dayPrefix})
+                              .toInt();
+    const QString id =
+        PosQueries::nextKey(context.db, QStringLiteral("res_register"), QStringLiteral("R"), 12);
+    const std::optional<double> guests =
+        RequestValue::toNumber(context.request.text(u"GuestQuantity"));
+    const int guestQuantity = guests ? int(qBound(0.0, *guests, 9999.0)) : 0;
+    const QString registerNo =
+        dayPrefix + QStringLiteral("%1").arg(lastToday + 1, 4, 10, QLatin1Char('0'));
+    context.db.exec(
+        QStringLiteral("INSERT INTO res_register (id, hotel_id, pos_site_id, res_table_id, "
+                       "check_in_date, check_in_time, shift_id, operator_id, res_waiter_id, "
+                       "register_no, guest_quantity, created_at) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {id, nullIfEmpty(site.hotelId), site.id, table.id, today, Wire::dateTimeToStore(now),
+         site.shiftId, context.waiter->code, context.waiter->id, registerNo, guestQuantity,
+         Wire::dateTimeToStore(now)});
+    return id;
+}
+
+struct LineContext
+{
+    QString registerId;
+    QString tableNo;
+    QString seqNo;
+    SiteInfo site;
+    QString now;
+    QString today;
+    int waiterId = 0;
+};
+
+QString insertLine(PosDatabase &db, const LineContext &at, const OrderLine &line,
+                   const QString &parentId)
+{
+    const QString id =
+        PosQueries::nextKey(db, QStringLiteral("product_bill_item"), QStringLiteral("B"), 12);
+    db.exec(
+        QStringLiteral(
+            "INSERT INTO product_bill_item (id, hotel_id, pos_site_id, product_id, name, unit, "
+            "sub_option_name, sub_option_count, sub_option_quantity, price, quantity, "
+            "orig_price, orig_quantity, note, parent_item_id, seq_no, res_register_id, "
+            "table_no, item_date, shift_id, res_waiter_id, created_at, taste_demand, method, "
+            "send_status, flag, start_clock_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {id,
+         nullIfEmpty(at.site.hotelId),
+         line.productSiteId > 0 ? line.productSiteId : at.site.id,
+         line.productId,
+         line.name,
+         nullIfEmpty(line.unit),
+         nullIfEmpty(line.subOptionName),
+         line.subOptionCount,
+         line.subOptionQuantity,
+         line.price,
+         line.quantity,
+         line.origPrice,
+         line.quantity,
+         nullIfEmpty(line.note),
+         nullIfEmpty(parentId),
+         at.seqNo,
+         at.registerId,
+         at.tableNo,
+         at.today,
+         at.site.shiftId,
+         at.waiterId,
+         at.now,
+         nullIfEmpty(line.taste),
+         nullIfEmpty(line.method),
+         line.sendStatus,
+         line.flag,
+         line.timed ? QVariant(at.now) : QVariant()});
+    for (const OrderLine &child : line.children)
+        insertLine(db, at, child, id);
+    return id;
+}
+
+void purchaseProducts(HandlerContext &context, ReplyBuilder &reply)
+{
+    const QString number = context.request.text(u"TableNo").trimmed();
+    const std::optional<TableInfo> table = PosQueries::findTable(context.db, number);
+    if (!table) {
+        if (!context.db.hasError())
+            reply.fail(ReplyBuilder::NotFound, QStringLiteral("桌台不存在: %1").arg(number));
+        return;
+    }
+    if (table->disabled) {
+        reply.fail(ReplyBuilder::Conflict, QStringLiteral("桌台已停用: %1").arg(table->tableNo));
+        return;
+    }
+
+    const QDateTime now = PosQueries::now();
+    const QString requestId = context.request.text(u"RequestId").trimmed();
+    const QString print = fingerprint(context.request.root());
+    if (!requestId.isEmpty()) {
+        const QString cutoff = Wire::dateTimeToStore(now.addSecs(-context.config.replayWindowSecs));
+        context.db.exec(QStringLiteral("DELETE FROM purchase_request WHERE created_at < ?"),
+                        {cutoff});
+        const QVariant answered = context.db.value(
+            QStringLiteral("SELECT item_ids FROM purchase_request WHERE request_id = ? AND "
+                           "waiter_code = ? AND res_table_id = ? AND fingerprint = ?"),
+            {requestId, context.waiter->code, table->id, print});
+        if (answered.isValid()) {
+            reply.text(QStringLiteral("ItemIds"), answered.toString());
+            return;
+        }
+    }
+
+    const QList<const RequestElement *> items = context.request.elements(u"ProductItem");
+    if (items.isEmpty()) {
+        reply.fail(ReplyBuilder::BadRequest, QStringLiteral("没有点菜明细"));
+        return;
+    }
+    QList<OrderLine> lines;
+    for (int i = 0; i < items.size(); ++i) {
+        const std::optional<OrderLine> line =
+            readLine(context, reply, *items.at(i), QStringLiteral("第%1行").arg(i + 1), nullptr);
+        if (!line)
+            return;
+        lines.append(*line);
+    }
+
+    LineContext at;
+    at.site = PosQueries::site(context.db);
+    at.registerId = openRegister(context, *table, at.site);
+    at.tableNo = table->tableNo;
+    at.seqNo = PosQueries::nextKey(context.db, QStringLiteral("seq_no"), QString(), 10);
+    at.now = Wire::dateTimeToStore(now);
+    at.today = Wire::dateToStore(now.date());
+    at.waiterId = context.waiter->id;
+    QStringList ids;
+    for (const OrderLine &line : lines)
+        ids.append(insertLine(context.db, at, line, QString()));
+    const QString itemIds = ids.join(QLatin1Char(','));
+    if (!requestId.isEmpty()) {
+        context.db.exec(QStringLiteral("INSERT OR REPLACE INTO purchase_request (request_id, "
+                                       "waiter_code, res_table_id, fingerprint, item_ids, "
+                                       "created_at) VALUES (?, ?, ?, ?, ?, ?)"),
+                        {requestId, context.waiter->code, table->id, print, itemIds, at.now});
+    }
+    reply.text(QStringLiteral("ItemIds"), itemIds);
+}
+} // namespace
+
+namespace Handlers {
+void registerOrdering(HandlerRegistry &registry)
+{
+    registry.add(QStringLiteral("PurchaseProducts"), purchaseProducts,
+                 HandlerRegistry::WaiterRule::Required);
+}
+} // namespace Handlers

@@ -1,0 +1,68 @@
+// Feeds arbitrary bytes to the server as one connection would: the framing up to the zero byte,
+// the request parser and the dispatch to every handler, against the demo restaurant in memory.
+// Each input runs inside a transaction that is rolled back, so inputs do not pile up.
+
+#include "DemoSeeder.h"
+#include "PosDatabase.h"
+#include "PosSchema.h"
+#include "RequestDispatcher.h"
+#include "RequestFrame.h"
+#include "RequestView.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+struct Store
+{
+    Store()
+    {
+        bool seeded = false;
+        QString error;
+        if (!db.open(QStringLiteral(":memory:")) || !PosSchema::ensure(db)
+            || !DemoSeeder::seedIfEmpty(db, QStringLiteral(ORVANTA_SOURCE_DIR "/data/demo"),
+                                        QString(), &seeded, &error)) {
+            std::fprintf(stderr, "cannot seed the demo store: %s %s\n", qPrintable(db.error()),
+                         qPrintable(error));
+            std::abort();
+        }
+        config.photoFolder = QStringLiteral(ORVANTA_SOURCE_DIR "/data/demo/no-photos");
+    }
+    PosDatabase db;
+    PosdConfig config;
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static Store store;
+    static RequestDispatcher dispatcher(store.db, store.config);
+
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    // The first byte picks where the stream is cut into two reads, as a socket may deliver it.
+    RequestFrame frame(64 * 1024);
+    const qsizetype cut =
+        bytes.isEmpty() ? 0 : qsizetype(static_cast<uint8_t>(bytes.at(0))) % (bytes.size() + 1);
+    frame.feed(bytes.left(cut));
+    frame.feed(bytes.mid(cut));
+    if (frame.state() != RequestFrame::State::Complete)
+        return 0;
+
+    QString error;
+    if (const auto view = RequestView::parse(frame.document(), &error)) {
+        // Every reader of request values must cope with whatever the text holds.
+        for (const RequestElement &element : view->root().children) {
+            RequestValue::toNumber(element.text);
+            RequestValue::toInt(element.text);
+            RequestValue::toBool(element.text);
+        }
+    }
+
+    store.db.execScript(QStringLiteral("BEGIN"));
+    const RequestOutcome outcome = dispatcher.handle(frame.document());
+    store.db.execScript(QStringLiteral("ROLLBACK"));
+    if (outcome.reply.isEmpty())
+        std::abort(); // every request gets an answer
+    return 0;
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+// The server under test, in-process on 127.0.0.1 with a port of its own and a database file in
+// a temporary folder. Header-only: each posd test includes it.
+
+#include "DemoSeeder.h"
+#include "PosLog.h"
+#include "PosSchema.h"
+#include "PosServer.h"
+#include "PosTestClient.h"
+#include "TestSupport.h"
+#include "amf/AmfTypes.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace PosdTest {
+/// Seeds the demo restaurant into <folder>/demo.db once and returns its path; tests copy it.
+inline QString seededDemo(const QString &folder, const QString &photoFolder = QString())
+{
+    const QString path = folder + QStringLiteral("/demo.db");
+    PosDatabase db;
+    if (!db.open(path) || !PosSchema::ensure(db))
+        return QString();
+    bool seeded = false;
+    QString error;
+    if (!DemoSeeder::seedIfEmpty(db, QStringLiteral(ORVANTA_SOURCE_DIR "/data/demo"), photoFolder,
+                                 &seeded, &error)
+        || !seeded) {
+        qWarning("seeding failed: %s", qPrintable(error));
+        return QString();
+    }
+    // One file to copy: the write-ahead log goes into the database.
+    db.execScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    db.close();
+    return path;
+}
+
+/// Keeps the server's log lines in memory while it lives (and out of the test output).
+struct LogCapture
+{
+    LogCapture()
+    {
+        previous = PosLog::setSink([this](const QString &line) { lines.append(line); });
+    }
+    ~LogCapture() { PosLog::setSink(previous); }
+    QStringList lines;
+    PosLog::Sink previous;
+};
+
+class Server
+{
+public:
+    /// A server on a copy of the given database file (or an empty store when it is empty).
+    explicit Server(const QString &templateFile,
+                    const std::function<void(PosdConfig &)> &adjust = {})
+    {
+        m_config.databaseFile = m_dir.path() + QStringLiteral("/posd.db");
+        m_config.photoFolder = m_dir.path() + QStringLiteral("/photos");
+        m_config.port = 0;
+        if (!templateFile.isEmpty())
+            QFile::copy(templateFile, m_config.databaseFile);
+        if (adjust)
+            adjust(m_config);
+    }
+
+    bool start()
+    {
+        m_server = std::make_unique<PosServer>(m_config);
+        QString error;
+        if (!m_server->start(&error)) {
+            qWarning("server did not start: %s", qPrintable(error));
+            return false;
+        }
+        return true;
+    }
+    /// Stops and destroys the server; start() makes a new one on the same file.
+    void restart()
+    {
+        m_server.reset();
+        QVERIFY(start());
+    }
+
+    quint16 port() const { return m_server->port(); }
+    PosServer &server() { return *m_server; }
+    PosdConfig &config() { return m_config; }
+    QString folder() const { return m_dir.path(); }
+
+    PosReply call(const QString &type, const QList<std::pair<QString, QString>> &children = {},
+                  const QList<std::pair<QString, QString>> &attributes = {})
+    {
+        return PosRequest::call(port(), PosRequest::document(type, children, attributes));
+    }
+
+    LogCapture log;
+
+private:
+    QTemporaryDir m_dir;
+    PosdConfig m_config;
+    std::unique_ptr<PosServer> m_server;
+};
+
+/// A member of a decoded payload object.
+inline QVariant member(const QVariant &object, const QString &name)
+{
+    return Amf::toObject(object).value(name);
+}
+} // namespace PosdTest

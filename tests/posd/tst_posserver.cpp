@@ -1,0 +1,195 @@
+#include "PosdTestServer.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace PosdTest;
+
+namespace {
+PosReply rawCall(Server &server, const QByteArray &bytes)
+{
+    PosExchange exchange(server.port());
+    exchange.start(bytes);
+    if (!exchange.wait() || !exchange.replied())
+        return PosReply::parse(QByteArray());
+    return PosReply::parse(exchange.reply());
+}
+
+const QByteArray loginRequest = "<PosRequest type=\"PdaLogin\" encoding=\"base64\" "
+                                "server_version=\"119\"><RequestId>1</RequestId><Waiter>001"
+                                "</Waiter><Password>1234</Password></PosRequest>";
+} // namespace
+
+class TestPosServer : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString m_demo;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_demo = seededDemo(m_dir.path());
+        QVERIFY(!m_demo.isEmpty());
+    }
+
+    void oneZeroTerminatedReplyThenTheServerCloses()
+    {
+        Server server(m_demo);
+        QVERIFY(server.start());
+        PosExchange exchange(server.port());
+        // Bytes after the request's zero byte are not read as a second request.
+        exchange.start(loginRequest + QByteArray(1, '\0') + loginRequest + QByteArray(1, '\0'));
+        QVERIFY(exchange.wait());
+        QVERIFY(exchange.replied());
+        QTRY_VERIFY(exchange.closedByServer());
+        QVERIFY(!PosReply::parse(exchange.reply()).failed());
+        QCOMPARE(exchange.socket().readAll().size(), 0);
+        QCOMPARE(server.log.lines.filter(QStringLiteral("PdaLogin")).size(), 1);
+    }
+
+    void badRequestsGetAFailureReply_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown type")
+            << QByteArray("<PosRequest type=\"Teleport\"><RequestId>1</RequestId></PosRequest>")
+            << "未知的请求类型: Teleport";
+        QTest::newRow("malformed")
+            << QByteArray("<PosRequest type=\"PdaInit\"><RequestId>1</PosRequest>")
+            << "请求格式错误: malformed XML";
+        QTest::newRow("not a document")
+            << QByteArray("\x01\x02hello") << "请求格式错误: malformed XML";
+        QTest::newRow("empty") << QByteArray() << "请求格式错误: malformed XML";
+        QTest::newRow("other root") << QByteArray("<Hello type=\"PdaInit\"/>")
+                                    << "请求格式错误: the root element is Hello, not PosRequest";
+        QTest::newRow("no type") << QByteArray("<PosRequest><RequestId>1</RequestId></PosRequest>")
+                                 << "请求格式错误: the request has no type";
+        QTest::newRow("entity expansion")
+            << QByteArray("<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
+                          "<PosRequest type=\"PdaInit\"><RequestId>&b;</RequestId></PosRequest>")
+            << "请求格式错误: a request may not carry a document type";
+        QTest::newRow("too deep") << QByteArray("<PosRequest type=\"PdaInit\">")
+                + QByteArray("<a>").repeated(40) + QByteArray("</a>").repeated(40) + "</PosRequest>"
+                                  << "请求格式错误: the request is nested too deeply";
+        QTest::newRow("unknown waiter on any request")
+            << QByteArray("<PosRequest type=\"TableStatus\"><Waiter>X</Waiter></PosRequest>")
+            << "服务员不存在: X";
+    }
+
+    void badRequestsGetAFailureReply()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QString, message);
+        Server server(m_demo);
+        QVERIFY(server.start());
+        const PosReply reply = rawCall(server, request + QByteArray(1, '\0'));
+        QVERIFY2(reply.parseError.isEmpty(), qPrintable(reply.parseError));
+        QVERIFY(reply.failed());
+        QVERIFY2(reply.resultMessage().startsWith(message), qPrintable(reply.resultMessage()));
+        // The server goes on serving.
+        QVERIFY(!rawCall(server, loginRequest + QByteArray(1, '\0')).failed());
+    }
+
+    void anOversizeRequestIsCutOff()
+    {
+        Server server(m_demo, [](PosdConfig &config) { config.maxRequestBytes = 64 * 1024; });
+        QVERIFY(server.start());
+        PosExchange exchange(server.port());
+        exchange.start("<PosRequest type=\"PdaInit\"><RequestId>" + QByteArray(200 * 1024, 'x'));
+        QVERIFY(exchange.wait());
+        QVERIFY(exchange.replied());
+        const PosReply reply = PosReply::parse(exchange.reply());
+        QCOMPARE(reply.resultCode(), QStringLiteral("413"));
+        QCOMPARE(reply.resultMessage(), QStringLiteral("请求过大"));
+        QTRY_VERIFY(exchange.closedByServer());
+    }
+
+    void silentAndSurplusConnectionsAreBounded()
+    {
+        Server server(m_demo, [](PosdConfig &config) {
+            config.idleTimeoutMs = 300;
+            config.maxConnections = 1;
+        });
+        QVERIFY(server.start());
+        PosExchange silent(server.port());
+        silent.start(QByteArray());
+        QTRY_COMPARE(server.server().connectionCount(), 1);
+
+        // While the one connection is taken, another is told the server is busy.
+        const PosReply busy = rawCall(server, loginRequest + QByteArray(1, '\0'));
+        QCOMPARE(busy.resultCode(), QStringLiteral("503"));
+
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(silent.wait(5000));
+        QVERIFY(silent.closedByServer());
+        QVERIFY(!silent.replied());
+        QVERIFY(clock.elapsed() < 5000);
+        QTRY_COMPARE(server.server().connectionCount(), 0);
+        QVERIFY(!rawCall(server, loginRequest + QByteArray(1, '\0')).failed());
+    }
+
+    void aRestartKeepsEveryOrder()
+    {
+        Server server{QString()}; // an empty store: the schema is made on first start
+        QVERIFY(server.start());
+        QVERIFY(PosSchema::isEmpty(server.server().database()));
+        server.restart();
+        QVERIFY(server.server()
+                    .database()
+                    .value(QStringLiteral("SELECT count(*) FROM id_counter"))
+                    .toInt()
+                > 0);
+
+        Server demo(m_demo);
+        QVERIFY(demo.start());
+        const QString ids = demo.call(QStringLiteral("PurchaseProducts"),
+                                      {{QStringLiteral("RequestId"), QStringLiteral("9")},
+                                       {QStringLiteral("Waiter"), QStringLiteral("001")},
+                                       {QStringLiteral("TableNo"), QStringLiteral("A09")},
+                                       {PosRequest::productItem(2101, 1, 38), QString()}})
+                                .text(QStringLiteral("ItemIds"));
+        QVERIFY(!ids.isEmpty());
+        demo.restart();
+        const QVariant bill = demo.call(QStringLiteral("TableDetail"),
+                                        {{QStringLiteral("TableNo"), QStringLiteral("A09")}})
+                                  .payload(QStringLiteral("ResRegister"));
+        const QVariantList lines = Amf::toList(member(bill, QStringLiteral("product_bill_items")));
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(member(lines.first(), QStringLiteral("id")).toString(), ids);
+        // The replay record survived too: the same order is answered, not booked again.
+        QCOMPARE(demo.call(QStringLiteral("PurchaseProducts"),
+                           {{QStringLiteral("RequestId"), QStringLiteral("9")},
+                            {QStringLiteral("Waiter"), QStringLiteral("001")},
+                            {QStringLiteral("TableNo"), QStringLiteral("A09")},
+                            {PosRequest::productItem(2101, 1, 38), QString()}})
+                     .text(QStringLiteral("ItemIds")),
+                 ids);
+    }
+
+    void everyRequestIsLoggedWithoutItsContent()
+    {
+        Server server(m_demo);
+        QVERIFY(server.start());
+        rawCall(server, loginRequest + QByteArray(1, '\0'));
+        rawCall(server,
+                QByteArray("<PosRequest type=\"PdaLogin\"><Waiter>001</Waiter>"
+                           "<Password>secret99</Password></PosRequest>")
+                    + QByteArray(1, '\0'));
+        rawCall(server, QByteArray("junk") + QByteArray(1, '\0'));
+        const QStringList lines = server.log.lines.filter(QStringLiteral("ms"));
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines.at(0).contains(QLatin1String("PdaLogin waiter=001 ok ")));
+        QVERIFY(lines.at(1).contains(QLatin1String("PdaLogin waiter=001 fail 401")));
+        QVERIFY(lines.at(2).contains(QLatin1String("- waiter=- fail 400")));
+        for (const QString &line : lines)
+            QVERIFY2(!line.contains(QLatin1String("1234"))
+                         && !line.contains(QLatin1String("secret99")),
+                     qPrintable(line));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPosServer)
+#include "tst_posserver.moc"
