@@ -90,10 +90,10 @@ public:
     PosdConfig &config() { return m_config; }
     QString folder() const { return m_dir.path(); }
 
-    PosReply call(const QString &type, const QList<std::pair<QString, QString>> &children = {},
+    RawReply call(const QString &type, const QList<std::pair<QString, QString>> &children = {},
                   const QList<std::pair<QString, QString>> &attributes = {})
     {
-        return PosRequest::call(port(), PosRequest::document(type, children, attributes));
+        return RawRequest::call(port(), RawRequest::document(type, children, attributes));
     }
 
     LogCapture log;

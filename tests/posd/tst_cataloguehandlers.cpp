@@ -35,7 +35,7 @@ private Q_SLOTS:
     {
         Server server(m_demo);
         QVERIFY(server.start());
-        const PosReply reply = server.call(QStringLiteral("PdaInit"),
+        const RawReply reply = server.call(QStringLiteral("PdaInit"),
                                            {{QStringLiteral("RequestId"), QStringLiteral("1")},
                                             {QStringLiteral("IsMany"), QStringLiteral("0")}});
         QVERIFY2(!reply.failed(), qPrintable(reply.resultMessage()));
@@ -132,7 +132,7 @@ private Q_SLOTS:
         const QString type = QStringLiteral("SyncSoldOutProducts");
         const QList<std::pair<QString, QString>> request = {
             {QStringLiteral("RequestId"), QStringLiteral("1")}};
-        PosReply reply = server.call(type, request);
+        RawReply reply = server.call(type, request);
         QVERIFY(!reply.failed());
         QVERIFY(reply.texts(QStringLiteral("ProductId")).isEmpty());
 

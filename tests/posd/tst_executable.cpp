@@ -90,9 +90,9 @@ private Q_SLOTS:
         QVERIFY(log.contains(QLatin1String("seeded the demo restaurant")));
         QVERIFY(QFile::exists(dir.path() + QStringLiteral("/photos/thumbs/2101.jpg")));
 
-        const PosReply login = PosRequest::call(
+        const RawReply login = RawRequest::call(
             port,
-            PosRequest::document(QStringLiteral("PdaLogin"),
+            RawRequest::document(QStringLiteral("PdaLogin"),
                                  {{QStringLiteral("RequestId"), QStringLiteral("1")},
                                   {QStringLiteral("Waiter"), QStringLiteral("002")},
                                   {QStringLiteral("Password"), QStringLiteral("5678")}}));
@@ -102,9 +102,9 @@ private Q_SLOTS:
         const Result added = runPosd({QStringLiteral("--db"), db, QStringLiteral("soldout"),
                                       QStringLiteral("add"), QStringLiteral("2102")});
         QCOMPARE(added.code, 0);
-        const PosReply soldOut = PosRequest::call(
+        const RawReply soldOut = RawRequest::call(
             port,
-            PosRequest::document(QStringLiteral("SyncSoldOutProducts"),
+            RawRequest::document(QStringLiteral("SyncSoldOutProducts"),
                                  {{QStringLiteral("RequestId"), QStringLiteral("1")}}));
         QCOMPARE(soldOut.texts(QStringLiteral("ProductId")), QStringList({"2102"}));
         QCOMPARE(

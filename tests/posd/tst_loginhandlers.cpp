@@ -23,7 +23,7 @@ private Q_SLOTS:
     {
         Server server(m_demo);
         QVERIFY(server.start());
-        const PosReply reply =
+        const RawReply reply =
             server.call(QStringLiteral("PdaLogin"),
                         {{QStringLiteral("RequestId"), QStringLiteral("1")},
                          {QStringLiteral("Waiter"), QStringLiteral("001")},
@@ -71,7 +71,7 @@ private Q_SLOTS:
         QFETCH(QString, password);
         Server server(m_demo);
         QVERIFY(server.start());
-        const PosReply reply = server.call(QStringLiteral("PdaLogin"),
+        const RawReply reply = server.call(QStringLiteral("PdaLogin"),
                                            {{QStringLiteral("RequestId"), QStringLiteral("1")},
                                             {QStringLiteral("Waiter"), waiter},
                                             {QStringLiteral("Password"), password}});
@@ -89,7 +89,7 @@ private Q_SLOTS:
     {
         Server server(m_demo);
         QVERIFY(server.start());
-        const PosReply reply =
+        const RawReply reply =
             server.call(QStringLiteral("PdaLogin"),
                         {{QStringLiteral("Waiter"), QStringLiteral("001")},
                          {QStringLiteral("Password"), QStringLiteral("1234")}},
@@ -108,7 +108,7 @@ private Q_SLOTS:
                                   .text(QStringLiteral("Token"));
         QVERIFY(!token.isEmpty());
 
-        const PosReply ok = server.call(
+        const RawReply ok = server.call(
             QStringLiteral("PdaTokenLogin"),
             {{QStringLiteral("RequestId"), QStringLiteral("1")}, {QStringLiteral("Token"), token}});
         QVERIFY2(!ok.failed(), qPrintable(ok.resultMessage()));
@@ -117,7 +117,7 @@ private Q_SLOTS:
         // Only a password login knows the password; a token login carries none.
         QVERIFY(member(waiter, QStringLiteral("password")).toString().isEmpty());
 
-        const PosReply forged =
+        const RawReply forged =
             server.call(QStringLiteral("PdaTokenLogin"),
                         {{QStringLiteral("Token"), QString(64, QLatin1Char('0'))}});
         QCOMPARE(forged.resultCode(), QStringLiteral("401"));

@@ -26,12 +26,12 @@ Elements order(const QString &requestId, const QString &waiter, const QString &t
 QString twoPersonPackage()
 {
     const QString child = QStringLiteral("ChildProductItem");
-    return PosRequest::productItem(7003, 1, 168,
-                                   PosRequest::productItem(1201, 1, 38, {}, child)
-                                       + PosRequest::productItem(2103, 1, 78, {}, child)
-                                       + PosRequest::productItem(2205, 1, 22, {}, child)
-                                       + PosRequest::productItem(5101, 2, 4, {}, child)
-                                       + PosRequest::productItem(6306, 2, 11, {}, child));
+    return RawRequest::productItem(7003, 1, 168,
+                                   RawRequest::productItem(1201, 1, 38, {}, child)
+                                       + RawRequest::productItem(2103, 1, 78, {}, child)
+                                       + RawRequest::productItem(2205, 1, 22, {}, child)
+                                       + RawRequest::productItem(5101, 2, 4, {}, child)
+                                       + RawRequest::productItem(6306, 2, 11, {}, child));
 }
 
 QVariantList registersOf(Server &server, const QString &table)
@@ -78,10 +78,10 @@ private Q_SLOTS:
         QVERIFY(registersOf(server, QStringLiteral("A01")).isEmpty());
 
         // The tablet may name the table by its second number; 1 is A01.
-        const PosReply reply = server.call(
+        const RawReply reply = server.call(
             QStringLiteral("PurchaseProducts"),
             order(QStringLiteral("240305140709"), QStringLiteral("001"), QStringLiteral("1"),
-                  {PosRequest::productItem(2101, 2, 38), twoPersonPackage()}));
+                  {RawRequest::productItem(2101, 2, 38), twoPersonPackage()}));
         QVERIFY2(!reply.failed(), qPrintable(reply.resultMessage()));
         const QStringList ids = reply.text(QStringLiteral("ItemIds")).split(QLatin1Char(','));
         QCOMPARE(ids.size(), 2);
@@ -125,10 +125,10 @@ private Q_SLOTS:
     {
         Server server(m_demo);
         QVERIFY(server.start());
-        const PosReply reply = server.call(
+        const RawReply reply = server.call(
             QStringLiteral("PurchaseProducts"),
             order(QStringLiteral("1"), QStringLiteral("002"), QStringLiteral("A03"),
-                  {PosRequest::productItem(4002, 1, 22), PosRequest::productItem(8001, 1, 60)}));
+                  {RawRequest::productItem(4002, 1, 22), RawRequest::productItem(8001, 1, 60)}));
         QVERIFY2(!reply.failed(), qPrintable(reply.resultMessage()));
         const QVariantList registers = registersOf(server, QStringLiteral("A03"));
         QCOMPARE(registers.size(), 1);
@@ -150,7 +150,7 @@ private Q_SLOTS:
         Server server(m_demo);
         QVERIFY(server.start());
         const Elements first = order(QStringLiteral("240305140709"), QStringLiteral("001"),
-                                     QStringLiteral("A02"), {PosRequest::productItem(2102, 1, 22)});
+                                     QStringLiteral("A02"), {RawRequest::productItem(2102, 1, 22)});
         const QString ids =
             server.call(QStringLiteral("PurchaseProducts"), first).text(QStringLiteral("ItemIds"));
         QVERIFY(!ids.isEmpty());
@@ -165,13 +165,13 @@ private Q_SLOTS:
         // of one second), is a new order.
         const Elements otherWaiter =
             order(QStringLiteral("240305140709"), QStringLiteral("002"), QStringLiteral("A02"),
-                  {PosRequest::productItem(2102, 1, 22)});
+                  {RawRequest::productItem(2102, 1, 22)});
         QVERIFY(server.call(QStringLiteral("PurchaseProducts"), otherWaiter)
                     .text(QStringLiteral("ItemIds"))
                 != ids);
         const Elements otherOrder =
             order(QStringLiteral("240305140709"), QStringLiteral("001"), QStringLiteral("A02"),
-                  {PosRequest::productItem(2101, 1, 38)});
+                  {RawRequest::productItem(2101, 1, 38)});
         QVERIFY(server.call(QStringLiteral("PurchaseProducts"), otherOrder)
                     .text(QStringLiteral("ItemIds"))
                 != ids);
@@ -191,20 +191,20 @@ private Q_SLOTS:
         QVERIFY(server.start());
         PosExchange first(server.port());
         PosExchange second(server.port());
-        first.start(PosRequest::document(
+        first.start(RawRequest::document(
                         QStringLiteral("PurchaseProducts"),
                         order(QStringLiteral("1"), QStringLiteral("001"), QStringLiteral("A05"),
-                              {PosRequest::productItem(2101, 1, 38), twoPersonPackage()}))
+                              {RawRequest::productItem(2101, 1, 38), twoPersonPackage()}))
                     + QByteArray(1, '\0'));
-        second.start(PosRequest::document(QStringLiteral("PurchaseProducts"),
+        second.start(RawRequest::document(QStringLiteral("PurchaseProducts"),
                                           order(QStringLiteral("1"), QStringLiteral("002"),
                                                 QStringLiteral("A05"),
-                                                {PosRequest::productItem(6201, 6, 12)}))
+                                                {RawRequest::productItem(6201, 6, 12)}))
                      + QByteArray(1, '\0'));
         QVERIFY(first.wait());
         QVERIFY(second.wait());
-        const PosReply one = PosReply::parse(first.reply());
-        const PosReply two = PosReply::parse(second.reply());
+        const RawReply one = RawReply::parse(first.reply());
+        const RawReply two = RawReply::parse(second.reply());
         QVERIFY2(!one.failed(), qPrintable(one.resultMessage()));
         QVERIFY2(!two.failed(), qPrintable(two.resultMessage()));
 
@@ -228,7 +228,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("message");
-        const QString fine = PosRequest::productItem(2101, 1, 38);
+        const QString fine = RawRequest::productItem(2101, 1, 38);
         QTest::newRow("unknown table") << "001"
                                        << "Z99" << fine << "404"
                                        << "桌台不存在: Z99";
@@ -247,23 +247,23 @@ private Q_SLOTS:
                                   << "400"
                                   << "没有点菜明细";
         QTest::newRow("unknown product") << "001"
-                                         << "A01" << PosRequest::productItem(4242, 1, 1) << "404"
+                                         << "A01" << RawRequest::productItem(4242, 1, 1) << "404"
                                          << "第2行: 菜品不存在 (4242)";
         QTest::newRow("disabled product") << "001"
-                                          << "A01" << PosRequest::productItem(2206, 1, 68) << "409"
+                                          << "A01" << RawRequest::productItem(2206, 1, 68) << "409"
                                           << "第2行: 脆皮烧鹅 已停用";
         QTest::newRow("sold-out product") << "001"
-                                          << "A01" << PosRequest::productItem(3101, 1, 98) << "409"
+                                          << "A01" << RawRequest::productItem(3101, 1, 98) << "409"
                                           << "第2行: 清蒸鲈鱼 已沽清";
         QTest::newRow("zero quantity") << "001"
-                                       << "A01" << PosRequest::productItem(2101, 0, 38) << "400"
+                                       << "A01" << RawRequest::productItem(2101, 0, 38) << "400"
                                        << "第2行: 宫保鸡丁 数量不正确";
         QTest::newRow("bad component")
             << "001"
             << "A01"
-            << PosRequest::productItem(
+            << RawRequest::productItem(
                    7003, 1, 168,
-                   PosRequest::productItem(4242, 1, 1, {}, QStringLiteral("ChildProductItem")))
+                   RawRequest::productItem(4242, 1, 1, {}, QStringLiteral("ChildProductItem")))
             << "404"
             << "第2行-1: 菜品不存在 (4242)";
     }
@@ -289,7 +289,7 @@ private Q_SLOTS:
                                   item.isEmpty() ? QStringList() : QStringList({fine(), item}));
         if (waiter.isEmpty())
             elements.removeAt(1);
-        const PosReply reply = server.call(QStringLiteral("PurchaseProducts"), elements);
+        const RawReply reply = server.call(QStringLiteral("PurchaseProducts"), elements);
         QCOMPARE(reply.resultCode(), code);
         QCOMPARE(reply.resultMessage(), message);
         QVERIFY(reply.text(QStringLiteral("ItemIds")).isNull());
@@ -298,7 +298,7 @@ private Q_SLOTS:
     }
 
 private:
-    static QString fine() { return PosRequest::productItem(4003, 1, 16); }
+    static QString fine() { return RawRequest::productItem(4003, 1, 16); }
 };
 
 QTEST_GUILESS_MAIN(TestOrderingHandlers)

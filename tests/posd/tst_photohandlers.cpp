@@ -73,7 +73,7 @@ private Q_SLOTS:
         QFETCH(QString, file);
         Server server(m_demo, [this](PosdConfig &config) { config.photoFolder = m_photos; });
         QVERIFY(server.start());
-        const PosReply reply = PosRequest::call(server.port(), photoRequest(code, thumb));
+        const RawReply reply = RawRequest::call(server.port(), photoRequest(code, thumb));
         QVERIFY2(reply.parseError.isEmpty(), qPrintable(reply.parseError));
         if (file.isEmpty()) {
             QVERIFY(reply.text(QStringLiteral("Content")).isEmpty());

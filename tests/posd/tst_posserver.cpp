@@ -1,4 +1,6 @@
 #include "PosdTestServer.h"
+#include "service/PosReply.h"
+#include "service/PosRequest.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -6,13 +8,13 @@
 using namespace PosdTest;
 
 namespace {
-PosReply rawCall(Server &server, const QByteArray &bytes)
+RawReply rawCall(Server &server, const QByteArray &bytes)
 {
     PosExchange exchange(server.port());
     exchange.start(bytes);
     if (!exchange.wait() || !exchange.replied())
-        return PosReply::parse(QByteArray());
-    return PosReply::parse(exchange.reply());
+        return RawReply::parse(QByteArray());
+    return RawReply::parse(exchange.reply());
 }
 
 const QByteArray loginRequest = "<PosRequest type=\"PdaLogin\" encoding=\"base64\" "
@@ -44,7 +46,7 @@ private Q_SLOTS:
         QVERIFY(exchange.wait());
         QVERIFY(exchange.replied());
         QTRY_VERIFY(exchange.closedByServer());
-        QVERIFY(!PosReply::parse(exchange.reply()).failed());
+        QVERIFY(!RawReply::parse(exchange.reply()).failed());
         QCOMPARE(exchange.socket().readAll().size(), 0);
         QCOMPARE(server.log.lines.filter(QStringLiteral("PdaLogin")).size(), 1);
     }
@@ -84,7 +86,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Server server(m_demo);
         QVERIFY(server.start());
-        const PosReply reply = rawCall(server, request + QByteArray(1, '\0'));
+        const RawReply reply = rawCall(server, request + QByteArray(1, '\0'));
         QVERIFY2(reply.parseError.isEmpty(), qPrintable(reply.parseError));
         QVERIFY(reply.failed());
         QVERIFY2(reply.resultMessage().startsWith(message), qPrintable(reply.resultMessage()));
@@ -100,7 +102,7 @@ private Q_SLOTS:
         exchange.start("<PosRequest type=\"PdaInit\"><RequestId>" + QByteArray(200 * 1024, 'x'));
         QVERIFY(exchange.wait());
         QVERIFY(exchange.replied());
-        const PosReply reply = PosReply::parse(exchange.reply());
+        const RawReply reply = RawReply::parse(exchange.reply());
         QCOMPARE(reply.resultCode(), QStringLiteral("413"));
         QCOMPARE(reply.resultMessage(), QStringLiteral("请求过大"));
         QTRY_VERIFY(exchange.closedByServer());
@@ -118,7 +120,7 @@ private Q_SLOTS:
         QTRY_COMPARE(server.server().connectionCount(), 1);
 
         // While the one connection is taken, another is told the server is busy.
-        const PosReply busy = rawCall(server, loginRequest + QByteArray(1, '\0'));
+        const RawReply busy = rawCall(server, loginRequest + QByteArray(1, '\0'));
         QCOMPARE(busy.resultCode(), QStringLiteral("503"));
 
         QElapsedTimer clock;
@@ -149,7 +151,7 @@ private Q_SLOTS:
                                       {{QStringLiteral("RequestId"), QStringLiteral("9")},
                                        {QStringLiteral("Waiter"), QStringLiteral("001")},
                                        {QStringLiteral("TableNo"), QStringLiteral("A09")},
-                                       {PosRequest::productItem(2101, 1, 38), QString()}})
+                                       {RawRequest::productItem(2101, 1, 38), QString()}})
                                 .text(QStringLiteral("ItemIds"));
         QVERIFY(!ids.isEmpty());
         demo.restart();
@@ -164,9 +166,71 @@ private Q_SLOTS:
                            {{QStringLiteral("RequestId"), QStringLiteral("9")},
                             {QStringLiteral("Waiter"), QStringLiteral("001")},
                             {QStringLiteral("TableNo"), QStringLiteral("A09")},
-                            {PosRequest::productItem(2101, 1, 38), QString()}})
+                            {RawRequest::productItem(2101, 1, 38), QString()}})
                      .text(QStringLiteral("ItemIds")),
                  ids);
+    }
+
+    void theClientsOwnDocumentsAreAnswered()
+    {
+        Server server(m_demo);
+        QVERIFY(server.start());
+        auto exchange = [&server](const PosRequest &request) {
+            PosExchange connection(server.port());
+            connection.start(request.toMessage());
+            connection.wait();
+            return PosReply::parse(connection.reply());
+        };
+
+        PosRequest login(QStringLiteral("PdaLogin"));
+        login.setRequestId(QStringLiteral("240305140709")).setServerVersion(119);
+        login.text(QStringLiteral("Waiter"), QStringLiteral("001"))
+            .text(QStringLiteral("Password"), QStringLiteral("1234"));
+        const PosReply loggedIn = exchange(login);
+        QVERIFY2(!loggedIn.isFailure(), qPrintable(loggedIn.resultMessage()));
+        QCOMPARE(
+            member(loggedIn.payload(QStringLiteral("Waiter")), QStringLiteral("name")).toString(),
+            QStringLiteral("张伟"));
+
+        auto line = [](int productId, double quantity, double price) {
+            return [=](PosElements &item) {
+                item.text(QStringLiteral("Name"), QStringLiteral("<&>"))
+                    .integer(QStringLiteral("ProductId"), productId)
+                    .text(QStringLiteral("ProductCode"), QString::number(productId))
+                    .real(QStringLiteral("Quantity"), quantity)
+                    .real(QStringLiteral("Price"), price)
+                    .real(QStringLiteral("OrigPrice"), price)
+                    .emptyNull(QStringLiteral("TasteDemand"), QString())
+                    .emptyNull(QStringLiteral("Method"), QStringLiteral("M02"))
+                    .integer(QStringLiteral("SendStatus"), 3)
+                    .integer(QStringLiteral("Flag"), 0)
+                    .emptyNull(QStringLiteral("Note"), QStringLiteral("少放\"辣\" & 盐"));
+            };
+        };
+        PosRequest purchase(QStringLiteral("PurchaseProducts"));
+        purchase.setRequestId(QStringLiteral("240305140710"));
+        purchase.text(QStringLiteral("Waiter"), QStringLiteral("001"))
+            .text(QStringLiteral("TableNo"), QStringLiteral("A10"))
+            .boolean(QStringLiteral("OpenTable"), false)
+            .real(QStringLiteral("GuestQuantity"), 4)
+            .child(QStringLiteral("ProductItem"), line(2101, 0.5, 38));
+        const PosReply ordered = exchange(purchase);
+        QVERIFY2(!ordered.isFailure(), qPrintable(ordered.resultMessage()));
+
+        PosRequest detail(QStringLiteral("TableDetail"));
+        detail.setRequestId(QStringLiteral("240305140711"));
+        detail.text(QStringLiteral("TableNo"), QStringLiteral("A10"));
+        const QVariant bill = exchange(detail).payload(QStringLiteral("ResRegister"));
+        const QVariant booked =
+            Amf::toList(member(bill, QStringLiteral("product_bill_items"))).value(0);
+        QCOMPARE(member(booked, QStringLiteral("id")).toString(),
+                 ordered.text(QStringLiteral("ItemIds")));
+        QCOMPARE(member(booked, QStringLiteral("quantity")).toDouble(), 0.5);
+        QCOMPARE(member(booked, QStringLiteral("method")).toString(), QStringLiteral("M02"));
+        QCOMPARE(member(booked, QStringLiteral("note")).toString(),
+                 QStringLiteral("少放\"辣\" & 盐"));
+        QCOMPARE(member(booked, QStringLiteral("send_status")).toInt(), 3);
+        QCOMPARE(member(bill, QStringLiteral("guest_quantity")).toInt(), 4);
     }
 
     void everyRequestIsLoggedWithoutItsContent()

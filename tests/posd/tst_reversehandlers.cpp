@@ -54,7 +54,7 @@ private Q_SLOTS:
         QVERIFY(server.start());
         // A03: 白米饭 ×4 at 2 in a bill of 38 + 22 + 8 + 24.
         const QString rice = QStringLiteral("B000000000003");
-        PosReply reply = server.call(QStringLiteral("ReverseProduct"),
+        RawReply reply = server.call(QStringLiteral("ReverseProduct"),
                                      reversal(QStringLiteral("001"), QStringLiteral("A03"), rice,
                                               QStringLiteral("1.5"), QStringLiteral("上错菜")));
         QVERIFY2(!reply.failed(), qPrintable(reply.resultMessage()));
@@ -101,7 +101,7 @@ private Q_SLOTS:
                                     QStringLiteral("B000000000007"), QStringLiteral("1")))
                      .resultCode(),
                  QStringLiteral("409"));
-        const PosReply reply =
+        const RawReply reply =
             server.call(QStringLiteral("ReverseProduct"),
                         reversal(QStringLiteral("001"), QStringLiteral("A07"),
                                  QStringLiteral("B000000000005"), QStringLiteral("1")));
@@ -171,7 +171,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Server server(m_demo);
         QVERIFY(server.start());
-        const PosReply reply =
+        const RawReply reply =
             server.call(QStringLiteral("ReverseProduct"), reversal(waiter, table, item, quantity));
         QCOMPARE(reply.resultCode(), code);
         QCOMPARE(reply.resultMessage(), message);

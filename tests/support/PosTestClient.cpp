@@ -45,9 +45,9 @@ bool PosExchange::wait(int timeoutMs)
     return m_replied || m_closed;
 }
 
-PosReply PosReply::parse(const QByteArray &document)
+RawReply RawReply::parse(const QByteArray &document)
 {
-    PosReply reply;
+    RawReply reply;
     QXmlStreamReader reader(document);
     int depth = 0;
     QString name;
@@ -79,7 +79,7 @@ PosReply PosReply::parse(const QByteArray &document)
     return reply;
 }
 
-QString PosReply::text(const QString &name) const
+QString RawReply::text(const QString &name) const
 {
     for (const auto &[childName, value] : m_children) {
         if (childName == name)
@@ -88,7 +88,7 @@ QString PosReply::text(const QString &name) const
     return {};
 }
 
-QStringList PosReply::texts(const QString &name) const
+QStringList RawReply::texts(const QString &name) const
 {
     QStringList result;
     for (const auto &[childName, value] : m_children) {
@@ -98,7 +98,7 @@ QStringList PosReply::texts(const QString &name) const
     return result;
 }
 
-QStringList PosReply::names() const
+QStringList RawReply::names() const
 {
     QStringList result;
     for (const auto &child : m_children)
@@ -106,7 +106,7 @@ QStringList PosReply::names() const
     return result;
 }
 
-QVariantList PosReply::payloads(const QString &name) const
+QVariantList RawReply::payloads(const QString &name) const
 {
     QVariantList result;
     for (const QString &text : texts(name)) {
@@ -116,7 +116,7 @@ QVariantList PosReply::payloads(const QString &name) const
     return result;
 }
 
-namespace PosRequest {
+namespace RawRequest {
 QByteArray document(const QString &type, const QList<std::pair<QString, QString>> &children,
                     const QList<std::pair<QString, QString>> &attributes)
 {
@@ -149,15 +149,15 @@ QString productItem(int productId, double quantity, double price, const QString 
         .arg(extraXml);
 }
 
-PosReply call(quint16 port, const QByteArray &document)
+RawReply call(quint16 port, const QByteArray &document)
 {
     PosExchange exchange(port);
     exchange.start(document + QByteArray(1, '\0'));
     if (!exchange.wait() || !exchange.replied()) {
-        PosReply reply;
+        RawReply reply;
         reply.parseError = QStringLiteral("no reply");
         return reply;
     }
-    return PosReply::parse(exchange.reply());
+    return RawReply::parse(exchange.reply());
 }
-} // namespace PosRequest
+} // namespace RawRequest

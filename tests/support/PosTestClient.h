@@ -40,11 +40,11 @@ private:
 };
 
 /// A reply document as the client reads it: direct children of the root by name.
-class PosReply final
+class RawReply final
 {
 public:
     /// Parses the reply; a document that does not parse gives a reply with parseError set.
-    static PosReply parse(const QByteArray &document);
+    static RawReply parse(const QByteArray &document);
 
     bool failed() const { return !text(QStringLiteral("ResultCode")).isEmpty(); }
     QString resultCode() const { return text(QStringLiteral("ResultCode")); }
@@ -65,7 +65,7 @@ private:
 };
 
 /// Writers of request documents, as the client writes them (no declaration, zero not added).
-namespace PosRequest {
+namespace RawRequest {
 /// `<PosRequest type=… encoding="base64" [extra attributes]>` with the children in order; a
 /// child whose name begins with "<" is taken as raw XML (for nested items).
 QByteArray document(const QString &type, const QList<std::pair<QString, QString>> &children,
@@ -74,5 +74,5 @@ QByteArray document(const QString &type, const QList<std::pair<QString, QString>
 QString productItem(int productId, double quantity, double price, const QString &extraXml = {},
                     const QString &elementName = QStringLiteral("ProductItem"));
 /// One exchange: sends the document with its zero byte and parses the reply.
-PosReply call(quint16 port, const QByteArray &document);
-} // namespace PosRequest
+RawReply call(quint16 port, const QByteArray &document);
+} // namespace RawRequest
