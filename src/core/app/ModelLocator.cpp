@@ -4,11 +4,13 @@
 #include "manager/CatalogueIndex.h"
 #include "model/ProductModel.h"
 #include "model/ResModifierModel.h"
+#include "object/ShopCart.h"
 #include "resmodel/PosSiteModel.h"
 #include "resmodel/ResTableModel.h"
 
 ModelLocator::ModelLocator()
-    : m_index(std::make_unique<CatalogueIndex>()), m_todayDate(Clock::now().date().startOfDay())
+    : m_index(std::make_unique<CatalogueIndex>()), m_todayDate(Clock::now().date().startOfDay()),
+      m_shopCart(new ShopCart(this))
 {
     for (ArrayCollection **list :
          {&m_productTypes, &m_posTemplates, &m_resModifiers, &m_resReverseReasons,
@@ -20,7 +22,13 @@ ModelLocator::ModelLocator()
     watchTypes();
 }
 
-ModelLocator::~ModelLocator() = default;
+ModelLocator::~ModelLocator()
+{
+    // The cart and the catalogue go first, while the index that their destructors may still
+    // consult exists.
+    while (!children().isEmpty())
+        delete children().constFirst();
+}
 
 void ModelLocator::setUser(ResWaiterModel *user)
 {

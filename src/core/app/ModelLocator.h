@@ -45,6 +45,7 @@ class ModelLocator final : public Singleton
     Q_OBJECT
     Q_MOC_INCLUDE("resmodel/PosSiteModel.h")
     Q_MOC_INCLUDE("resmodel/ResTableModel.h")
+    Q_MOC_INCLUDE("object/ShopCart.h")
     Q_DISABLE_COPY_MOVE(ModelLocator)
     Q_PROPERTY(ResWaiterModel *user READ user WRITE setUser NOTIFY userChanged)
     Q_PROPERTY(PosSiteModel *pos READ pos WRITE setPos NOTIFY posChanged)

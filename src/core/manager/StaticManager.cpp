@@ -13,9 +13,10 @@
 #include <QSet>
 
 // Type walks follow parent ids through the catalogue. A type naming itself as its parent ends
-// a walk as the rules say; a longer cycle (A -> B -> A) would walk forever, so every walk is
-// also bounded by the number of types: a chain longer than that must repeat a type, and the
-// walk then gives the answer of a broken chain (false, or no root).
+// a walk as the rules say; a longer cycle (A -> B -> A) would walk forever, so every walk here
+// is also bounded by the number of types: a chain longer than that must repeat a type, and the
+// walk then answers as for a broken chain (false). The root of a product is the record's own
+// walk, which guards against cycles as well.
 
 namespace {
 
@@ -63,18 +64,6 @@ bool hasOptionalComponent(const ProductModel *product)
             return true;
     }
     return false;
-}
-
-/// The root of a type chain as ProductModel::getRootProductType walks it: up through parents
-/// while parent_type_id is above 0 and not the type itself; nullptr when a type is missing.
-ProductTypeModel *rootOf(ProductTypeModel *type)
-{
-    for (qsizetype steps = walkBound(); type && steps > 0; --steps) {
-        if (type->parent_type_id <= 0 || type->parent_type_id == type->id)
-            return type;
-        type = index().type(type->parent_type_id);
-    }
-    return nullptr;
 }
 
 /// The ids of every type that holds a hotel product at any depth: each hotel product marks
@@ -189,15 +178,16 @@ QList<ProductTypeModel *> StaticManager::getProductTypeSubListExclueZero(int typ
 QList<ProductTypeModel *> StaticManager::getProductTypeRootListForOrvanta()
 {
     QSet<const ProductTypeModel *> noted;
-    QHash<int, ProductTypeModel *> rootByTypeId; // products share few types: walk each once
+    // Products share few types, and a product's root depends on its type alone: walk once per
+    // type.
+    QHash<int, ProductTypeModel *> rootByTypeId;
     for (const ProductModel *product : ModelLocator::i()->productsList()) {
         if (!product || !isListed(product) || !product->web_bookable
             || (product->is_package && hasOptionalComponent(product)))
             continue;
         auto known = rootByTypeId.constFind(product->product_type_id);
         if (known == rootByTypeId.constEnd())
-            known = rootByTypeId.insert(product->product_type_id,
-                                        rootOf(index().type(product->product_type_id)));
+            known = rootByTypeId.insert(product->product_type_id, product->getRootProductType());
         if (*known)
             noted.insert(*known);
     }

@@ -10,7 +10,7 @@
 
 /// The parameters of one settlement (and, in accounts, of its payment lines), which the
 /// settlement requests read field by field. Its request number and waiter are fixed when it is
-/// made, so a settlement sent again after a failure carries the same request number.
+/// made; the settlement requests send them instead of a fresh RequestId and the current Waiter.
 ///
 /// Only create() makes one, and only while a waiter is logged in: the waiter's code is part of
 /// the object, and an object without it could only be refused by the server.

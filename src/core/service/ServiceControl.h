@@ -69,7 +69,8 @@ public:
     using ListCallback = std::function<void(std::unique_ptr<ArrayCollection> list)>;
     /// Sends the order lines (ProductBillItemModel members of lines, read and refreshed with
     /// updateChild when the connection is made) to the table; toasts "点单已成功发送" and
-    /// passes the reply's ItemIds text (null when absent). An empty requestId sends a fresh one.
+    /// passes the reply's ItemIds text (null when absent). An empty requestId sends a fresh one;
+    /// a list deleted before the connection is made sends no lines.
     void purchaseProducts(const QString &tableNo, ArrayCollection *lines, bool openTable,
                           double guestQuantity, const ItemIdsCallback &onResult,
                           const Failure &onFailure = {}, const QString &requestId = QString());
