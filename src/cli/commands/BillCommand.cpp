@@ -96,7 +96,7 @@ const Command &billCommand()
                        "and package\ncomponents (parent_item_id names their package line) "
                        "included. total_price counts the\nlines that are not reversed; "
                        "total_discount is negative for a discount."),
-        QStringLiteral("echo 1234 | orvanta-cli bill 001 A01"),
+        QStringLiteral("echo 1234 | orvanta-cli bill 001 A03"),
         run,
     };
     return command;

@@ -116,7 +116,7 @@ const Command &reverseCommand()
         QStringLiteral("ITEM_ID is a line id of the first register (see bill); QUANTITY is at "
                        "most what the line\nholds; REASON is one of the catalogue's reverse "
                        "reasons. The waiter needs the cancel-item\nright (F01)."),
-        QStringLiteral("echo 1234 | orvanta-cli reverse 001 A01 B000000000001 1 客人退菜"),
+        QStringLiteral("echo 1234 | orvanta-cli reverse 001 A03 B000000000001 1 客人退菜"),
         run,
     };
     return command;
