@@ -1,6 +1,8 @@
 #include "amf/AmfReader.h"
 #include "amf/AmfWriter.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -32,6 +34,14 @@ QByteArray doublingLists(int levels)
     for (int k = 1; k < levels; ++k)
         bytes += hex("09 05 01 09") + char(k << 1) + hex("09") + char(k << 1);
     return bytes;
+}
+
+// [A, B]: A is 40 nested lists, B is `outer` nested lists whose innermost holds A again by
+// reference, so the value nests 1 + outer + 40 deep.
+QByteArray referenceNestedIn(int outer)
+{
+    return hex("09 05 01") + QByteArray("\x09\x03\x01").repeated(39) + hex("09 01 01")
+        + QByteArray("\x09\x03\x01").repeated(outer) + hex("09 02");
 }
 
 AmfDecodeResult readOk(const QByteArray &bytes)
@@ -113,6 +123,7 @@ private Q_SLOTS:
         QCOMPARE(trailing.value, QVariant(5));
 
         QVERIFY(readOk(nestedArrays(64)).ok());
+        QVERIFY(readOk(referenceNestedIn(23)).ok());
     }
 
     void objectsShareTheirTraits()
@@ -170,6 +181,8 @@ private Q_SLOTS:
             << hex("11 FF FF FF FF 00 01") << "length 536870910 exceeds";
         QTest::newRow("nested counts beyond the bytes left")
             << hex("09 07 01 09 07 01 01 01 01") << "length 3 exceeds";
+        QTest::newRow("65 levels through a reference")
+            << referenceNestedIn(24) << "nesting deeper than 64 levels";
         QTest::newRow("expansion bomb") << doublingLists(40) << "once references are expanded";
     }
 
@@ -214,6 +227,21 @@ private Q_SLOTS:
         for (qsizetype n = 0; n < bytes.size(); ++n) {
             const AmfDecodeResult result = AmfReader::read(bytes.left(n));
             QVERIFY2(!result.ok(), qPrintable(QStringLiteral("prefix of %1 bytes").arg(n)));
+        }
+    }
+
+    void fuzzSeedsDecode()
+    {
+        // The seeds are only worth something while they are valid streams.
+        const QDir seeds(QStringLiteral(ORVANTA_SOURCE_DIR "/tests/fuzz/corpus/amf"));
+        const QStringList files = seeds.entryList(QDir::Files);
+        QVERIFY(files.size() >= 5);
+        for (const QString &name : files) {
+            QFile file(seeds.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            const AmfDecodeResult result = AmfReader::read(bytes);
+            QVERIFY2(result.ok(), qPrintable(name + QLatin1String(": ") + result.error));
         }
     }
 

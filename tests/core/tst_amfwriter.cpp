@@ -57,6 +57,8 @@ private Q_SLOTS:
             << QVariant(QStringLiteral("hello")) << hex("06 0B 68656C6C6F");
         QTest::newRow("empty string") << QVariant(QStringLiteral("")) << hex("06 01");
         QTest::newRow("string 中") << QVariant(QStringLiteral("中")) << hex("06 07 E4B8AD");
+        QTest::newRow("string with 4-byte character")
+            << QVariant(QStringLiteral("a😀")) << hex("06 0B 61 F09F9880");
         QTest::newRow("repeated string by reference, empty never")
             << QVariant(QVariantList{QStringLiteral("a"), QStringLiteral("a"), QStringLiteral(""),
                                      QStringLiteral("")})
@@ -154,6 +156,11 @@ private Q_SLOTS:
             true,
             {{QStringLiteral("k"), 1},
              {QVariant::fromValue(product(2, QStringLiteral("b"))), QVariantList{}}}});
+        QVariantList separatelyMade;
+        for (int i = 0; i < 100; ++i)
+            separatelyMade.append(QVariant::fromValue(product(i, QString::number(i % 7))));
+        QTest::newRow("objects of one class with traits made one by one")
+            << QVariant(separatelyMade);
         QTest::newRow("empty containers") << QVariant(QVariantList{
             QVariantList{}, QVariant::fromValue(AmfObject()), QVariant::fromValue(AmfVectorInt{})});
     }
@@ -191,18 +198,29 @@ private Q_SLOTS:
                                 QVariant::fromValue(open),
                                 QVariant::fromValue(AmfObject::sealedObject(
                                     QStringLiteral("Other"), {{QStringLiteral("id"), 4}}))};
-        const QByteArray bytes = AmfWriter::write(list);
+        QVariantList many = list;
+        for (int i = 0; i < 100; ++i)
+            many.append(QVariant::fromValue(product(i, QStringLiteral("x"))));
+        many.append(QVariant::fromValue(
+            AmfObject::sealedObject(QStringLiteral("Third"), {{QStringLiteral("id"), 5}})));
+        many.append(QVariant::fromValue(
+            AmfObject::sealedObject(QStringLiteral("Third"), {{QStringLiteral("id"), 6}})));
+        const QByteArray bytes = AmfWriter::write(many);
         QCOMPARE(bytes.count("ProductModel"), 1);
+        // Made one by one, a hundred equal traits are still one entry: "Third" comes after.
+        QCOMPARE(bytes.count("Third"), 1);
         const AmfDecodeResult decoded = AmfReader::read(bytes);
         QVERIFY(decoded.ok());
-        compareExactly(decoded.value, list);
+        compareExactly(decoded.value, many);
         const QVariantList items = decoded.value.toList();
         QVERIFY(Amf::toObject(items.at(2)).traits->dynamic);
         QVERIFY(!Amf::toObject(items.at(1)).traits->dynamic);
     }
 
-    void unsupportedKindsAreWrittenAsNull()
+    void whatAmfCannotCarryFallsBack()
     {
+        // Not a kind, but no valid UTF-8 either: a lone surrogate becomes U+FFFD.
+        QCOMPARE(AmfWriter::write(QString(QChar(0xD800))).toHex(' '), QByteArray("06 07 ef bf bd"));
         QCOMPARE(AmfWriter::write(QVariant(QPoint(1, 2))).toHex(), QByteArray("01"));
         QCOMPARE(AmfWriter::write(QVariant(QString())).toHex(), QByteArray("01"));
     }

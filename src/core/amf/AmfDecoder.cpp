@@ -3,17 +3,24 @@
 #include "AmfMarkers.h"
 #include "AmfReadCache.h"
 
-#include <cmath>
-
 using namespace Amf::Marker;
 
 namespace {
-QDateTime localDate(double ms)
+// Every slot the decoder fills is a null QVariant made a moment before, with nothing to
+// destroy. Building the value in place spares a temporary and two out-of-line destructor calls
+// per value, a good part of the cost of a record's scalar members.
+template<typename T> void construct(QVariant &slot, const T &value)
 {
-    // Beyond +-8.64e15 ms (and for NaN) the sender's date was invalid.
-    if (!(std::abs(ms) <= 8.64e15))
-        return QDateTime();
-    return QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::LocalTime);
+    Q_ASSERT(!slot.isValid());
+    new (&slot) QVariant(value);
+}
+
+/// Makes the null slot hold a default T and returns it for filling.
+template<typename T> T &emplace(QVariant &slot)
+{
+    Q_ASSERT(!slot.isValid());
+    new (&slot) QVariant(QMetaType::fromType<T>());
+    return *static_cast<T *>(slot.data());
 }
 } // namespace
 
@@ -31,7 +38,7 @@ AmfDecodeResult AmfDecoder::run()
 
 bool AmfDecoder::readValue(QVariant &out)
 {
-    quint8 marker;
+    quint8 marker = 0;
     if (!readU8(marker) || !addWeight(1))
         return false;
     switch (marker) {
@@ -39,33 +46,30 @@ bool AmfDecoder::readValue(QVariant &out)
         out = QVariant::fromValue(AmfUndefined());
         return true;
     case Null:
-        out = QVariant();
         return true;
     case False:
     case True:
-        out = QVariant(marker == True);
+        construct(out, marker == True);
         return true;
     case Integer: {
-        quint32 u29;
+        quint32 u29 = 0;
         if (!readU29(u29))
             return false;
         // Sign-extend from 29 bits.
-        out = QVariant(u29 & 0x10000000 ? int(u29) - 0x20000000 : int(u29));
+        construct(out, u29 & 0x10000000 ? int(u29) - 0x20000000 : int(u29));
         return true;
     }
     case Double: {
-        double d;
+        double d = 0;
         if (!readDouble(d))
             return false;
-        out = QVariant(d);
+        construct(out, d);
         return true;
     }
     case String: {
-        QString s;
-        if (!readString(s) || !addWeight(s.size()))
-            return false;
-        out = QVariant(s);
-        return true;
+        // Read straight into the variant's string: no copy to count up and down.
+        QString &s = emplace<QString>(out);
+        return readString(s) && addWeight(s.size());
     }
     case XmlDocument:
         return readXml(out, true);
@@ -99,38 +103,36 @@ bool AmfDecoder::readValue(QVariant &out)
 bool AmfDecoder::readCachedTraits(const uchar *headerStart, quint32 header,
                                   std::shared_ptr<const AmfTraits> &out, bool &found)
 {
-    // Walk the class name and sealed names without decoding them; only names written inline
-    // make bytes that mean the same in every stream.
     found = false;
-    const uchar *const namesStart = m_p;
-    const quint32 names = (header >> 4) + 1;
-    for (quint32 i = 0; i < names; ++i) {
-        quint32 h;
-        if (!readU29(h))
-            return false;
-        const qint64 length = h >> 1;
-        if (!(h & 1) || length > m_end - m_p) {
-            m_p = namesStart;
-            return true;
+    const AmfCachedTraits *hit = AmfReadCache::recent(headerStart, m_end - headerStart);
+    if (!hit) {
+        // Walk the class name and sealed names without decoding them; only names written
+        // inline make bytes that mean the same in every stream.
+        const uchar *const namesStart = m_p;
+        const quint32 names = (header >> 4) + 1;
+        for (quint32 i = 0; i < names; ++i) {
+            quint32 h = 0;
+            if (!readU29(h))
+                return false;
+            const qint64 length = h >> 1;
+            if (!(h & 1) || length > m_end - m_p
+                || m_p + length - headerStart > AmfReadCache::MaxTraitsBytes) {
+                m_p = namesStart;
+                return true;
+            }
+            m_p += length;
         }
-        m_p += length;
-    }
-    const QByteArray key =
-        QByteArray::fromRawData(reinterpret_cast<const char *>(headerStart), m_p - headerStart);
-    out = AmfReadCache::traits(key);
-    if (!out) {
+        hit = AmfReadCache::find(QByteArray::fromRawData(
+            reinterpret_cast<const char *>(headerStart), m_p - headerStart));
         m_p = namesStart;
-        return true;
+        if (!hit)
+            return true;
     }
     // The names still enter this stream's string table, as if they had been read.
-    if (tableFull(m_strings.size() + out->sealedNames.size(), "strings"))
+    if (!adoptStrings(hit->strings))
         return false;
-    if (!out->className.isEmpty())
-        m_strings.append(out->className);
-    for (const QString &name : out->sealedNames) {
-        if (!name.isEmpty())
-            m_strings.append(name);
-    }
+    m_p = headerStart + hit->bytes.size();
+    out = hit->traits;
     found = true;
     return true;
 }
@@ -140,7 +142,7 @@ bool AmfDecoder::readTraits(const uchar *headerStart, quint32 header,
 {
     if (!(header & 2)) {
         const quint32 index = header >> 2;
-        if (index >= quint32(m_traits.size()))
+        if (index >= quint64(m_traits.size()))
             return fail(QStringLiteral("traits reference %1 out of range").arg(index));
         out = m_traits.at(index);
         return true;
@@ -175,7 +177,7 @@ bool AmfDecoder::readTraits(const uchar *headerStart, quint32 header,
         out = std::move(traits);
         if (m_stringReferences == referencesBefore
             && m_p - headerStart <= AmfReadCache::MaxTraitsBytes)
-            AmfReadCache::rememberTraits(
+            AmfReadCache::remember(
                 QByteArray(reinterpret_cast<const char *>(headerStart), m_p - headerStart), out);
     }
     m_traits.append(out);
@@ -185,28 +187,27 @@ bool AmfDecoder::readTraits(const uchar *headerStart, quint32 header,
 bool AmfDecoder::readObject(QVariant &out)
 {
     const uchar *const headerStart = m_p;
-    quint32 header;
+    quint32 header = 0;
     if (!readU29(header))
         return false;
     if (!(header & 1))
         return objectReference(header >> 1, out);
     std::shared_ptr<const AmfTraits> traits;
-    qsizetype index;
-    if (!readTraits(headerStart, header, traits) || !enter() || !beginEntry(index))
+    OpenContainer container;
+    if (!readTraits(headerStart, header, traits) || !open(container))
         return false;
-    const qint64 weightBefore = m_weight;
     const qsizetype sealed = traits->sealedNames.size();
     if (!claim(sealed))
         return false;
 
     // Filled in place: the variant owns the only copy until it is stored.
-    QVariant result(QMetaType::fromType<AmfObject>());
-    auto *object = static_cast<AmfObject *>(result.data());
+    AmfObject *object = &emplace<AmfObject>(out);
     object->traits = std::move(traits);
-    object->sealedValues.reserve(sealed);
+    object->sealedValues.resize(sealed);
+    QVariant *values = object->sealedValues.data();
     for (qsizetype i = 0; i < sealed; ++i) {
         --m_pending;
-        if (!readValue(object->sealedValues.emplace_back()))
+        if (!readValue(values[i]))
             return false;
     }
     if (object->traits->dynamic) {
@@ -223,24 +224,21 @@ bool AmfDecoder::readObject(QVariant &out)
                 return false;
         }
     }
-    endEntry(index, result, weightBefore);
-    out = std::move(result);
-    --m_depth;
+    close(container, out);
     return true;
 }
 
 bool AmfDecoder::readArray(QVariant &out)
 {
-    quint32 header;
+    quint32 header = 0;
     if (!readU29(header))
         return false;
     if (!(header & 1))
         return objectReference(header >> 1, out);
     const qint64 count = header >> 1;
-    qsizetype index;
-    if (!enter() || !beginEntry(index) || !claim(count))
+    OpenContainer container;
+    if (!open(container) || !claim(count))
         return false;
-    const qint64 weightBefore = m_weight;
     QList<std::pair<QString, QVariant>> associative;
     for (;;) {
         QString key;
@@ -254,39 +252,38 @@ bool AmfDecoder::readArray(QVariant &out)
         if (!readValue(member.second))
             return false;
     }
-    QVariantList dense;
-    dense.reserve(count);
+    QVariantList dense(count);
+    QVariant *items = dense.data();
     for (qint64 i = 0; i < count; ++i) {
         --m_pending;
-        if (!readValue(dense.emplace_back()))
+        if (!readValue(items[i]))
             return false;
     }
     QVariant result = associative.isEmpty()
         ? QVariant(std::move(dense))
         : QVariant::fromValue(AmfArray{std::move(associative), std::move(dense)});
-    endEntry(index, result, weightBefore);
+    close(container, result);
     out = std::move(result);
-    --m_depth;
     return true;
 }
 
 bool AmfDecoder::readDate(QVariant &out)
 {
-    quint32 header;
+    quint32 header = 0;
     if (!readU29(header))
         return false;
     if (!(header & 1))
         return objectReference(header >> 1, out);
-    double ms;
+    double ms = 0;
     if (!readDouble(ms))
         return false;
-    out = QVariant(localDate(ms));
+    construct(out, AmfReadCache::localDate(ms));
     return addEntry(out, 1);
 }
 
 bool AmfDecoder::readXml(QVariant &out, bool legacy)
 {
-    quint32 header;
+    quint32 header = 0;
     if (!readU29(header))
         return false;
     if (!(header & 1))
@@ -296,12 +293,12 @@ bool AmfDecoder::readXml(QVariant &out, bool legacy)
     if (!readUtf8Body(header >> 1, xml.text))
         return false;
     out = QVariant::fromValue(std::move(xml));
-    return addEntry(out, 1 + (header >> 1));
+    return addEntry(out, 1 + Amf::get<AmfXml>(out)->text.size());
 }
 
 bool AmfDecoder::readByteArray(QVariant &out)
 {
-    quint32 header;
+    quint32 header = 0;
     if (!readU29(header))
         return false;
     if (!(header & 1))
@@ -316,13 +313,13 @@ bool AmfDecoder::readByteArray(QVariant &out)
 
 template<typename Vector, typename Item> bool AmfDecoder::readNumberVector(QVariant &out)
 {
-    quint32 header;
+    quint32 header = 0;
     if (!readU29(header))
         return false;
     if (!(header & 1))
         return objectReference(header >> 1, out);
     const qint64 count = header >> 1;
-    quint8 fixed;
+    quint8 fixed = 0;
     if (!readU8(fixed))
         return false;
     if (count * qint64(sizeof(Item)) > available())
@@ -343,53 +340,52 @@ template<typename Vector, typename Item> bool AmfDecoder::readNumberVector(QVari
 
 bool AmfDecoder::readObjectVector(QVariant &out)
 {
-    quint32 header;
+    quint32 header = 0;
     if (!readU29(header))
         return false;
     if (!(header & 1))
         return objectReference(header >> 1, out);
     const qint64 count = header >> 1;
-    quint8 fixed;
+    quint8 fixed = 0;
     AmfVectorObject vector;
     if (!readU8(fixed) || !readString(vector.typeName) || !addWeight(vector.typeName.size()))
         return false;
     vector.fixed = fixed != 0;
-    qsizetype index;
-    if (!enter() || !beginEntry(index) || !claim(count))
+    OpenContainer container;
+    if (!open(container) || !claim(count))
         return false;
-    const qint64 weightBefore = m_weight;
-    vector.items.reserve(count);
+    vector.items.resize(count);
+    QVariant *items = vector.items.data();
     for (qint64 i = 0; i < count; ++i) {
         --m_pending;
-        if (!readValue(vector.items.emplace_back()))
+        if (!readValue(items[i]))
             return false;
     }
     out = QVariant::fromValue(std::move(vector));
-    endEntry(index, out, weightBefore);
-    --m_depth;
+    close(container, out);
     return true;
 }
 
 bool AmfDecoder::readDictionary(QVariant &out)
 {
-    quint32 header;
+    quint32 header = 0;
     if (!readU29(header))
         return false;
     if (!(header & 1))
         return objectReference(header >> 1, out);
     const qint64 count = header >> 1;
-    quint8 weak;
+    quint8 weak = 0;
     if (!readU8(weak))
         return false;
-    qsizetype index;
-    if (!enter() || !beginEntry(index) || !claim(2 * count))
+    OpenContainer container;
+    if (!open(container) || !claim(2 * count))
         return false;
-    const qint64 weightBefore = m_weight;
     AmfDictionary dictionary;
     dictionary.weakKeys = weak != 0;
-    dictionary.entries.reserve(count);
+    dictionary.entries.resize(count);
+    auto *entries = dictionary.entries.data();
     for (qint64 i = 0; i < count; ++i) {
-        auto &entry = dictionary.entries.emplace_back();
+        auto &entry = entries[i];
         --m_pending;
         if (!readValue(entry.first))
             return false;
@@ -398,7 +394,6 @@ bool AmfDecoder::readDictionary(QVariant &out)
             return false;
     }
     out = QVariant::fromValue(std::move(dictionary));
-    endEntry(index, out, weightBefore);
-    --m_depth;
+    close(container, out);
     return true;
 }

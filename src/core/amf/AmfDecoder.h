@@ -26,5 +26,5 @@ private:
     bool readObjectVector(QVariant &out);
     bool readDictionary(QVariant &out);
 
-    QList<std::shared_ptr<const AmfTraits>> m_traits;
+    QVarLengthArray<std::shared_ptr<const AmfTraits>, 4> m_traits;
 };

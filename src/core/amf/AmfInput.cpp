@@ -1,5 +1,7 @@
 #include "AmfInput.h"
 
+#include "AmfReadCache.h"
+
 namespace {
 const QString &emptyString()
 {
@@ -42,25 +44,36 @@ bool AmfInput::tooDeep()
     return fail(QStringLiteral("nesting deeper than %1 levels").arg(m_limits.maxDepth));
 }
 
-bool AmfInput::tableFull(qsizetype size, const char *what)
+bool AmfInput::tooManyEntries(const char *what)
 {
-    if (size < m_limits.maxReferences)
-        return false;
     fail(
         QStringLiteral("more than %1 %2").arg(m_limits.maxReferences).arg(QLatin1StringView(what)));
     return true;
 }
 
+bool AmfInput::adoptStrings(const QList<QString> &names)
+{
+    if (tableFull(stringCount() + names.size() - 1, "strings"))
+        return false;
+    // A payload commonly starts with the traits of its record: share the names outright.
+    if (stringCount() == 0)
+        m_sharedStrings = names;
+    else
+        m_strings.append(names.constData(), names.size());
+    return true;
+}
+
 bool AmfInput::readString(QString &out)
 {
-    quint32 header;
+    quint32 header = 0;
     if (!readU29(header))
         return false;
     if (!(header & 1)) {
         const quint32 index = header >> 1;
-        if (index >= quint32(m_strings.size()))
+        if (index >= quint64(stringCount()))
             return fail(QStringLiteral("string reference %1 out of range").arg(index));
-        out = m_strings.at(index);
+        const qsizetype shared = m_sharedStrings.size();
+        out = index < shared ? m_sharedStrings.at(index) : m_strings.at(index - shared);
         ++m_stringReferences;
         return true;
     }
@@ -71,9 +84,11 @@ bool AmfInput::readString(QString &out)
     }
     if (length > available())
         return tooLong(length);
-    if (tableFull(m_strings.size(), "strings"))
+    if (tableFull(stringCount(), "strings"))
         return false;
-    out = QString::fromUtf8(reinterpret_cast<const char *>(m_p), length);
+    out = length <= AmfReadCache::MaxInternBytes
+        ? AmfReadCache::intern(m_p, length)
+        : QString::fromUtf8(reinterpret_cast<const char *>(m_p), length);
     m_p += length;
     m_strings.append(out);
     return true;
@@ -85,42 +100,54 @@ bool AmfInput::readUtf8Body(qint64 length, QString &out)
         return tooLong(length);
     out = length ? QString::fromUtf8(reinterpret_cast<const char *>(m_p), length) : emptyString();
     m_p += length;
-    return addWeight(length);
+    // Counted like a string, by characters: bytes would change when malformed UTF-8 is
+    // written back as replacement characters.
+    return addWeight(out.size());
 }
 
 bool AmfInput::objectReference(quint32 index, QVariant &out)
 {
     if (index >= quint32(m_objects.size()))
         return fail(QStringLiteral("object reference %1 out of range").arg(index));
-    const ObjectEntry &entry = m_objects.at(index);
+    const AmfObjectEntry &entry = m_objects.at(index);
     if (entry.weight < 0)
         return fail(QStringLiteral("cyclic reference to object %1").arg(index));
+    // The copy nests as deep as the original below this level.
+    if (m_depth + entry.height > m_limits.maxDepth)
+        return tooDeep();
+    m_reach = qMax(m_reach, m_depth + entry.height);
     out = entry.value;
     return addWeight(entry.weight);
 }
 
-// A container takes its table entry before its members are read, so that references inside
-// it count from the right index.
-bool AmfInput::beginEntry(qsizetype &index)
+bool AmfInput::open(OpenContainer &container)
 {
+    if (++m_depth > m_limits.maxDepth)
+        return tooDeep();
     if (tableFull(m_objects.size(), "objects"))
         return false;
-    index = m_objects.size();
-    m_objects.append(ObjectEntry());
+    container.index = m_objects.size();
+    container.weightBefore = m_weight;
+    container.outerReach = m_reach;
+    m_reach = m_depth;
+    m_objects.append(AmfObjectEntry());
     return true;
 }
 
-void AmfInput::endEntry(qsizetype index, const QVariant &value, qint64 weightBefore)
+void AmfInput::close(const OpenContainer &container, const QVariant &value)
 {
-    ObjectEntry &entry = m_objects[index];
+    AmfObjectEntry &entry = m_objects[container.index];
     entry.value = value;
-    entry.weight = m_weight - weightBefore + 1;
+    entry.weight = m_weight - container.weightBefore + 1;
+    entry.height = m_reach - m_depth + 1;
+    m_reach = qMax(container.outerReach, m_reach);
+    --m_depth;
 }
 
 bool AmfInput::addEntry(const QVariant &value, qint64 weight)
 {
     if (tableFull(m_objects.size(), "objects"))
         return false;
-    m_objects.append(ObjectEntry{value, weight});
+    m_objects.append(AmfObjectEntry{value, weight});
     return true;
 }

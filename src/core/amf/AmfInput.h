@@ -2,8 +2,20 @@
 
 #include "AmfReader.h"
 
+#include <QVarLengthArray>
 #include <QtEndian>
 #include <bit>
+
+/// An entry of the object table. Its weight (size with references expanded) and height (levels
+/// of containers, itself included) are known once the value has been read; until then the
+/// entry stands for an object still being read.
+struct AmfObjectEntry
+{
+    QVariant value;
+    qint64 weight = -1;
+    int height = 0;
+};
+Q_DECLARE_TYPEINFO(AmfObjectEntry, Q_RELOCATABLE_TYPE);
 
 /// The input side of one decoding pass: the cursor, the string and object reference tables,
 /// and the accounting that keeps hostile input bounded (lengths against the bytes left,
@@ -16,14 +28,6 @@ public:
     Q_DISABLE_COPY_MOVE(AmfInput)
 
 protected:
-    /// An entry of the object table. Its weight (size with references expanded) is known once
-    /// the value has been read; until then the entry stands for an object still being read.
-    struct ObjectEntry
-    {
-        QVariant value;
-        qint64 weight = -1;
-    };
-
     // Every unread element that an open container has announced needs at least one byte, so
     // a new length is checked against the bytes left minus those: nested containers cannot
     // each claim the whole rest of the input.
@@ -32,7 +36,12 @@ protected:
     bool fail(const QString &what);
     bool truncated();
     bool tooLong(qint64 length);
-    bool tableFull(qsizetype size, const char *what);
+    /// True, with the error recorded, when a table of this size may grow no further.
+    bool tableFull(qsizetype size, const char *what)
+    {
+        return size >= m_limits.maxReferences && tooManyEntries(what);
+    }
+    bool tooManyEntries(const char *what);
 
     bool claim(qint64 elements)
     {
@@ -47,8 +56,20 @@ protected:
         return m_weight <= m_limits.maxExpandedSize || tooLarge();
     }
     bool tooLarge();
-    bool enter() { return ++m_depth <= m_limits.maxDepth || tooDeep(); }
     bool tooDeep();
+
+    /// A container being read: its table entry and what closing it needs.
+    struct OpenContainer
+    {
+        qsizetype index = 0;
+        qint64 weightBefore = 0;
+        int outerReach = 0;
+    };
+    /// Enters one level of nesting and takes the container's table entry before its members
+    /// are read, so that references inside it count from the right index.
+    bool open(OpenContainer &container);
+    /// Completes the entry with the value read and leaves the level.
+    void close(const OpenContainer &container, const QVariant &value);
 
     bool readU8(quint8 &out)
     {
@@ -84,22 +105,27 @@ protected:
         return true;
     }
 
+    qsizetype stringCount() const { return m_sharedStrings.size() + m_strings.size(); }
+    /// Enters names into the string table as if they had been read here.
+    bool adoptStrings(const QList<QString> &names);
     bool readString(QString &out);
     bool readUtf8Body(qint64 length, QString &out);
     bool objectReference(quint32 index, QVariant &out);
-    bool beginEntry(qsizetype &index);
-    void endEntry(qsizetype index, const QVariant &value, qint64 weightBefore);
     bool addEntry(const QVariant &value, qint64 weight);
 
     const uchar *const m_begin;
     const uchar *m_p;
     const uchar *const m_end;
     const AmfReader::Limits m_limits;
-    int m_depth = 0;
+    int m_depth = 0; ///< containers open
+    int m_reach = 0; ///< deepest level met in the innermost open container, references expanded
     qint64 m_pending = 0;
     qint64 m_weight = 0;
     qint64 m_stringReferences = 0;
-    QList<QString> m_strings;
-    QList<ObjectEntry> m_objects;
+    // The tables live on the stack while small: most payloads hold one record. The string
+    // table may start with names shared from remembered traits (see adoptStrings).
+    QList<QString> m_sharedStrings;
+    QVarLengthArray<QString, 16> m_strings;
+    QVarLengthArray<AmfObjectEntry, 8> m_objects;
     QString m_error;
 };

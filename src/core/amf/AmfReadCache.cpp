@@ -1,21 +1,111 @@
 #include "AmfReadCache.h"
 
 #include <QHash>
+#include <array>
+#include <cmath>
+#include <cstring>
 
 namespace {
-thread_local QHash<QByteArray, std::shared_ptr<const AmfTraits>> t_traits;
+struct Cache
+{
+    QHash<QByteArray, AmfCachedTraits> byBytes;
+    std::array<AmfCachedTraits, 4> recent;
+    std::size_t next = 0;
+
+    void noteRecent(const AmfCachedTraits &entry)
+    {
+        for (const AmfCachedTraits &r : recent) {
+            if (r.traits == entry.traits)
+                return;
+        }
+        recent[next] = entry;
+        next = (next + 1) % recent.size();
+    }
+};
+
+struct CachedDate
+{
+    qint64 ms = 0;
+    QDateTime local; // invalid: unused slot
+};
+
+struct InternedText
+{
+    qsizetype size = -1; // -1: unused slot
+    char bytes[AmfReadCache::MaxInternBytes];
+    QString text;
+};
+
+thread_local Cache t_cache;
+thread_local std::array<InternedText, 512> t_texts;
+thread_local std::array<CachedDate, 256> t_dates; // 256 = 2^(64 - 56), see localDate
 } // namespace
 
-std::shared_ptr<const AmfTraits> AmfReadCache::traits(const QByteArray &bytes)
+const AmfCachedTraits *AmfReadCache::recent(const uchar *p, qsizetype size)
 {
-    return t_traits.value(bytes);
+    for (const AmfCachedTraits &r : t_cache.recent) {
+        const qsizetype n = r.bytes.size();
+        if (n && n <= size && std::memcmp(p, r.bytes.constData(), n) == 0)
+            return &r;
+    }
+    return nullptr;
 }
 
-void AmfReadCache::rememberTraits(const QByteArray &bytes, std::shared_ptr<const AmfTraits> traits)
+const AmfCachedTraits *AmfReadCache::find(const QByteArray &bytes)
+{
+    const auto it = t_cache.byBytes.constFind(bytes);
+    if (it == t_cache.byBytes.constEnd())
+        return nullptr;
+    t_cache.noteRecent(*it);
+    return &*it;
+}
+
+void AmfReadCache::remember(const QByteArray &bytes, std::shared_ptr<const AmfTraits> traits)
 {
     if (bytes.size() > MaxTraitsBytes)
         return;
-    if (t_traits.size() >= MaxTraits)
-        t_traits.clear();
-    t_traits.insert(bytes, std::move(traits));
+    if (t_cache.byBytes.size() >= MaxTraits)
+        t_cache.byBytes.clear();
+    AmfCachedTraits entry{bytes, std::move(traits), {}};
+    entry.strings.reserve(entry.traits->sealedNames.size() + 1);
+    if (!entry.traits->className.isEmpty())
+        entry.strings.append(entry.traits->className);
+    for (const QString &name : entry.traits->sealedNames) {
+        if (!name.isEmpty())
+            entry.strings.append(name);
+    }
+    t_cache.noteRecent(entry);
+    t_cache.byBytes.insert(bytes, std::move(entry));
+}
+
+QDateTime AmfReadCache::localDate(double ms)
+{
+    // Beyond the range of ECMAScript dates (and for NaN) the sender's date was invalid.
+    if (!(std::abs(ms) <= 8.64e15))
+        return QDateTime();
+    const qint64 whole = qint64(ms);
+    // Fibonacci hashing: validity days are multiples of 86,400,000 ms apart, which a plain
+    // modulo would put into one slot.
+    CachedDate &slot = t_dates[(quint64(whole) * 0x9E3779B97F4A7C15ULL) >> 56];
+    if (slot.ms != whole || !slot.local.isValid()) {
+        slot.ms = whole;
+        slot.local = QDateTime::fromMSecsSinceEpoch(whole, Qt::LocalTime);
+    }
+    return slot.local;
+}
+
+QString AmfReadCache::intern(const uchar *utf8, qsizetype size)
+{
+    Q_ASSERT(size <= MaxInternBytes);
+    // FNV-1a: short keys, and cheaper than a general hash.
+    quint32 hash = 2166136261u;
+    for (qsizetype i = 0; i < size; ++i)
+        hash = (hash ^ utf8[i]) * 16777619u;
+    InternedText &slot = t_texts[hash % t_texts.size()];
+    if (slot.size != size || std::memcmp(slot.bytes, utf8, size) != 0) {
+        slot.text = QString::fromUtf8(reinterpret_cast<const char *>(utf8), size);
+        std::memcpy(slot.bytes, utf8, size);
+        slot.size = size;
+    }
+    return slot.text;
 }

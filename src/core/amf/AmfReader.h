@@ -18,15 +18,19 @@
 /// Traits met inline (without string references) are remembered across calls, per thread, so
 /// objects of one class decoded from separate payloads share one AmfTraits: a consumer may key
 /// per-traits work (such as mapping member names onto record fields) on the traits pointer.
+/// The last few dates turned into local time are remembered as well; the time zone is taken as
+/// fixed for the life of the process.
 class AmfReader final
 {
 public:
     struct Limits
     {
-        int maxDepth = 64; ///< nesting of arrays, objects, vectors, dictionaries
+        /// Nesting of arrays, objects, object vectors and dictionaries in the value, with the
+        /// copies that references stand for counted where they appear.
+        int maxDepth = 64;
         qsizetype maxReferences = 4'000'000; ///< entries of each reference table
         /// Size of the value with every object reference expanded, in units of one per value
-        /// plus one per character of its strings (member names included): a few references
+        /// plus one per character of its strings and dynamic member names: a few references
         /// per level would otherwise make a tiny stream stand for a value that anyone walking
         /// it (the writer, a record conversion) meets as an exponential tree.
         qint64 maxExpandedSize = qint64(64) << 20;

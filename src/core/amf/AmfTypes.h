@@ -38,8 +38,9 @@ struct AmfUndefined
     bool operator==(const AmfUndefined &) const { return true; }
 };
 
-/// The traits of an object: shared by every object of a stream that references them, so a
-/// consumer can cache per-traits work (such as mapping member names onto record fields).
+/// The traits of an object: shared by every object of a stream that references them, and by
+/// the objects of separate payloads that define them alike (see AmfReader), so a consumer can
+/// cache per-traits work (such as mapping member names onto record fields) by pointer.
 struct AmfTraits
 {
     QString className; ///< empty for an anonymous object

@@ -1,70 +1,31 @@
 #include "AmfWriter.h"
 
-#include "AmfMarkers.h"
+#include "AmfOutput.h"
 
-#include <QHash>
-#include <QtEndian>
-#include <algorithm>
-#include <bit>
+#include <QVarLengthArray>
 
 using namespace Amf::Marker;
 
 namespace {
 
-/// What makes two traits the same on the wire.
-struct TraitsKey
+// The sealed member count shares its U29 with four flag bits.
+constexpr qsizetype SealedMax = (qsizetype(1) << 25) - 1;
+
+/// Distinct traits written inline so far, to be written by reference when met again.
+struct WrittenTraits
 {
-    QString className;
-    QStringList sealedNames;
-    bool dynamic = false;
-    bool operator==(const TraitsKey &other) const = default;
+    const AmfTraits *first; ///< the traits as first written, for comparing content
+    const AmfTraits *lastSeen; ///< the last traits found equal, for a quick repeat
+    bool dynamic;
+    int index;
 };
 
-size_t qHash(const TraitsKey &key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.className, key.sealedNames, key.dynamic);
-}
-
-class Encoder final
+class Encoder final : public AmfOutput
 {
 public:
-    QByteArray take() { return std::move(m_out); }
-
     void writeValue(const QVariant &value);
 
 private:
-    void put(quint8 byte) { m_out.append(char(byte)); }
-
-    void writeU29(quint32 value)
-    {
-        value &= 0x1FFFFFFF;
-        if (value < 0x80) {
-            put(quint8(value));
-        } else if (value < 0x4000) {
-            put(quint8(value >> 7 | 0x80));
-            put(quint8(value & 0x7F));
-        } else if (value < 0x200000) {
-            put(quint8(value >> 14 | 0x80));
-            put(quint8((value >> 7 & 0x7F) | 0x80));
-            put(quint8(value & 0x7F));
-        } else {
-            put(quint8(value >> 22 | 0x80));
-            put(quint8((value >> 15 & 0x7F) | 0x80));
-            put(quint8((value >> 8 & 0x7F) | 0x80));
-            put(quint8(value & 0xFF));
-        }
-    }
-
-    /// A length or count beside the "inline" flag bit.
-    void writeLength(qint64 length) { writeU29(quint32(length) << 1 | 1); }
-
-    void writeDoubleBits(double value)
-    {
-        char bytes[8];
-        qToBigEndian(std::bit_cast<quint64>(value), bytes);
-        m_out.append(bytes, 8);
-    }
-
     void writeInteger(qint64 value)
     {
         if (value >= IntMin && value <= IntMax) {
@@ -76,7 +37,6 @@ private:
         }
     }
 
-    void writeString(const QString &text);
     bool writeXml(const AmfXml &xml);
     void writeTraits(const AmfTraits &traits, bool dynamic);
     void writeMembers(const QList<std::pair<QString, QVariant>> &members);
@@ -88,74 +48,44 @@ private:
     void writeObjectVector(const AmfVectorObject &vector);
     void writeDictionary(const AmfDictionary &dictionary);
 
-    QByteArray m_out;
-    QHash<QString, int> m_strings;
-    QHash<TraitsKey, int> m_traits;
-    QHash<const AmfTraits *, int> m_traitsByAddress;
+    // Streams hold few distinct traits, so a short list beats hashing the names. Past
+    // MaxRemembered distinct traits further ones are still written, inline every time.
+    static constexpr qsizetype MaxRemembered = 64;
+    QVarLengthArray<WrittenTraits, 8> m_traits;
+    int m_traitsWritten = 0;
 };
-
-// The sealed member count shares its U29 with four flag bits.
-constexpr qsizetype SealedMax = (qsizetype(1) << 25) - 1;
-
-// Lengths above 2^28 - 1 cannot be written; such a value is written as null rather than cut.
-bool fits(qint64 length)
-{
-    return length <= LengthMax;
-}
-
-void Encoder::writeString(const QString &text)
-{
-    if (text.isEmpty()) {
-        writeU29(1);
-        return;
-    }
-    const auto it = m_strings.constFind(text);
-    if (it != m_strings.constEnd()) {
-        writeU29(quint32(*it) << 1);
-        return;
-    }
-    const QByteArray utf8 = text.toUtf8();
-    if (!fits(utf8.size())) {
-        writeU29(1);
-        return;
-    }
-    m_strings.insert(text, int(m_strings.size()));
-    writeLength(utf8.size());
-    m_out.append(utf8);
-}
 
 bool Encoder::writeXml(const AmfXml &xml)
 {
-    const QByteArray utf8 = xml.text.toUtf8();
-    if (!fits(utf8.size()))
-        return false;
+    const qsizetype mark = written();
     put(xml.legacyDocument ? XmlDocument : Xml);
-    writeLength(utf8.size());
-    m_out.append(utf8);
-    return true;
+    if (writeUtf8Body(xml.text))
+        return true;
+    rewind(mark);
+    return false;
 }
 
 void Encoder::writeTraits(const AmfTraits &traits, bool dynamic)
 {
-    // Decoded objects share their traits, so the address finds most repeats without hashing
-    // the names; traits equal by content but made separately still meet in m_traits.
-    const auto byAddress = m_traitsByAddress.constFind(&traits);
-    if (byAddress != m_traitsByAddress.constEnd() && traits.dynamic == dynamic) {
-        writeU29(quint32(*byAddress) << 2 | 1);
-        return;
+    // Decoded objects share their traits, so the address finds most repeats at once; traits
+    // equal by content but made separately are found by comparing them.
+    for (const WrittenTraits &w : m_traits) {
+        if (w.lastSeen == &traits && w.dynamic == dynamic) {
+            writeU29(quint32(w.index) << 2 | 1);
+            return;
+        }
     }
-    TraitsKey key{traits.className, traits.sealedNames, dynamic};
-    const auto byContent = m_traits.constFind(key);
-    if (byContent != m_traits.constEnd()) {
-        if (traits.dynamic == dynamic)
-            m_traitsByAddress.insert(&traits, *byContent);
-        writeU29(quint32(*byContent) << 2 | 1);
-        return;
+    for (WrittenTraits &w : m_traits) {
+        if (w.dynamic == dynamic && w.first->className == traits.className
+            && w.first->sealedNames == traits.sealedNames) {
+            w.lastSeen = &traits;
+            writeU29(quint32(w.index) << 2 | 1);
+            return;
+        }
     }
-    const int index = int(m_traits.size());
-    m_traits.insert(std::move(key), index);
-    if (traits.dynamic == dynamic)
-        m_traitsByAddress.insert(&traits, index);
+    const int index = m_traitsWritten++;
+    if (m_traits.size() < MaxRemembered)
+        m_traits.append({&traits, &traits, dynamic, index});
     writeU29(quint32(traits.sealedNames.size()) << 4 | (dynamic ? 0x08 : 0) | 0x03);
     writeString(traits.className);
     for (const QString &name : traits.sealedNames)
@@ -229,13 +159,10 @@ template<typename Vector> void Encoder::writeNumberVector(quint8 marker, const V
     writeLength(vector.items.size());
     put(vector.fixed ? 1 : 0);
     for (const auto item : vector.items) {
-        if constexpr (std::is_same_v<decltype(item), const double>) {
+        if constexpr (std::is_same_v<decltype(item), const double>)
             writeDoubleBits(item);
-        } else {
-            char bytes[4];
-            qToBigEndian(item, bytes);
-            m_out.append(bytes, 4);
-        }
+        else
+            qToBigEndian(item, room(4));
     }
 }
 
@@ -274,9 +201,11 @@ void Encoder::writeValue(const QVariant &value)
         put(Null);
         return;
     case QMetaType::Bool:
-        put(value.toBool() ? True : False);
+        put(*static_cast<const bool *>(value.constData()) ? True : False);
         return;
     case QMetaType::Int:
+        writeInteger(*static_cast<const int *>(value.constData()));
+        return;
     case QMetaType::Short:
     case QMetaType::Char:
     case QMetaType::SChar:
@@ -299,6 +228,9 @@ void Encoder::writeValue(const QVariant &value)
         return;
     }
     case QMetaType::Double:
+        put(Double);
+        writeDoubleBits(*static_cast<const double *>(value.constData()));
+        return;
     case QMetaType::Float:
         put(Double);
         writeDoubleBits(value.toDouble());
@@ -326,7 +258,7 @@ void Encoder::writeValue(const QVariant &value)
             break;
         put(ByteArray);
         writeLength(bytes->size());
-        m_out.append(*bytes);
+        putBytes(bytes->constData(), bytes->size());
         return;
     }
     case QMetaType::QVariantList:

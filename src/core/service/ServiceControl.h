@@ -4,6 +4,7 @@
 #include "PosRequest.h"
 #include "ServiceEvent.h"
 #include "app/Singleton.h"
+#include "event/ANEPrintEvent.h"
 #include "object/AccountInfoObject.h"
 #include "object/CompanyInfoObject.h"
 #include "object/ResRegisterInfoObject.h"
@@ -231,6 +232,44 @@ public:
     void getArCompanyList(const CompaniesResult &onResult, const Failure &onFailure = {});
     void getWriteOffCompanyList(const CompaniesResult &onResult, const Failure &onFailure = {});
 
+    // Printing (ServiceControlPrinting.cpp). The server renders a register's detail bill or
+    // balance bill; with the site's touchUsePrintInterface set it returns one print document
+    // for the print host ("local"), otherwise print lines for the ESC/POS print queue ("net").
+    // Item ids are joined by "," (an empty list sends an empty PrintItemIds).
+
+    /// Print lines are announced with anePrint() for a native print extension instead of
+    /// going to the print queue; then no result callback is called and no drawer is opened.
+    /// Off at start; nothing in the application turns it on.
+    static inline bool useANE = false;
+
+    /// localPrintTableDetail or netPrintTableDetail, by the site's touchUsePrintInterface.
+    void printTableDetail(const QString &registerId, const QStringList &itemIds = {},
+                          const Callback &result = {}, const Failure &onFailure = {});
+    /// "GetPrintRegisterDetailXML": the reply's PrintXML goes to the print host. A reply
+    /// without a PrintXML that is a document prints nothing and is reported as a failure.
+    void localPrintTableDetail(const QString &registerId, const QStringList &itemIds = {},
+                               const Callback &result = {}, const Failure &onFailure = {});
+    /// "GetPrintRegisterDetailInfo": the reply's PrintLines go to the print queue.
+    void netPrintTableDetail(const QString &registerId, const QStringList &itemIds = {},
+                             const Callback &result = {}, const Failure &onFailure = {});
+    /// localPrintTableBalanceBill or netPrintTableBalanceBill, chosen the same way. Failures
+    /// reach the caller through the toast and failed() only.
+    void printTableBalanceBill(const QString &registerId, const QStringList &itemIds,
+                               const QString &balanceNo, const QString &arNo,
+                               const Callback &result = {});
+    /// "GetPrintRegisterBalanceXML", handled as localPrintTableDetail.
+    void localPrintTableBalanceBill(const QString &registerId, const QStringList &itemIds,
+                                    const QString &balanceNo, const QString &arNo,
+                                    const Callback &result = {});
+    /// "GetPrintRegisterBalanceInfo", handled as netPrintTableDetail; after the result
+    /// callback the cash drawer is opened.
+    void netPrintTableBalanceBill(const QString &registerId, const QStringList &itemIds,
+                                  const QString &balanceNo, const QString &arNo,
+                                  const Callback &result = {});
+    /// "GetPrintRegisterDetailInfo" with the item ids as one ready text; nothing is printed.
+    void getPrintRegisterDetailInfo(const QString &registerId, const QString &itemIds,
+                                    const Callback &success, const Failure &onFailure = {});
+
     /// The decoded value of a payload, or an invalid QVariant for an absent or empty text
     /// (and for one that does not decode; PosReply::decodePayload gives the error text).
     static QVariant fromBase64(const QString &text);
@@ -261,6 +300,9 @@ Q_SIGNALS:
     void failed(const ServiceEvent &event);
     /// A plain announcement sent by say().
     void announced(const QString &name);
+    /// Print lines for a native print extension (useANE on); nothing in the application
+    /// handles it.
+    void anePrint(const ANEPrintEvent &event);
 
 private:
     /// Toast, failure announcement, then the failure callback (if any), all with the text.
@@ -270,6 +312,10 @@ private:
     void sendLogin(const QString &type, const Fill &fill, const Callback &onLogin,
                    const Failure &onFailure);
     void runHandlerQueue(const QString &name);
+    void sendLocalPrint(const QString &type, const Fill &fill, const Callback &result,
+                        const Failure &onFailure);
+    void sendNetPrint(const QString &type, const Fill &fill, bool openDrawer,
+                      const Callback &result, const Failure &onFailure);
     /// A request whose success carries no result: the toast (when not empty), completed(),
     /// then onDone (ServiceControlCommands.cpp).
     void sendCommand(const QString &type, const Fill &fill, const QString &toast,

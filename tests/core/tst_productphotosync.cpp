@@ -1,0 +1,380 @@
+#include "ScriptedPeer.h"
+#include "TempAppFolders.h"
+#include "TestSupport.h"
+#include "app/AppConfig.h"
+#include "app/ModelLocator.h"
+#include "model/ProductModel.h"
+#include "service/ProductPhotoSync.h"
+#include "util/ImagePool.h"
+#include "util/LabelUtil.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <optional>
+
+namespace {
+using Answer = ScriptedPeer::Answer;
+
+struct Product
+{
+    QString code;
+    bool disabled = false;
+    bool bookable = true;
+};
+
+void useCatalogue(const QList<Product> &products)
+{
+    auto *owner = new QObject;
+    QHash<int, ProductModel *> byId;
+    QList<ProductModel *> list;
+    int id = 0;
+    for (const Product &product : products) {
+        auto *made = new ProductModel(owner);
+        made->id = ++id;
+        made->code = product.code;
+        made->is_disabled = product.disabled;
+        made->web_bookable = product.bookable;
+        byId.insert(made->id, made);
+        list.append(made);
+    }
+    ModelLocator::i()->setProducts(byId, list, owner);
+}
+
+QByteArray photoReply(const QByteArray &picture)
+{
+    return "<PosResponse><Content>" + picture.toBase64() + "</Content></PosResponse>";
+}
+
+QByteArray pngOfWidth(int width)
+{
+    QImage image(width, 1, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+/// The codes and kinds the peer was asked for, as "A" (photo) and "A~" (thumbnail).
+QStringList asked(const ScriptedPeer &peer)
+{
+    QStringList codes;
+    for (int i = 0; i < peer.requests().size(); ++i) {
+        const QString document = peer.document(i);
+        const qsizetype start = document.indexOf(u"<ProductCode>") + 13;
+        const QString code = document.mid(start, document.indexOf(u"</ProductCode>") - start);
+        codes << code + (document.contains(u"<thumb>true</thumb>") ? u"~"_qs : QString());
+    }
+    return codes;
+}
+} // namespace
+
+class TestProductPhotoSync : public QObject
+{
+    Q_OBJECT
+private:
+    std::optional<TempAppFolders> m_folders;
+    QString m_photos, m_thumbs;
+
+    QString photo(const QString &code) const { return m_photos + code + u".jpg"_qs; }
+    QString thumb(const QString &code) const { return m_thumbs + code + u".jpg"_qs; }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_folders.emplace();
+        QVERIFY(m_folders->isValid());
+        m_photos = m_folders->cacheFolder() + u"/orvanta/photos/"_qs;
+        m_thumbs = m_folders->cacheFolder() + u"/orvanta/thumbs/"_qs;
+        AppConfig::i()->dishPhotoPath = m_photos;
+        AppConfig::i()->dishPhotoThumbPath = m_thumbs;
+    }
+
+    void cleanup()
+    {
+        LabelUtil::tables().remove(u"LoginView"_qs);
+        useCatalogue({});
+        m_folders.reset();
+    }
+
+    void fetchesEveryPhotoBeforeTheThumbnails()
+    {
+        FixedClock clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+        LabelUtil::tables()[u"LoginView"_qs][u"图片加载中...{0}"_qs] = u"Photos {0}"_qs;
+        ScriptedPeer peer;
+        peer.serve();
+        for (const char *picture : {"pA", "pB", "pC", "tA", "tB", "tC"})
+            peer.enqueue(Answer::reply(photoReply(picture)));
+        useCatalogue({{u"A"_qs},
+                      {QString()},
+                      {u"X"_qs, true},
+                      {u"B"_qs},
+                      {u"Y"_qs, false, false},
+                      {u"C"_qs}});
+        ProductPhotoSync sync;
+        QSignalSpy progress(&sync, &ProductPhotoSync::progress);
+        QSignalSpy finished(&sync, &ProductPhotoSync::finished);
+        sync.start();
+        QCOMPARE(sync.length(), 3);
+        QTRY_COMPARE(finished.size(), 1);
+
+        QCOMPARE(asked(peer),
+                 QStringList({u"A"_qs, u"B"_qs, u"C"_qs, u"A~"_qs, u"B~"_qs, u"C~"_qs}));
+        QCOMPARE(peer.document(0),
+                 u"<PosRequest type=\"SyncProductPhoto\">\n"
+                 "  <RequestId>260102030405</RequestId>\n"
+                 "  <ProductCode>A</ProductCode>\n"
+                 "  <thumb>false</thumb>\n"
+                 "</PosRequest>"_qs);
+        QStringList texts;
+        for (const QList<QVariant> &signal : progress)
+            texts << signal.at(0).toString();
+        QCOMPARE(
+            texts,
+            QStringList({u"Photos 1/3"_qs, u"Photos 2/3"_qs, u"Photos 3/3"_qs,
+                         u"缩略图加载中..."_qs, u"缩略图加载中..."_qs, u"缩略图加载中..."_qs}));
+        QCOMPARE(fileBytes(photo(u"B"_qs)), QByteArray("pB"));
+        QCOMPARE(fileBytes(thumb(u"C"_qs)), QByteArray("tC"));
+        QVERIFY(!sync.isRunning());
+    }
+
+    void fetchesNothingOnceThePhotoFolderExists()
+    {
+        ScriptedPeer peer;
+        peer.serve();
+        useCatalogue({{u"A"_qs}});
+        QVERIFY(QDir().mkpath(m_folders->cacheFolder() + u"/orvanta"_qs));
+        ProductPhotoSync sync;
+        QSignalSpy progress(&sync, &ProductPhotoSync::progress);
+        QSignalSpy finished(&sync, &ProductPhotoSync::finished);
+        sync.start();
+        QCOMPARE(finished.size(), 1); // at once, before start returns
+        QCOMPARE(progress.size(), 0);
+        QTest::qWait(50);
+        QVERIFY(peer.requests().isEmpty());
+    }
+
+    void passesOverProducts_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QByteArray>("reply"); // empty: the product must get no request
+        QTest::newRow("code climbing out of the folder") << u"../x"_qs << QByteArray();
+        QTest::newRow("code naming a subfolder") << u"a/b"_qs << QByteArray();
+        QTest::newRow("absolute code") << u"/tmp/x"_qs << QByteArray();
+        QTest::newRow("backslash") << u"a\\b"_qs << QByteArray();
+        QTest::newRow("only dots") << u".."_qs << QByteArray();
+        QTest::newRow("no Content") << u"N"_qs << QByteArray("<PosResponse/>");
+        QTest::newRow("empty Content") << u"N"_qs << QByteArray("<R><Content></Content></R>");
+        QTest::newRow("failure reply") << u"N"_qs
+                                       << QByteArray("<R><ResultCode>1</ResultCode>"
+                                                     "<ResultMessage>no</ResultMessage></R>");
+        QTest::newRow("reply that is no document") << u"N"_qs << QByteArray("<R><Content>");
+    }
+
+    void passesOverProducts()
+    {
+        QFETCH(QString, code);
+        QFETCH(QByteArray, reply);
+        ToastRecorder toasts;
+        ScriptedPeer peer;
+        peer.serve();
+        const bool requested = !reply.isEmpty();
+        if (requested)
+            peer.enqueue(Answer::reply(reply));
+        peer.enqueue(Answer::reply(photoReply("pG")));
+        if (requested)
+            peer.enqueue(Answer::reply(reply));
+        peer.enqueue(Answer::reply(photoReply("tG")));
+        useCatalogue({{code}, {u"G"_qs}});
+        ProductPhotoSync sync;
+        QSignalSpy progress(&sync, &ProductPhotoSync::progress);
+        QSignalSpy finished(&sync, &ProductPhotoSync::finished);
+        sync.start();
+        QTRY_COMPARE(finished.size(), 1);
+        const QStringList expected = requested
+            ? QStringList({code, u"G"_qs, code + u"~"_qs, u"G~"_qs})
+            : QStringList({u"G"_qs, u"G~"_qs});
+        QCOMPARE(asked(peer), expected);
+        QCOMPARE(progress.size(), 4); // the count still advances over the passed-over product
+        QCOMPARE(fileBytes(photo(u"G"_qs)), QByteArray("pG"));
+        QCOMPARE(fileBytes(thumb(u"G"_qs)), QByteArray("tG"));
+        QCOMPARE(QDir(m_photos).entryList(QDir::Files), QStringList({u"G.jpg"_qs}));
+        QCOMPARE(QDir(m_thumbs).entryList(QDir::Files), QStringList({u"G.jpg"_qs}));
+        QVERIFY(!QFile::exists(m_folders->cacheFolder() + u"/orvanta/x.jpg"_qs));
+        QVERIFY(toasts.messages.isEmpty());
+    }
+
+    void skipsAPictureThatIsThere()
+    {
+        ScriptedPeer peer;
+        peer.serve();
+        for (const char *picture : {"pB", "tA", "tB"})
+            peer.enqueue(Answer::reply(photoReply(picture)));
+        useCatalogue({{u"A"_qs}, {u"B"_qs}});
+        ProductPhotoSync sync;
+        QSignalSpy progress(&sync, &ProductPhotoSync::progress);
+        QSignalSpy finished(&sync, &ProductPhotoSync::finished);
+        // The photo folder itself must not exist at the start, so A's photo appears meanwhile.
+        connect(&sync, &ProductPhotoSync::progress, this, [this](const QString &text) {
+            if (text.endsWith(u"1/2")) {
+                QDir().mkpath(m_photos);
+                QFile file(photo(u"A"_qs));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("old");
+            }
+        });
+        sync.start();
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(asked(peer), QStringList({u"B"_qs, u"A~"_qs, u"B~"_qs}));
+        QCOMPARE(progress.at(1).at(0).toString(), u"图片加载中...2/2"_qs);
+        QCOMPARE(fileBytes(photo(u"A"_qs)), QByteArray("old"));
+    }
+
+    void retriesAFailedConnectionAFewTimes_data()
+    {
+        QTest::addColumn<int>("drops"); // connections closed without a reply, in a row
+        QTest::addColumn<bool>("fetched");
+        QTest::newRow("two drops, then the photo") << 2 << true;
+        QTest::newRow("three drops: passed over") << 3 << false;
+    }
+
+    void retriesAFailedConnectionAFewTimes()
+    {
+        QFETCH(int, drops);
+        QFETCH(bool, fetched);
+        ScriptedPeer peer;
+        peer.serve();
+        for (int i = 0; i < drops; ++i)
+            peer.enqueue(Answer::close());
+        if (fetched)
+            peer.enqueue(Answer::reply(photoReply("pA")));
+        for (const char *picture : {"pB", "tA", "tB"})
+            peer.enqueue(Answer::reply(photoReply(picture)));
+        useCatalogue({{u"A"_qs}, {u"B"_qs}});
+        ProductPhotoSync sync;
+        QSignalSpy finished(&sync, &ProductPhotoSync::finished);
+        sync.start();
+        QTRY_COMPARE(finished.size(), 1);
+        QStringList expected(fetched ? drops + 1 : drops, u"A"_qs);
+        expected << u"B"_qs << u"A~"_qs << u"B~"_qs;
+        QCOMPARE(asked(peer), expected);
+        QCOMPARE(QFile::exists(photo(u"A"_qs)), fetched);
+        QCOMPARE(fileBytes(thumb(u"A"_qs)), QByteArray("tA"));
+    }
+
+    void endsWithAServerThatCannotBeReached_data()
+    {
+        QTest::addColumn<bool>("oversized");
+        QTest::newRow("nothing listens") << false;
+        QTest::newRow("every reply growing beyond the bound") << true;
+    }
+
+    void endsWithAServerThatCannotBeReached()
+    {
+        QFETCH(bool, oversized);
+        ScriptedPeer peer;
+        peer.serve();
+        if (oversized) {
+            for (int i = 0; i < 2 * ProductPhotoSync::MAX_FAILURES; ++i)
+                peer.enqueue(Answer::raw(QByteArray(200, 'x'))); // and no end
+        } else {
+            AppConfig::i()->port = unusedLocalPort();
+        }
+        useCatalogue({{u"A"_qs}});
+        ProductPhotoSync sync;
+        sync.setMaxReplySize(100);
+        QSignalSpy progress(&sync, &ProductPhotoSync::progress);
+        QSignalSpy finished(&sync, &ProductPhotoSync::finished);
+        sync.start();
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(progress.size(), 2 * ProductPhotoSync::MAX_FAILURES);
+        if (oversized)
+            QCOMPARE(peer.requests().size(), 2 * ProductPhotoSync::MAX_FAILURES);
+        QVERIFY(!QFile::exists(photo(u"A"_qs)));
+        QVERIFY(!QFile::exists(thumb(u"A"_qs)));
+    }
+
+    void tellsTheImagePoolToLoadTheNewPicture()
+    {
+        // The pool still holds the picture of an earlier file at the same place.
+        QDir().mkpath(m_folders->cacheFolder() + u"/earlier"_qs);
+        const QString earlier = m_folders->cacheFolder() + u"/earlier/"_qs;
+        QFile old(earlier + u"A.jpg"_qs);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(pngOfWidth(4));
+        old.close();
+        AppConfig::i()->dishPhotoPath = earlier;
+        ImagePool *pool = ImagePool::getInstance();
+        pool->clear(earlier + u"A.jpg"_qs);
+        pool->load(earlier + u"A.jpg"_qs);
+        QTRY_COMPARE(pool->getImage(earlier + u"A.jpg"_qs).width(), 4);
+        QVERIFY(QFile::remove(earlier + u"A.jpg"_qs));
+
+        ScriptedPeer peer;
+        peer.serve();
+        peer.enqueue(Answer::reply(photoReply(pngOfWidth(9))));
+        peer.enqueue(Answer::reply(photoReply("thumb")));
+        useCatalogue({{u"A"_qs}});
+        ProductPhotoSync sync;
+        QSignalSpy finished(&sync, &ProductPhotoSync::finished);
+        sync.start();
+        QTRY_COMPARE(finished.size(), 1);
+        QTRY_COMPARE(pool->getImage(earlier + u"A.jpg"_qs).width(), 9);
+    }
+
+    void mayBeDeletedByItsListener()
+    {
+        // The login screen that owns the sync goes away when the main menu is pushed.
+        ScriptedPeer peer;
+        peer.serve();
+        peer.enqueue(Answer::reply(photoReply("pA")));
+        peer.enqueue(Answer::reply(photoReply("tA")));
+        useCatalogue({{u"A"_qs}});
+        QPointer<ProductPhotoSync> sync = new ProductPhotoSync;
+        connect(sync, &ProductPhotoSync::finished, sync, [&sync] { delete sync; });
+        sync->start();
+        QTRY_VERIFY(sync.isNull());
+        QCOMPARE(fileBytes(thumb(u"A"_qs)), QByteArray("tA"));
+    }
+
+    void cancelStopsTheSync()
+    {
+        ScriptedPeer peer;
+        peer.serve();
+        peer.enqueue(Answer::hold());
+        useCatalogue({{u"A"_qs}, {u"B"_qs}});
+        ProductPhotoSync sync;
+        QSignalSpy finished(&sync, &ProductPhotoSync::finished);
+        sync.start();
+        QTRY_COMPARE(peer.requests().size(), 1);
+        sync.cancel();
+        QVERIFY(!sync.isRunning());
+        peer.answer(0, Answer::reply(photoReply("pA")));
+        QTest::qWait(100);
+        QCOMPARE(peer.requests().size(), 1);
+        QCOMPARE(finished.size(), 0);
+        QVERIFY(!QFile::exists(photo(u"A"_qs)));
+
+        // A sync started anew runs from the start.
+        for (const char *picture : {"pA", "pB", "tA", "tB"})
+            peer.enqueue(Answer::reply(photoReply(picture)));
+        sync.start();
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(asked(peer).mid(1), QStringList({u"A"_qs, u"B"_qs, u"A~"_qs, u"B~"_qs}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProductPhotoSync)
+#include "tst_productphotosync.moc"
