@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace Cli {
+
+/// A command's arguments split into options and positional arguments. Options begin with
+/// "--"; an option that takes a value takes the next argument or the text after "=";
+/// "--" ends the options. Anything else is positional, in order.
+class Arguments final
+{
+public:
+    /// Nothing, with an error text, for an unknown option or a value option without value.
+    static std::optional<Arguments> parse(const QStringList &arguments,
+                                          const QStringList &valueOptions,
+                                          const QStringList &flagOptions, QString *error);
+
+    QStringList positional;
+
+    bool has(const QString &option) const { return m_given.contains(option); }
+    QString value(const QString &option, const QString &fallback = QString()) const
+    {
+        return m_values.value(option, fallback);
+    }
+
+private:
+    QSet<QString> m_given;
+    QHash<QString, QString> m_values;
+};
+
+} // namespace Cli

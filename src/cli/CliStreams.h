@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QTextStream>
+
+namespace Cli {
+
+/// The exit status of a run.
+enum ExitCode : int {
+    Success = 0,
+    /// The server refused the request (its ResultMessage is on the error stream), sent a reply
+    /// the client could not use, or the waiter lacks the right the command needs.
+    Refused = 1,
+    /// The command line (or standard input) cannot be used, or names something the catalogue
+    /// does not offer.
+    Usage = 2,
+    /// No connection to the server, or it closed the connection without replying.
+    NoConnection = 3,
+};
+
+/// Where a run reads and writes: the program's standard streams, or buffers of a test. The
+/// streams stay owned by the caller and must outlive the run.
+struct Streams
+{
+    QTextStream &out;
+    QTextStream &err;
+    QTextStream &in;
+    /// The descriptor behind `in` when that may be a terminal (echo is then turned off while
+    /// the password is read); -1 when there is none.
+    int inputFd = -1;
+};
+
+} // namespace Cli

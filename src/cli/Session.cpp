@@ -1,0 +1,80 @@
+#include "Session.h"
+
+#include "CliContext.h"
+#include "RequestRunner.h"
+#include "manager/StaticManager.h"
+#include "model/ArrayCollection.h"
+#include "service/ServiceControl.h"
+
+namespace Cli {
+
+int Session::login(Context &context, const QString &waiterNo)
+{
+    if (waiterNo.isEmpty())
+        return context.usage(QStringLiteral("WAITER is empty"));
+    const std::optional<QString> password =
+        context.readSecretLine(QStringLiteral("Password of waiter %1: ").arg(waiterNo));
+    // The login screen sends nothing with an empty field either.
+    if (!password || password->isEmpty())
+        return context.usage(QStringLiteral("no password: give it as one line on standard input"));
+    const QString typed = *password;
+    return RequestRunner::run(context, [&](const RequestRunner::Done &done) {
+        ServiceControl::i()->doLogin(waiterNo, typed, done);
+    });
+}
+
+int Session::loadCatalogue(Context &context)
+{
+    return RequestRunner::run(context, [](const RequestRunner::Done &done) {
+        ServiceControl::i()->initCache(done, false);
+    });
+}
+
+int Session::loginWithCatalogue(Context &context, const QString &waiterNo)
+{
+    const int loggedIn = login(context, waiterNo);
+    return loggedIn == ExitCode::Success ? loadCatalogue(context) : loggedIn;
+}
+
+int Session::soldOutIds(Context &context, QStringList *ids)
+{
+    return RequestRunner::run(context, [ids](const RequestRunner::Done &done) {
+        ServiceControl::i()->getSyncSoldOutProducts(
+            [ids, done](std::unique_ptr<ArrayCollection> list) {
+                ids->clear();
+                for (const QVariant &id : *list)
+                    ids->append(id.toString());
+                done();
+            });
+    });
+}
+
+QSet<int> Session::productIds(const QStringList &ids)
+{
+    QSet<int> numbers;
+    for (const QString &id : ids)
+        numbers.insert(id.trimmed().toInt());
+    return numbers;
+}
+
+int Session::findTable(Context &context, const QString &tableNo, ResTableModel **table)
+{
+    *table = StaticManager::findTableByNo(tableNo);
+    if (!*table)
+        return context.usage(QStringLiteral("no table %1 in the catalogue").arg(tableNo));
+    return ExitCode::Success;
+}
+
+int Session::tableDetail(Context &context, const QString &tableNo,
+                         std::unique_ptr<ArrayCollection> *registers)
+{
+    return RequestRunner::run(context, [&](const RequestRunner::Done &done) {
+        ServiceControl::i()->getTableDetail(
+            tableNo, [registers, done](std::unique_ptr<ArrayCollection> list) {
+                *registers = std::move(list);
+                done();
+            });
+    });
+}
+
+} // namespace Cli

@@ -1,0 +1,105 @@
+// bill WAITER TABLE: the first register (open bill) of the table, as the table bill screen
+// loads it (TableDetail), with every line, reversed lines and package components included.
+
+#include "CliContext.h"
+#include "RecordView.h"
+#include "Session.h"
+#include "TextTable.h"
+#include "commands/Command.h"
+#include "model/ArrayCollection.h"
+#include "model/ProductBillItemModel.h"
+#include "resmodel/ResRegisterModel.h"
+#include "resmodel/ResTableModel.h"
+
+namespace Cli {
+
+namespace {
+const QString name = QStringLiteral("bill");
+const QStringList registerColumns = {
+    QStringLiteral("id"),
+    QStringLiteral("register_no"),
+    QStringLiteral("tableNo"),
+    QStringLiteral("guest_quantity"),
+    QStringLiteral("check_in_time"),
+    QStringLiteral("total_consume"),
+};
+const QStringList lineColumns = {
+    QStringLiteral("id"),          QStringLiteral("name"),
+    QStringLiteral("quantity"),    QStringLiteral("price"),
+    QStringLiteral("send_status"), QStringLiteral("sendStatusDesc"),
+    QStringLiteral("is_reversed"), QStringLiteral("parent_item_id"),
+};
+
+RecordView::Fields totals(const ResRegisterModel *bill)
+{
+    return {{QStringLiteral("total_price"), bill->getTotalPrice()},
+            {QStringLiteral("total_discount"), bill->getTotalDiscount()}};
+}
+
+int run(Context &context, const QStringList &arguments)
+{
+    if (arguments.size() != 2)
+        return context.usage(QStringLiteral("bill needs WAITER TABLE"), name);
+    int status = Session::loginWithCatalogue(context, arguments.at(0));
+    if (status != ExitCode::Success)
+        return status;
+    ResTableModel *table = nullptr;
+    status = Session::findTable(context, arguments.at(1), &table);
+    if (status != ExitCode::Success)
+        return status;
+    const QString tableNo = table->table_no;
+    std::unique_ptr<ArrayCollection> registers;
+    status = Session::tableDetail(context, tableNo, &registers);
+    if (status != ExitCode::Success)
+        return status;
+
+    const ResRegisterModel *bill = registers->objectAt<ResRegisterModel>(0);
+    if (context.json()) {
+        return context.printJson({
+            {QStringLiteral("table_no"), tableNo},
+            {QStringLiteral("registers"), qint64(registers->length())},
+            {QStringLiteral("register"),
+             bill ? QJsonValue(RecordView::toJson(bill)) : QJsonValue()},
+            {QStringLiteral("totals"),
+             bill ? QJsonValue(RecordView::toJson(totals(bill))) : QJsonValue()},
+        });
+    }
+    QTextStream &out = context.out();
+    if (!bill) {
+        out << "Table " << tableNo << " has no open bill\n";
+        out.flush();
+        return ExitCode::Success;
+    }
+    out << "Bill of table " << tableNo;
+    if (registers->length() > 1)
+        out << " (the first of " << registers->length() << " registers)";
+    out << '\n';
+    TextTable::printFields(out, RecordView::properties(bill, registerColumns),
+                           QStringLiteral("  "));
+    TextTable lines(lineColumns);
+    for (const ProductBillItemModel *line : bill->product_bill_items)
+        lines.addRecord(line, lineColumns);
+    lines.print(out, QStringLiteral("  "));
+    TextTable::printFields(out, totals(bill), QStringLiteral("  "));
+    out.flush();
+    return ExitCode::Success;
+}
+} // namespace
+
+const Command &billCommand()
+{
+    static const Command command{
+        name,
+        QStringLiteral("WAITER TABLE"),
+        QStringLiteral("the first register of the table: its lines and totals"),
+        QStringLiteral("Every line is listed: reversed ones (and the negative reversal lines) "
+                       "and package\ncomponents (parent_item_id names their package line) "
+                       "included. total_price counts the\nlines that are not reversed; "
+                       "total_discount is negative for a discount."),
+        QStringLiteral("echo 1234 | orvanta-cli bill 001 A03"),
+        run,
+    };
+    return command;
+}
+
+} // namespace Cli

@@ -1,0 +1,171 @@
+// order WAITER TABLE ITEM...: builds the cart as the screens do and sends it to the table
+// (PurchaseProducts), as the order submit form does.
+
+#include "Arguments.h"
+#include "CliContext.h"
+#include "ItemSpec.h"
+#include "OrderLines.h"
+#include "RecordView.h"
+#include "RequestRunner.h"
+#include "Session.h"
+#include "TextTable.h"
+#include "app/ModelLocator.h"
+#include "commands/Command.h"
+#include "model/ArrayCollection.h"
+#include "model/ProductBillItemModel.h"
+#include "model/ProductModel.h"
+#include "object/ShopCart.h"
+#include "resmodel/ResTableModel.h"
+#include "service/ServiceControl.h"
+
+#include <cmath>
+
+namespace Cli {
+
+namespace {
+const QString name = QStringLiteral("order");
+const QString guestsOption = QStringLiteral("--guests");
+const QString openTableOption = QStringLiteral("--open-table");
+
+const QStringList lineColumns = {
+    QStringLiteral("quantity"),    QStringLiteral("price"),        QStringLiteral("orig_price"),
+    QStringLiteral("send_status"), QStringLiteral("taste_demand"), QStringLiteral("method"),
+    QStringLiteral("note"),
+};
+
+void addLine(TextTable &table, const ProductBillItemModel *line, const QString &prefix)
+{
+    const ProductModel *product = line->getProduct();
+    RecordView::Fields row = {{QStringLiteral("code"), product ? product->code : QString()},
+                              {QStringLiteral("name"), QString(prefix + line->name)}};
+    row.append(RecordView::properties(line, lineColumns));
+    table.addRow(row);
+}
+
+/// Empties the cart and deletes its lines, so the next order (of this process) starts afresh.
+void emptyCart(ShopCart *cart)
+{
+    const QList<ProductBillItemModel *> lines =
+        cart->purchasedBillItems()->objects<ProductBillItemModel>();
+    cart->clear();
+    qDeleteAll(lines);
+}
+
+int run(Context &context, const QStringList &arguments)
+{
+    QString error;
+    const std::optional<Arguments> parsed =
+        Arguments::parse(arguments, {guestsOption}, {openTableOption}, &error);
+    if (!parsed)
+        return context.usage(error, name);
+    if (parsed->positional.size() < 3)
+        return context.usage(QStringLiteral("order needs WAITER TABLE ITEM..."), name);
+    const std::optional<QList<ItemSpec>> items =
+        ItemSpec::parseAll(parsed->positional.mid(2), &error);
+    if (!items)
+        return context.usage(error, name);
+    double guests = 0;
+    if (parsed->has(guestsOption)) {
+        bool ok = false;
+        guests = parsed->value(guestsOption).toDouble(&ok);
+        if (!ok || !std::isfinite(guests) || guests < 0)
+            return context.usage(QStringLiteral("--guests needs a number of 0 or more"), name);
+    }
+
+    int status = Session::loginWithCatalogue(context, parsed->positional.at(0));
+    if (status != ExitCode::Success)
+        return status;
+    ResTableModel *table = nullptr;
+    status = Session::findTable(context, parsed->positional.at(1), &table);
+    if (status != ExitCode::Success)
+        return status;
+    // The menu knows what is sold out before any dish can be put into the cart.
+    QStringList soldOutIds;
+    status = Session::soldOutIds(context, &soldOutIds);
+    if (status != ExitCode::Success)
+        return status;
+
+    ShopCart *cart = ModelLocator::i()->shopCart();
+    emptyCart(cart);
+    const std::optional<QList<ProductBillItemModel *>> lines =
+        OrderLines::build(*items, Session::productIds(soldOutIds), nullptr, &error);
+    if (!lines)
+        return context.usage(error, name);
+    for (ProductBillItemModel *line : *lines)
+        cart->addToCartForMenu(line);
+    cart->syncStat();
+
+    // The form sends the table's own number even when the waiter typed its pda_table_no.
+    const QString tableNo = table->table_no;
+    QString itemIds;
+    status = RequestRunner::run(context, [&](const RequestRunner::Done &done) {
+        ServiceControl::i()->purchaseProducts(tableNo, cart->purchasedBillItems(),
+                                              parsed->has(openTableOption), guests,
+                                              [&itemIds, done](const QString &ids) {
+                                                  itemIds = ids;
+                                                  done();
+                                              });
+    });
+    if (status != ExitCode::Success) {
+        emptyCart(cart);
+        return status;
+    }
+
+    if (context.json()) {
+        QJsonArray sent;
+        for (const ProductBillItemModel *line : *lines)
+            sent.append(RecordView::toJson(line));
+        const QJsonObject document{
+            {QStringLiteral("table_no"), tableNo},
+            {QStringLiteral("ItemIds"), itemIds.isNull() ? QJsonValue() : QJsonValue(itemIds)},
+            {QStringLiteral("total"), cart->totalMoney()},
+            {QStringLiteral("lines"), sent},
+        };
+        emptyCart(cart);
+        return context.printJson(document);
+    }
+    QTextStream &out = context.out();
+    out << "Order sent to table " << tableNo << ": " << lines->size() << " lines, total "
+        << cart->totalMoneyDesc() << '\n';
+    TextTable sent(QStringList{QStringLiteral("code"), QStringLiteral("name")} + lineColumns);
+    for (const ProductBillItemModel *line : *lines) {
+        addLine(sent, line, QString());
+        for (const ProductBillItemModel *component : line->child_items)
+            addLine(sent, component, QStringLiteral("└ "));
+    }
+    sent.print(out, QStringLiteral("  "));
+    out << "ItemIds: " << itemIds << '\n';
+    out.flush();
+    emptyCart(cart);
+    return ExitCode::Success;
+}
+} // namespace
+
+const Command &orderCommand()
+{
+    static const Command command{
+        name,
+        QStringLiteral("WAITER TABLE ITEM... [--guests N] [--open-table]"),
+        QStringLiteral("build the cart as the screens do, send it to the table, print the "
+                       "ItemIds"),
+        QStringLiteral(
+            "ITEM = CODE[xQTY][:hold][:taste=CODE,CODE][:method=CODE,CODE][:note=TEXT]\n"
+            "  CODE          a dish the tablet menu shows (not sold out); one item per dish\n"
+            "  xQTY          the quantity (default 1)\n"
+            "  :hold         hold the dish until called (叫起); otherwise it starts at once "
+            "(即起)\n"
+            "  :taste=       tastes (modifiers without type), e.g. T01,T03\n"
+            "  :method=      cooking methods the dish offers, e.g. M02\n"
+            "  :note=TEXT    a note for the kitchen (the rest of the item)\n"
+            "The price of a line is today's price plus the surcharges of its modifiers; a "
+            "package's\ncomponents follow it. TABLE is a table_no or pda_table_no.\n"
+            "  --guests N    the guest count of a newly opened bill (default 0)\n"
+            "  --open-table  say the table is being opened now"),
+        QStringLiteral(
+            "echo 1234 | orvanta-cli order 001 A05 2101x2:method=M02:taste=T02 7001 5102:hold"),
+        run,
+    };
+    return command;
+}
+
+} // namespace Cli

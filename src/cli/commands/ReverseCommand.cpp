@@ -1,0 +1,125 @@
+// reverse WAITER TABLE ITEM_ID QUANTITY REASON: reverses (cancels) a quantity of one line of
+// the table's bill (ReverseProduct), with the checks of the table bill screen and the reverse
+// item dialog.
+
+#include "CliContext.h"
+#include "RequestRunner.h"
+#include "Session.h"
+#include "app/ModelLocator.h"
+#include "commands/Command.h"
+#include "model/ArrayCollection.h"
+#include "model/ProductBillItemModel.h"
+#include "resmodel/ResRegisterModel.h"
+#include "resmodel/ResTableModel.h"
+#include "service/ServiceControl.h"
+
+#include <cmath>
+
+namespace Cli {
+
+namespace {
+const QString name = QStringLiteral("reverse");
+
+int run(Context &context, const QStringList &arguments)
+{
+    if (arguments.size() != 5)
+        return context.usage(QStringLiteral("reverse needs WAITER TABLE ITEM_ID QUANTITY REASON"),
+                             name);
+    bool ok = false;
+    const double quantity = arguments.at(3).toDouble(&ok);
+    if (!ok || !std::isfinite(quantity) || quantity <= 0)
+        return context.usage(QStringLiteral("QUANTITY must be a number above 0"), name);
+    const QString itemId = arguments.at(2);
+    const QString reason = arguments.at(4);
+    if (reason.isEmpty())
+        return context.usage(QStringLiteral("请选择退单原因: REASON is empty"), name);
+
+    int status = Session::loginWithCatalogue(context, arguments.at(0));
+    if (status != ExitCode::Success)
+        return status;
+    // The bill screen lets only a waiter with the cancel-item right open the reverse dialog.
+    const ResWaiterModel *waiter = ModelLocator::i()->user();
+    if (!waiter->canCancelItem()) {
+        context.error(QStringLiteral("没有退单权限: waiter %1 lacks the cancel-item right %2")
+                          .arg(waiter->waiter_code, ResWaiterModel::P_CANCEL_ITEM));
+        return ExitCode::Refused;
+    }
+    // The dialog offers the catalogue's reasons to choose from.
+    QStringList reasons;
+    for (const QVariant &text : *ModelLocator::i()->resReverseReasons())
+        reasons.append(text.toString());
+    if (!reasons.isEmpty() && !reasons.contains(reason)) {
+        return context.usage(
+            QStringLiteral("%1 is not a reverse reason of the catalogue (there are: %2)")
+                .arg(reason, reasons.join(u", ")),
+            name);
+    }
+
+    ResTableModel *table = nullptr;
+    status = Session::findTable(context, arguments.at(1), &table);
+    if (status != ExitCode::Success)
+        return status;
+    const QString tableNo = table->table_no;
+    std::unique_ptr<ArrayCollection> registers;
+    status = Session::tableDetail(context, tableNo, &registers);
+    if (status != ExitCode::Success)
+        return status;
+    ResRegisterModel *bill = registers->objectAt<ResRegisterModel>(0);
+    if (!bill)
+        return context.usage(QStringLiteral("table %1 has no open bill").arg(tableNo), name);
+    ProductBillItemModel *line = nullptr;
+    for (ProductBillItemModel *candidate : bill->product_bill_items) {
+        if (candidate->id == itemId)
+            line = candidate;
+    }
+    if (!line) {
+        return context.usage(
+            QStringLiteral("the bill of table %1 has no line %2").arg(tableNo, itemId), name);
+    }
+    if (line->is_reversed)
+        return context.usage(QStringLiteral("line %1 is reversed already").arg(itemId), name);
+    if (quantity > line->quantity) {
+        return context.usage(QStringLiteral("退单数量不能超过原始数量: line %1 (%2) holds %3")
+                                 .arg(itemId, line->name, QString::number(line->quantity)),
+                             name);
+    }
+
+    // The reversal names the table by the line's table_no, which the bill screen sets.
+    line->table_no = tableNo;
+    status = RequestRunner::run(context, [&](const RequestRunner::Done &done) {
+        ServiceControl::i()->reverseProductItem(line->table_no, line, quantity, reason, done);
+    });
+    if (status != ExitCode::Success)
+        return status;
+    if (context.json()) {
+        return context.printJson({
+            {QStringLiteral("table_no"), tableNo},
+            {QStringLiteral("ProductBillItemId"), itemId},
+            {QStringLiteral("name"), line->name},
+            {QStringLiteral("ReverseQuantity"), quantity},
+            {QStringLiteral("Reason"), reason},
+        });
+    }
+    context.out() << "Reversed " << QString::number(quantity) << " of " << itemId << " ("
+                  << line->name << ") on table " << tableNo << ": " << reason << '\n';
+    context.out().flush();
+    return ExitCode::Success;
+}
+} // namespace
+
+const Command &reverseCommand()
+{
+    static const Command command{
+        name,
+        QStringLiteral("WAITER TABLE ITEM_ID QUANTITY REASON"),
+        QStringLiteral("reverse (cancel) a quantity of one line of the table's bill"),
+        QStringLiteral("ITEM_ID is a line id of the first register (see bill); QUANTITY is at "
+                       "most what the line\nholds; REASON is one of the catalogue's reverse "
+                       "reasons. The waiter needs the cancel-item\nright (F01)."),
+        QStringLiteral("echo 1234 | orvanta-cli reverse 001 A03 B000000000001 1 客人退菜"),
+        run,
+    };
+    return command;
+}
+
+} // namespace Cli
