@@ -31,5 +31,6 @@ HandlerRegistry HandlerRegistry::standard()
     Handlers::registerOrdering(registry);
     Handlers::registerReverse(registry);
     Handlers::registerPhoto(registry);
+    Handlers::registerPrinting(registry);
     return registry;
 }

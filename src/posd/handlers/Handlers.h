@@ -10,4 +10,5 @@ void registerTables(HandlerRegistry &registry); ///< TableStatus, TableDetail
 void registerOrdering(HandlerRegistry &registry); ///< PurchaseProducts
 void registerReverse(HandlerRegistry &registry); ///< ReverseProduct
 void registerPhoto(HandlerRegistry &registry); ///< SyncProductPhoto
+void registerPrinting(HandlerRegistry &registry); ///< GetPrintRegister{Detail,Balance}{Info,XML}
 } // namespace Handlers
