@@ -28,7 +28,7 @@ INSERT INTO payment_method (id, code, name, kind) VALUES
 -- outlet's own departments for internal meals, three rooms of the hotel in house and a tour group.
 INSERT INTO company (id, name, code, credit, balance, is_ar, is_write_off) VALUES
     (1, '华信科技有限公司', 'HXKJ', 20000, 3580, 1, 0),
-    (2, '东方旅行社', 'DFLXS', 5000, 4900, 1, 0),
+    (2, '东方旅行社', 'DFLXS', 5000, 4950, 1, 0),
     (3, '酒店销售部', 'XSB', 0, 0, 0, 1),
     (4, '酒店总经理室', 'ZJLS', 0, 0, 0, 1);
 
