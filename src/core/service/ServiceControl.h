@@ -4,13 +4,25 @@
 #include "PosRequest.h"
 #include "ServiceEvent.h"
 #include "app/Singleton.h"
+#include "object/AccountInfoObject.h"
+#include "object/CompanyInfoObject.h"
+#include "object/ResRegisterInfoObject.h"
+#include "object/RoomRegisterInfoObject.h"
 
+#include <QList>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ArrayCollection;
+class CheckOutTableObject;
 class ProductBillItemModel;
+class ResDiscountModel;
+class ResOrderModel;
+class ResRegisterModel;
+class ResTableModel;
 
 /// The client of the POS server. Every request runs on a TCP connection of its own to
 /// AppConfig's host and port; its operation returns at once and later calls either its result
@@ -40,6 +52,24 @@ public:
     /// Handles a success reply. It decodes what it needs, may toast, announces completed()
     /// and then calls the caller's result callback, or reports a failure with reportFailure.
     using Handler = std::function<void(const PosReply &reply)>;
+
+    // Results handed to callers. Ownership moves to the callback: a record in its
+    // std::unique_ptr, an observable list (with its QObject records as its children) in its
+    // std::unique_ptr, a plain list of QObject records as one pointer each; Q_GADGET records
+    // are values. Include the record's header where the callback is written.
+    template<class T> using Records = std::vector<std::unique_ptr<T>>;
+    using RegisterResult = std::function<void(std::unique_ptr<ResRegisterModel> record)>;
+    using RegistersResult = std::function<void(Records<ResRegisterModel> records)>;
+    using RegisterInfosResult = std::function<void(QList<ResRegisterInfoObject> records)>;
+    using OrderResult = std::function<void(std::unique_ptr<ResOrderModel> record)>;
+    using CardResult = std::function<void(const QString &cardTypeId, const QString &cardUserName)>;
+    using ClockProductsResult = std::function<void(std::unique_ptr<ArrayCollection> waiters,
+                                                   bool manualTurns, bool isTechnicians)>;
+    using TechProductsResult = std::function<void(std::unique_ptr<ArrayCollection> waiters,
+                                                  std::unique_ptr<ArrayCollection> products)>;
+    using DiscountRulesResult = std::function<void(Records<ResDiscountModel> records)>;
+    using RoomsResult = std::function<void(QList<RoomRegisterInfoObject> records)>;
+    using CompaniesResult = std::function<void(QList<CompanyInfoObject> records)>;
 
     ServiceControl();
 
@@ -89,6 +119,118 @@ public:
     /// The ids of the sold-out products, as a list of texts.
     void getSyncSoldOutProducts(const ListCallback &onResult, const Failure &onFailure = {});
 
+    // The requests below follow one pattern: on a success reply the result is decoded, the
+    // operation's toast (if any) shown, completed() announced, then the result callback called
+    // (skipped when empty). An operation that takes a failure callback passes a failure reply
+    // or connection failure on to it; the others report failures through the toast and
+    // failed() only. Texts that may be absent go out as empty elements.
+
+    // Register and table queries (ServiceControlRegisterQueries.cpp, ServiceControlTables.cpp).
+    // Observable lists hold ResRegisterModel pointers, ResRegisterInfoObject or
+    // AccountInfoObject values, or texts.
+    void getCurrentVacancyTables(const ListCallback &onResult, const Failure &onFailure = {});
+    void getCurrentRegisters(const ListCallback &onResult, const Failure &onFailure = {});
+    void getCurrentRegisterInfos(const ListCallback &onResult, const Failure &onFailure = {});
+    /// Without a register id nothing is sent and nothing called.
+    void getRegisterDetail(const QString &registerId, const RegisterResult &onResult,
+                           const Failure &onFailure = {});
+    /// Without a register id nothing is sent and nothing called.
+    void getRegisterAccounts(const QString &registerId, const ListCallback &onResult,
+                             const Failure &onFailure = {});
+    void getAllocationInfo(const QString &allocationId, const OrderResult &onResult,
+                           const Failure &onFailure = {});
+    void getUnionRegisters(const QString &registerId, const RegistersResult &onResult,
+                           const Failure &onFailure = {});
+    void getMainCandidates(const QString &registerId, const RegisterInfosResult &onResult,
+                           const Failure &onFailure = {});
+    void queryCardByNo(const QString &cardNo, const CardResult &onResult, const Failure &onFailure);
+
+    // Register operations (ServiceControlRegisters.cpp, ServiceControlTables.cpp).
+    /// "Register": opens a register on the table. A guest market id below 0 is left out; the
+    /// card goes out a second time (as two CardNO) only when both card texts are given.
+    void doRegister(const QString &tableNo, double guestCount, qint32 guestMarketId,
+                    const QString &note, const Callback &onDone = {},
+                    const QString &cardNo = QString(), const QString &cardTypeId = QString());
+    void deleteRegister(const QString &registerId, const Callback &onDone = {});
+    void moveRegister(const QString &registerId, const QString &toTableNo,
+                      const Callback &onDone = {});
+    void setMainRegister(const QString &registerId, const QString &mainRegisterId,
+                         bool copyOwner = true, const Callback &onDone = {},
+                         const Failure &onFailure = {});
+    void splitUnionRegister(const QString &registerId, const Callback &onDone = {},
+                            const Failure &onFailure = {});
+    void modifyRegisterNote(const QString &registerId, const QString &note, qint32 guestCount,
+                            const Callback &onDone = {});
+    void clearTable(const QString &tableNo, const Callback &onDone);
+    /// "LockTable" when the table's lock_waiter_id is 0, else "UnlockTable"; the type and the
+    /// table number are read from the record at the call.
+    void lockTable(const ResTableModel &table, const Callback &onDone);
+
+    // Bill item operations (ServiceControlItems.cpp).
+    void setProductQuantityAndPrice(const QString &tableNo, const QString &billItemId,
+                                    double newPrice, double newQuantity, const Callback &onDone);
+    void transferBillItem(const QString &tableNo, const QString &billItemId,
+                          const Callback &onDone = {});
+    void changeTransferStatus(const QString &tableNo, const QStringList &billItemIds,
+                              double newSendStatus, const Callback &onDone = {});
+    void freeProduct(const QString &tableNo, const QString &billItemId,
+                     const Callback &onDone = {});
+    void moveBillItem(const QString &fromRegisterId, const QString &toRegisterId,
+                      const QStringList &billItemIds, const QString &note,
+                      const Callback &onDone = {}, const Failure &onFailure = {});
+    /// One SplitItem per id with the quantity at the same position. Lists of different
+    /// lengths send nothing: the failure is reported (toast, failed(), onFailure) instead.
+    void splitBillItems(const QString &registerId, const QStringList &billItemIds,
+                        const QList<double> &quantities, const Callback &onDone,
+                        const Failure &onFailure = {});
+
+    // Timed and technician products (ServiceControlClockProducts.cpp). The three orders share
+    // the type "PurchaseClockProducts"; the server tells them apart by what ProductItem holds.
+    void purchaseClockProducts(const QString &registerId, qint32 productId, const QString &waiterId,
+                               const QString &startTime, const QString &endTime, qint32 turnType,
+                               const Callback &onDone, const Failure &onFailure = {});
+    void purchaseTechProducts(const QString &registerId, qint32 productId, const QString &waiterId,
+                              double quantity, const QString &note, const Callback &onDone,
+                              const Failure &onFailure = {});
+    void purchaseHandProducts(const QString &registerId, qint32 productId, double quantity,
+                              const Callback &onDone, const Failure &onFailure = {});
+    /// The waiters as decoded objects, and whether ManualTurns and IsTechnicians read exactly
+    /// "true".
+    void getClockProductsInfo(qint32 shiftId, const QString &registerId, qint32 productId,
+                              const ClockProductsResult &onResult = {},
+                              const Failure &onFailure = {});
+    /// The waiters and the products as decoded objects.
+    void getTechProductsInfo(const QString &registerId, const TechProductsResult &onResult = {},
+                             const Failure &onFailure = {});
+    void stopClockBillItem(const QString &registerId, const QString &billItemId,
+                           const QString &endTime, const Callback &onDone = {});
+
+    // Settlement (ServiceControlBilling.cpp). The check-out record's own request number and
+    // waiter are sent, so a settlement sent again carries the same request number; its unset
+    // amounts and empty texts are left out as each request allows.
+    void checkOutTable(const CheckOutTableObject &checkOut, const Callback &onDone,
+                       const Failure &onFailure = {});
+    void checkOutTableMult(const CheckOutTableObject &checkOut, const Callback &onDone,
+                           const Failure &onFailure = {});
+    void interimBill(const QStringList &billItemIds, const QString &balanceNo, const QString &arNo,
+                     const CheckOutTableObject &checkOut, const Callback &onDone,
+                     const Failure &onFailure = {});
+
+    // Discounts and the lists for settling (ServiceControlDiscounts.cpp).
+    void discountRegister(const QString &registerId, double discountRatio, double discountBias,
+                          const Callback &onDone, const Failure &onFailure = {});
+    /// Sends the rule's id, read at the call.
+    void discountRegisterByRule(const QString &registerId, const ResDiscountModel &rule,
+                                const Callback &onDone, const Failure &onFailure = {});
+    void batchDiscountItems(const QString &registerId, double discountRatio,
+                            const QStringList &billItemIds, const QString &reason,
+                            const Callback &onDone, const Failure &onFailure = {});
+    void getDiscountRules(const QString &registerId, const DiscountRulesResult &onResult,
+                          const Failure &onFailure = {});
+    void getInHouseRooms(const RoomsResult &onResult, const Failure &onFailure = {});
+    void getArCompanyList(const CompaniesResult &onResult, const Failure &onFailure = {});
+    void getWriteOffCompanyList(const CompaniesResult &onResult, const Failure &onFailure = {});
+
     /// The decoded value of a payload, or an invalid QVariant for an absent or empty text
     /// (and for one that does not decode; PosReply::decodePayload gives the error text).
     static QVariant fromBase64(const QString &text);
@@ -128,6 +270,17 @@ private:
     void sendLogin(const QString &type, const Fill &fill, const Callback &onLogin,
                    const Failure &onFailure);
     void runHandlerQueue(const QString &name);
+    /// A request whose success carries no result: the toast (when not empty), completed(),
+    /// then onDone (ServiceControlCommands.cpp).
+    void sendCommand(const QString &type, const Fill &fill, const QString &toast,
+                     const Callback &onDone, const Failure &onFailure = {});
+    /// Reports a failure found before anything was sent, once control is back in the event
+    /// loop, so that the operation still returns before any callback runs.
+    void reportLater(const QString &text, const Failure &onFailure);
+    /// Adds Waiter, the logged-in waiter's code, read when the request is built.
+    static void addWaiter(PosRequest &request);
+    void sendCompanyList(const QString &type, const CompaniesResult &onResult,
+                         const Failure &onFailure);
 
     int m_connectTimeout = CONNECT_TIMEOUT;
     qsizetype m_maxReplySize = MAX_REPLY_SIZE;
