@@ -32,5 +32,12 @@ HandlerRegistry HandlerRegistry::standard()
     Handlers::registerReverse(registry);
     Handlers::registerPhoto(registry);
     Handlers::registerPrinting(registry);
+    Handlers::registerRegisterQueries(registry);
+    Handlers::registerRegisters(registry);
+    Handlers::registerItems(registry);
+    Handlers::registerClockProducts(registry);
+    Handlers::registerBilling(registry);
+    Handlers::registerDiscounts(registry);
+    Handlers::registerAccountLists(registry);
     return registry;
 }
