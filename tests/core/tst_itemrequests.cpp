@@ -147,17 +147,8 @@ private Q_SLOTS:
         QFETCH(QString, type);
         QFETCH(QByteArray, elements);
         QFETCH(QString, toast);
-        RequestFixture fixture;
-        QSignalSpy completed(service(), &ServiceControl::completed);
-        Outcome outcome;
-        QVERIFY(fixture.run("<R/>", operation, outcome));
-
-        QCOMPARE(fixture.peer.requests().value(0), expectedRequest(type, elements));
-        QCOMPARE(outcome.results, 1);
-        QVERIFY(outcome.failures.isEmpty());
-        QCOMPARE(completed.size(), 1);
-        QCOMPARE(fixture.toasts.messages,
-                 toast.isEmpty() ? QStringList() : QStringList{ServiceControl::t(toast)});
+        verifySent(operation, type, elements,
+                   toast.isEmpty() ? QStringList() : QStringList{ServiceControl::t(toast)});
     }
 
     void failureIsPassedOnAsTheTableSays_data() { addOperationRows(); }
@@ -166,19 +157,7 @@ private Q_SLOTS:
     {
         QFETCH(Operation, operation);
         QFETCH(bool, passesFailure);
-        RequestFixture fixture;
-        QSignalSpy completed(service(), &ServiceControl::completed);
-        QSignalSpy failed(service(), &ServiceControl::failed);
-        Outcome outcome;
-        QVERIFY(fixture.run(failureReply("点单项已结账"), operation, outcome));
-
-        // No success toast either: the failure text is the only one.
-        const QStringList message{u"点单项已结账"_qs};
-        QCOMPARE(outcome.failures, passesFailure ? message : QStringList());
-        QCOMPARE(outcome.results, 0);
-        QCOMPARE(fixture.toasts.messages, message);
-        QCOMPARE(failed.size(), 1);
-        QCOMPARE(completed.size(), 0);
+        verifyFailure(operation, passesFailure);
     }
 
     void splitWithUnpairedListsSendsNothing_data()

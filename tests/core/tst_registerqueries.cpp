@@ -91,16 +91,7 @@ private Q_SLOTS:
         QFETCH(Operation, operation);
         QFETCH(QString, type);
         QFETCH(QByteArray, elements);
-        RequestFixture fixture;
-        QSignalSpy completed(service(), &ServiceControl::completed);
-        Outcome outcome;
-        QVERIFY(fixture.run("<R/>", operation, outcome));
-
-        QCOMPARE(fixture.peer.requests().value(0), expectedRequest(type, elements));
-        QCOMPARE(outcome.results, 1);
-        QVERIFY(outcome.failures.isEmpty());
-        QCOMPARE(completed.size(), 1);
-        QVERIFY(fixture.toasts.messages.isEmpty());
+        verifySent(operation, type, elements);
     }
 
     void failureReachesTheCallback_data() { addQueryRows(); }
@@ -108,19 +99,7 @@ private Q_SLOTS:
     void failureReachesTheCallback()
     {
         QFETCH(Operation, operation);
-        RequestFixture fixture;
-        QSignalSpy completed(service(), &ServiceControl::completed);
-        QSignalSpy failed(service(), &ServiceControl::failed);
-        Outcome outcome;
-        QVERIFY(fixture.run(failureReply("桌台已被占用"), operation, outcome));
-
-        const QStringList message{u"桌台已被占用"_qs};
-        QCOMPARE(outcome.failures, message);
-        QCOMPARE(outcome.results, 0);
-        QCOMPARE(fixture.toasts.messages, message);
-        QCOMPARE(failed.size(), 1);
-        QCOMPARE(failed.first().first().value<ServiceEvent>().data, message.first());
-        QCOMPARE(completed.size(), 0);
+        verifyFailure(operation);
     }
 
     void noRegisterIdSendsNothing_data()

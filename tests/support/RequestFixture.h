@@ -66,6 +66,18 @@ public:
     ToastRecorder toasts;
 };
 
+/// The checks every request operation of a family must pass, for the rows of a data table
+/// (a failed check ends the calling test function's checks, as QCOMPARE does):
+/// - verifySent: against an empty success reply, the request is exactly `elements` of `type`,
+///   the result callback runs once, the failure callback never, completion is announced once,
+///   and the toasts are exactly `toasts`;
+/// - verifyFailure: against a failure reply, its message is toasted and announced once, no
+///   completion and no result follow, and the failure callback gets the message exactly when
+///   `passesFailure`.
+void verifySent(const Operation &operation, const QString &type, const QByteArray &elements,
+                const QStringList &toasts = {});
+void verifyFailure(const Operation &operation, bool passesFailure = true);
+
 /// No request of ServiceControl is connecting or waiting for its reply.
 bool noRequestInFlight();
 
