@@ -13,11 +13,46 @@ INSERT INTO pos_shift (id, pos_site_id, shift_id, name, front_shift_id, start_ti
 INSERT INTO hotel_config (id, alipay_qr_payment_id, wx_payment_id) VALUES
     (1, 3, 4);
 
-INSERT INTO payment_method (id, code, name) VALUES
-    (1, 'CASH', '现金'),
-    (2, 'CARD', '银联卡'),
-    (3, 'ALIPAY', '支付宝'),
-    (4, 'WECHAT', '微信支付');
+-- The last four charge an account instead of taking money at the table.
+INSERT INTO payment_method (id, code, name, kind) VALUES
+    (1, 'CASH', '现金', 'cash'),
+    (2, 'CARD', '银联卡', 'card'),
+    (3, 'ALIPAY', '支付宝', 'mobile'),
+    (4, 'WECHAT', '微信支付', 'mobile'),
+    (5, 'AR', '单位挂账', 'ar'),
+    (6, 'ROOM', '转房账', 'room'),
+    (7, 'GROUP', '团队挂账', 'group'),
+    (8, 'INTERNAL', '内部招待', 'internal');
+
+-- Accounts a bill can be charged to: two companies on account (one near its credit limit), the
+-- outlet's own departments for internal meals, three rooms of the hotel in house and a tour group.
+INSERT INTO company (id, name, code, credit, balance, is_ar, is_write_off) VALUES
+    (1, '华信科技有限公司', 'HXKJ', 20000, 3580, 1, 0),
+    (2, '东方旅行社', 'DFLXS', 5000, 4950, 1, 0),
+    (3, '酒店销售部', 'XSB', 0, 0, 0, 1),
+    (4, '酒店总经理室', 'ZJLS', 0, 0, 0, 1);
+
+INSERT INTO room_register (id, room_no, guest_names, balance, is_in_house) VALUES
+    ('RM-0801', '0801', '赵先生', 0, 1),
+    ('RM-0806', '0806', '孙女士,周先生', 268, 1),
+    ('RM-1203', '1203', 'John Smith', 0, 1),
+    ('RM-1501', '1501', '吴先生', 0, 0);
+
+INSERT INTO guest_group (id, name, balance) VALUES
+    ('GRP-0001', '华东五市游旅行团', 0);
+
+-- Member cards, and the discount rules a register can be given: one for everybody, one for gold
+-- cards, a rounded one for staff meals, and one no longer offered.
+INSERT INTO member_card (card_no, card_type_id, user_name, is_disabled) VALUES
+    ('88000001', 'GOLD', '钱先生', 0),
+    ('88000002', 'SILVER', '郑女士', 0),
+    ('88000003', 'GOLD', '冯先生', 1);
+
+INSERT INTO res_discount (id, hotel_id, pos_site_id, name, card_type_id, description, discount_ratio, discount_bias, should_round, is_disabled) VALUES
+    (1, 'H001', 1, '整单九折', NULL, '可打折菜品九折', 90, 0, 0, 0),
+    (2, 'H001', 1, '金卡八五折', 'GOLD', '金卡会员可打折菜品八五折', 85, 0, 0, 0),
+    (3, 'H001', 1, '员工餐八折', NULL, '八折后取整', 80, 0, 1, 0),
+    (4, 'H001', 1, '开业酬宾七折', NULL, '已结束', 70, 0, 0, 1);
 
 INSERT INTO guest_market (id, code, name) VALUES
     (1, 'WALKIN', '散客'),
@@ -86,6 +121,10 @@ INSERT INTO res_table (id, hotel_id, pos_site_id, res_table_type_id, res_table_a
     (29, 'H001', 1, 3, 3, 'V05', '29', 'RO-0001', NULL, 0, 200, 200, 0, NULL, datetime('now', 'localtime')),
     (30, 'H001', 1, 3, 3, 'V06', '30', NULL, 'MT-0001', 0, 400, 200, 0, NULL, datetime('now', 'localtime'));
 
+-- The reservation of V05: eight guests of 华信科技 at seven this evening.
+INSERT INTO res_order (id, hotel_id, pos_site_id, arrive_date, arrive_time, start_time, end_time, booker_name, mobile, company_id, owner_name, order_status, guest_market_id, created_at, updated_at, note, is_confirmed, guest_quantity) VALUES
+    ('RO-0001', 'H001', 1, date('now', 'localtime'), date('now', 'localtime') || ' 19:00:00', 1900, 2130, '林经理', '13800138000', 1, '华信科技有限公司', 0, 1, datetime('now', 'localtime', '-1 day'), datetime('now', 'localtime', '-1 day'), '需要投影仪', 1, 8);
+
 -- Eight root types; 汤羹, 套餐 and 服务 hold their products directly, 海鲜 and 主食点心 both.
 INSERT INTO product_type (id, hotel_id, name, code, parent_type_id, priority) VALUES
     (1, 'H001', '凉菜', 'LC', 0, 90),
@@ -110,8 +149,10 @@ INSERT INTO product_type (id, hotel_id, name, code, parent_type_id, priority) VA
     (63, 'H001', '饮料', 'JS3', 6, 0),
     (64, 'H001', '茶', 'JS4', 6, 0);
 
--- One hundred products; a product's id is its code. 脆皮烧鹅 and 五粮液 are disabled, 茅台飞天53度
--- and 鲜榨橙汁 cannot be booked on the tablet, 包间计时 is charged by the hour, 临时菜 is a temporary dish.
+-- One hundred products and two services; a product's id is its code. 脆皮烧鹅 and 五粮液 are
+-- disabled, 茅台飞天53度 and 鲜榨橙汁 cannot be booked on the tablet, 包间计时 is charged by the hour,
+-- 临时菜 is a temporary dish. 茶艺表演 (by the hour) and 古筝演奏 (by the piece) are given by the
+-- outlet's technicians; for the tea ceremony the guest picks the tea master.
 INSERT INTO product (id, hotel_id, pos_site_id, code, name, short_name, product_type_id, price, unit, methods, is_disabled, web_bookable, allow_discount, is_hand, is_clock, is_package, res_table_type_id, updated_at) VALUES
     (1101, 'H001', 1, '1101', '拍黄瓜', 'PHG', 11, 18, '份', NULL, 0, 1, 1, 0, 0, 0, 0, datetime('now', 'localtime')),
     (1102, 'H001', 1, '1102', '凉拌木耳', 'LBME', 11, 22, '份', NULL, 0, 1, 1, 0, 0, 0, 0, datetime('now', 'localtime')),
@@ -212,7 +253,12 @@ INSERT INTO product (id, hotel_id, pos_site_id, code, name, short_name, product_
     (7003, 'H001', 1, '7003', '双人套餐', 'SRTC', 7, 168, '份', NULL, 0, 1, 0, 0, 0, 1, 0, datetime('now', 'localtime')),
     (7004, 'H001', 1, '7004', '家庭套餐', 'JTTC', 7, 278, '份', NULL, 0, 1, 0, 0, 0, 1, 0, datetime('now', 'localtime')),
     (8001, 'H001', 1, '8001', '包间计时', 'BJJS', 8, 60, '小时', NULL, 0, 1, 0, 0, 1, 0, 3, datetime('now', 'localtime')),
-    (8002, 'H001', 1, '8002', '临时菜', 'LSC', 8, 0, '份', NULL, 0, 1, 1, 0, 0, 0, 0, datetime('now', 'localtime'));
+    (8002, 'H001', 1, '8002', '临时菜', 'LSC', 8, 0, '份', NULL, 0, 1, 1, 0, 0, 0, 0, datetime('now', 'localtime')),
+    (8003, 'H001', 1, '8003', '茶艺表演', 'CYBY', 8, 120, '小时', NULL, 0, 1, 0, 0, 1, 0, 0, datetime('now', 'localtime')),
+    (8004, 'H001', 1, '8004', '古筝演奏', 'GZYZ', 8, 88, '曲', NULL, 0, 1, 0, 0, 0, 0, 0, datetime('now', 'localtime'));
+
+UPDATE product SET is_tech = 1, manual_turns = 0 WHERE id = 8004;
+UPDATE product SET is_tech = 1, manual_turns = 1 WHERE id = 8003;
 
 -- Package components: price is the component's share of one package. 家庭套餐 lets the guest
 -- choose one soup of three.
@@ -240,14 +286,15 @@ INSERT INTO product_package (id, hotel_id, package_product_id, product_id, price
 
 -- Price rules: 商务午餐A costs 38 on weekdays; 油焖大虾 is 88 during the month of seeding; 清蒸鲈鱼
 -- and 青岛啤酒 cost more in the VIP rooms; 卤牛肉 has a price of its own for the rate code VIP;
--- 包间计时 is charged per 60 minutes.
+-- 包间计时 and 茶艺表演 are charged per 60 minutes begun.
 INSERT INTO product_price (id, hotel_id, product_id, price, unit, weekdays, start_date, end_date, res_table_area_id, rate_code, minute_unit, priority) VALUES
     (1, 'H001', 7001, 38, '位', '0111110', NULL, NULL, 0, NULL, 0, 10),
     (2, 'H001', 3201, 88, '份', NULL, date('now', 'localtime', 'start of month'), date('now', 'localtime', 'start of month', '+1 month', '-1 day'), 0, NULL, 0, 10),
     (3, 'H001', 3101, 128, '条', NULL, NULL, NULL, 3, NULL, 0, 5),
     (4, 'H001', 6201, 15, '瓶', NULL, NULL, NULL, 3, NULL, 0, 5),
     (5, 'H001', 1204, 40, '份', NULL, NULL, NULL, 0, 'VIP', 0, 1),
-    (6, 'H001', 8001, 60, '小时', NULL, NULL, NULL, 0, NULL, 60, 0);
+    (6, 'H001', 8001, 60, '小时', NULL, NULL, NULL, 0, NULL, 60, 0),
+    (7, 'H001', 8003, 120, '小时', NULL, NULL, NULL, 0, NULL, 60, 0);
 
 -- Modifiers: plain tastes (no type) go with every dish; typed ones only with the dishes that
 -- list their codes in methods. 辣度 and 做法 allow one choice, 加料 several.
@@ -321,18 +368,19 @@ INSERT INTO res_register (id, hotel_id, pos_site_id, res_table_id, check_in_date
     ('R000000000005', 'H001', 1, 5, date('now', 'localtime', '-1560 minutes'), datetime('now', 'localtime', '-1560 minutes'), date('now', 'localtime', '-1560 minutes'), datetime('now', 'localtime', '-1470 minutes'), 2, '002', 2, strftime('%Y%m%d', 'now', 'localtime', '-1560 minutes') || '-0001', 3, 1, 1, datetime('now', 'localtime', '-1560 minutes'));
 
 -- The lines of those bills; each order (seq_no) is one batch. 双人套餐 on A07 carries its
--- components as lines of their own (parent_item_id).
+-- components as lines of their own (parent_item_id): the package line carries the money, each
+-- component its share of it as orig_price and a price of 0, so that no total counts it twice.
 INSERT INTO product_bill_item (id, hotel_id, pos_site_id, product_id, name, unit, price, quantity, orig_price, orig_quantity, seq_no, res_register_id, table_no, item_date, shift_id, res_waiter_id, created_at, taste_demand, method, send_status, parent_item_id, sub_option_quantity, start_clock_time, product_bill_id) VALUES
     ('B000000000001', 'H001', 1, 2101, '宫保鸡丁', '份', 38, 1, 38, 1, '0000000001', 'R000000000001', 'A03', date('now', 'localtime', '-45 minutes'), 2, 1, datetime('now', 'localtime', '-45 minutes'), NULL, 'M02', 1, NULL, 0, NULL, NULL),
     ('B000000000002', 'H001', 1, 2102, '麻婆豆腐', '份', 22, 1, 22, 1, '0000000001', 'R000000000001', 'A03', date('now', 'localtime', '-45 minutes'), 2, 1, datetime('now', 'localtime', '-45 minutes'), 'T01', NULL, 1, NULL, 0, NULL, NULL),
     ('B000000000003', 'H001', 1, 5101, '白米饭', '碗', 2, 4, 2, 4, '0000000001', 'R000000000001', 'A03', date('now', 'localtime', '-45 minutes'), 2, 1, datetime('now', 'localtime', '-45 minutes'), NULL, NULL, 1, NULL, 0, NULL, NULL),
     ('B000000000004', 'H001', 1, 6201, '青岛啤酒', '瓶', 12, 2, 12, 2, '0000000001', 'R000000000001', 'A03', date('now', 'localtime', '-45 minutes'), 2, 1, datetime('now', 'localtime', '-45 minutes'), NULL, NULL, 1, NULL, 0, NULL, NULL),
     ('B000000000005', 'H001', 1, 7003, '双人套餐', '份', 168, 1, 168, 1, '0000000002', 'R000000000002', 'A07', date('now', 'localtime', '-17 minutes'), 2, 2, datetime('now', 'localtime', '-17 minutes'), NULL, NULL, 1, NULL, 0, NULL, NULL),
-    ('B000000000006', 'H001', 1, 1201, '口水鸡', '份', 38, 1, 38, 1, '0000000002', 'R000000000002', 'A07', date('now', 'localtime', '-17 minutes'), 2, 2, datetime('now', 'localtime', '-17 minutes'), NULL, NULL, 1, 'B000000000005', 1, NULL, NULL),
-    ('B000000000007', 'H001', 1, 2103, '水煮鱼', '份', 78, 1, 78, 1, '0000000002', 'R000000000002', 'A07', date('now', 'localtime', '-17 minutes'), 2, 2, datetime('now', 'localtime', '-17 minutes'), NULL, NULL, 1, 'B000000000005', 1, NULL, NULL),
-    ('B000000000008', 'H001', 1, 2205, '蚝油生菜', '份', 22, 1, 22, 1, '0000000002', 'R000000000002', 'A07', date('now', 'localtime', '-17 minutes'), 2, 2, datetime('now', 'localtime', '-17 minutes'), NULL, NULL, 1, 'B000000000005', 1, NULL, NULL),
-    ('B000000000009', 'H001', 1, 5101, '白米饭', '碗', 4, 2, 4, 2, '0000000002', 'R000000000002', 'A07', date('now', 'localtime', '-17 minutes'), 2, 2, datetime('now', 'localtime', '-17 minutes'), NULL, NULL, 1, 'B000000000005', 2, NULL, NULL),
-    ('B000000000010', 'H001', 1, 6306, '酸梅汤', '扎', 11, 2, 11, 2, '0000000002', 'R000000000002', 'A07', date('now', 'localtime', '-17 minutes'), 2, 2, datetime('now', 'localtime', '-17 minutes'), NULL, NULL, 1, 'B000000000005', 2, NULL, NULL),
+    ('B000000000006', 'H001', 1, 1201, '口水鸡', '份', 0, 1, 38, 1, '0000000002', 'R000000000002', 'A07', date('now', 'localtime', '-17 minutes'), 2, 2, datetime('now', 'localtime', '-17 minutes'), NULL, NULL, 1, 'B000000000005', 1, NULL, NULL),
+    ('B000000000007', 'H001', 1, 2103, '水煮鱼', '份', 0, 1, 78, 1, '0000000002', 'R000000000002', 'A07', date('now', 'localtime', '-17 minutes'), 2, 2, datetime('now', 'localtime', '-17 minutes'), NULL, NULL, 1, 'B000000000005', 1, NULL, NULL),
+    ('B000000000008', 'H001', 1, 2205, '蚝油生菜', '份', 0, 1, 22, 1, '0000000002', 'R000000000002', 'A07', date('now', 'localtime', '-17 minutes'), 2, 2, datetime('now', 'localtime', '-17 minutes'), NULL, NULL, 1, 'B000000000005', 1, NULL, NULL),
+    ('B000000000009', 'H001', 1, 5101, '白米饭', '碗', 0, 2, 4, 2, '0000000002', 'R000000000002', 'A07', date('now', 'localtime', '-17 minutes'), 2, 2, datetime('now', 'localtime', '-17 minutes'), NULL, NULL, 1, 'B000000000005', 2, NULL, NULL),
+    ('B000000000010', 'H001', 1, 6306, '酸梅汤', '扎', 0, 2, 11, 2, '0000000002', 'R000000000002', 'A07', date('now', 'localtime', '-17 minutes'), 2, 2, datetime('now', 'localtime', '-17 minutes'), NULL, NULL, 1, 'B000000000005', 2, NULL, NULL),
     ('B000000000011', 'H001', 1, 6301, '可口可乐', '听', 6, 2, 6, 2, '0000000002', 'R000000000002', 'A07', date('now', 'localtime', '-17 minutes'), 2, 2, datetime('now', 'localtime', '-17 minutes'), NULL, NULL, 1, NULL, 0, NULL, NULL),
     ('B000000000012', 'H001', 1, 3101, '清蒸鲈鱼', '条', 103, 1, 103, 1, '0000000003', 'R000000000003', 'B02', date('now', 'localtime', '-80 minutes'), 2, 1, datetime('now', 'localtime', '-80 minutes'), NULL, 'M22', 1, NULL, 0, NULL, NULL),
     ('B000000000013', 'H001', 1, 2302, '红烧肉', '份', 58, 1, 58, 1, '0000000003', 'R000000000003', 'B02', date('now', 'localtime', '-80 minutes'), 2, 1, datetime('now', 'localtime', '-80 minutes'), NULL, NULL, 1, NULL, 0, NULL, NULL),
@@ -346,7 +394,17 @@ INSERT INTO product_bill_item (id, hotel_id, pos_site_id, product_id, name, unit
     ('B000000000021', 'H001', 1, 2107, '水煮牛肉', '份', 58, 1, 58, 1, '0000000006', 'R000000000005', 'A05', date('now', 'localtime', '-1550 minutes'), 2, 2, datetime('now', 'localtime', '-1550 minutes'), NULL, NULL, 1, NULL, 0, NULL, 'P000000000001'),
     ('B000000000022', 'H001', 1, 5203, '小笼包', '笼', 22, 2, 22, 2, '0000000006', 'R000000000005', 'A05', date('now', 'localtime', '-1550 minutes'), 2, 2, datetime('now', 'localtime', '-1550 minutes'), NULL, NULL, 1, NULL, 0, NULL, 'P000000000001');
 
--- New registers, lines and orders continue after the seeded ones.
+-- Yesterday's bill of A05 was paid in cash.
+INSERT INTO product_bill (id, res_register_id, consume, due, paid, operator_id, res_waiter_id, shift_id, created_at) VALUES
+    ('P000000000001', 'R000000000005', 102, 102, 102, '002', 2, 2, datetime('now', 'localtime', '-1470 minutes'));
+UPDATE res_register SET receipt_money = 102, checkout_operator_id = '002', checkout_shift_id = 2 WHERE id = 'R000000000005';
+
+INSERT INTO res_account (account_id, res_register_id, product_bill_id, payment_method_id, name, money, created_at) VALUES
+    ('A000000000001', 'R000000000005', 'P000000000001', 1, '现金', 102, datetime('now', 'localtime', '-1470 minutes'));
+
+-- New registers, lines, orders, bills and accounts continue after the seeded ones.
 UPDATE id_counter SET value = 5 WHERE name = 'res_register';
 UPDATE id_counter SET value = 22 WHERE name = 'product_bill_item';
 UPDATE id_counter SET value = 6 WHERE name = 'seq_no';
+UPDATE id_counter SET value = 1 WHERE name = 'product_bill';
+UPDATE id_counter SET value = 1 WHERE name = 'res_account';

@@ -35,8 +35,8 @@ bool insertWaiters(PosDatabase &db, const QJsonArray &waiters, QString *error)
             return false;
         }
         db.exec(QStringLiteral("INSERT INTO res_waiter (id, hotel_id, pos_site_id, waiter_code, "
-                               "name, res_waiter_type_id, permissions, password_hash) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                               "name, res_waiter_type_id, permissions, is_technician, "
+                               "password_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {waiter.value(QLatin1String("id")).toInt(),
                  waiter.value(QLatin1String("hotel_id")).toString(),
                  waiter.value(QLatin1String("pos_site_id")).toInt(),
@@ -44,6 +44,7 @@ bool insertWaiters(PosDatabase &db, const QJsonArray &waiters, QString *error)
                  waiter.value(QLatin1String("name")).toString(),
                  waiter.value(QLatin1String("res_waiter_type_id")).toInt(),
                  waiter.value(QLatin1String("permissions")).toString(),
+                 waiter.value(QLatin1String("is_technician")).toBool(),
                  PasswordHash::make(password)});
     }
     return !db.hasError();

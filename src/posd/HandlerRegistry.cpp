@@ -31,5 +31,12 @@ HandlerRegistry HandlerRegistry::standard()
     Handlers::registerOrdering(registry);
     Handlers::registerReverse(registry);
     Handlers::registerPhoto(registry);
+    Handlers::registerRegisterQueries(registry);
+    Handlers::registerRegisters(registry);
+    Handlers::registerItems(registry);
+    Handlers::registerClockProducts(registry);
+    Handlers::registerBilling(registry);
+    Handlers::registerDiscounts(registry);
+    Handlers::registerAccountLists(registry);
     return registry;
 }

@@ -5,6 +5,9 @@
 #include "WireRecord.h"
 #include "app/Clock.h"
 
+#include <QCryptographicHash>
+#include <functional>
+
 namespace PosQueries {
 std::optional<WaiterInfo> findWaiter(PosDatabase &db, const QString &code)
 {
@@ -22,13 +25,15 @@ std::optional<TableInfo> findTable(PosDatabase &db, const QString &number)
     if (number.isEmpty())
         return std::nullopt;
     PosStatement row(db,
-                     QStringLiteral("SELECT id, table_no, is_disabled FROM res_table "
+                     QStringLiteral("SELECT id, table_no, is_disabled, lock_waiter_id, "
+                                    "allocation_id, res_maintain_id IS NOT NULL FROM res_table "
                                     "WHERE table_no = ?1 OR pda_table_no = ?1 "
                                     "ORDER BY table_no = ?1 DESC, id LIMIT 1"),
                      {number});
     if (!row.next())
         return std::nullopt;
-    return TableInfo{row.toInt(0), row.text(1), row.toInt(2) != 0};
+    return TableInfo{row.toInt(0), row.text(1), row.toInt(2) != 0,
+                     row.toInt(3), row.text(4), row.toInt(5) != 0};
 }
 
 SiteInfo site(PosDatabase &db)
@@ -49,6 +54,31 @@ QString openRegisterId(PosDatabase &db, int tableId)
                               "ORDER BY id LIMIT 1"),
                {tableId})
         .toString();
+}
+
+QString waiterName(PosDatabase &db, int waiterId)
+{
+    const QVariant name =
+        db.value(QStringLiteral("SELECT name FROM res_waiter WHERE id = ?"), {waiterId});
+    return name.isValid() ? name.toString() : QString::number(waiterId);
+}
+
+QString fingerprint(const RequestElement &root)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    std::function<void(const RequestElement &)> add = [&](const RequestElement &element) {
+        hash.addData(element.name.toUtf8());
+        hash.addData(QByteArrayView("\x1e"));
+        if (element.children.isEmpty())
+            hash.addData(element.text.toUtf8());
+        for (const RequestElement &child : element.children) {
+            if (child.name != QLatin1String("RequestId"))
+                add(child);
+        }
+        hash.addData(QByteArrayView("\x1f"));
+    };
+    add(root);
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 QString nextKey(PosDatabase &db, const QString &counter, const QString &prefix, int digits)

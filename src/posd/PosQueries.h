@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HandlerContext.h"
+#include "RequestView.h"
 
 #include <QDateTime>
 #include <QString>
@@ -14,6 +15,9 @@ struct TableInfo
     int id = 0;
     QString tableNo;
     bool disabled = false;
+    int lockWaiterId = 0; ///< 0 = not locked
+    QString allocationId; ///< the reservation waiting for the table; null when none
+    bool maintained = false; ///< under maintenance (res_maintain_id set)
 };
 
 /// The outlet the server serves (the first pos_site row).
@@ -33,6 +37,12 @@ std::optional<TableInfo> findTable(PosDatabase &db, const QString &number);
 SiteInfo site(PosDatabase &db);
 /// The id of the table's first open register, or a null QString.
 QString openRegisterId(PosDatabase &db, int tableId);
+/// The name of the waiter of that id; the id as text when there is none.
+QString waiterName(PosDatabase &db, int waiterId);
+
+/// What makes two requests the same request: everything but the request number. Orders and
+/// settlements sent again (the tablet retries) are recognised by it.
+QString fingerprint(const RequestElement &root);
 
 /// The next value of a counter as prefix + zero-padded digits: ids made later sort later.
 QString nextKey(PosDatabase &db, const QString &counter, const QString &prefix, int digits);

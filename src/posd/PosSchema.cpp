@@ -25,6 +25,7 @@ CREATE TABLE res_waiter (
     id INTEGER PRIMARY KEY, hotel_id TEXT, pos_site_id INTEGER DEFAULT 0,
     waiter_code TEXT NOT NULL UNIQUE, name TEXT, res_waiter_type_id INTEGER DEFAULT 0,
     permissions TEXT,
+    is_technician INTEGER NOT NULL DEFAULT 0,  -- serves the products of technicians (is_tech)
     password_hash TEXT NOT NULL);  -- "pbkdf2-sha256$iterations$salt$hash"; never the password
 CREATE TABLE login_token (
     token_hash TEXT PRIMARY KEY,   -- SHA-256 of the token: a copied database grants no login
@@ -62,7 +63,9 @@ CREATE TABLE product (
     default_quantity INTEGER NOT NULL DEFAULT 1, day_quota INTEGER NOT NULL DEFAULT 0,
     res_table_type_id INTEGER NOT NULL DEFAULT 0,
     product_type_id INTEGER NOT NULL REFERENCES product_type(id), methods TEXT,
-    control_codes TEXT, is_breakfast INTEGER NOT NULL DEFAULT 0, updated_at TEXT);
+    control_codes TEXT, is_breakfast INTEGER NOT NULL DEFAULT 0, updated_at TEXT,
+    is_tech INTEGER NOT NULL DEFAULT 0,       -- served by a technician (res_waiter.is_technician)
+    manual_turns INTEGER NOT NULL DEFAULT 0); -- the guest picks the technician; else by turns
 CREATE TABLE product_price (
     id INTEGER PRIMARY KEY, hotel_id TEXT, minute_unit INTEGER DEFAULT 0, unit TEXT,
     price REAL NOT NULL DEFAULT 0, least_consume REAL NOT NULL DEFAULT 0, start_time TEXT,
@@ -102,14 +105,53 @@ CREATE TABLE pos_discount (
     should_round INTEGER NOT NULL DEFAULT 0, start_date TEXT, end_date TEXT,
     weekdays TEXT DEFAULT '1111111', priority INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE guest_market (id INTEGER PRIMARY KEY, code TEXT, name TEXT NOT NULL);
+-- kind says what a payment needs and which right it takes: cash, card and mobile are paid at
+-- the table; ar, room, group and internal charge an account named in the payment.
 CREATE TABLE payment_method (
-    id INTEGER PRIMARY KEY, code TEXT, name TEXT NOT NULL, is_disabled INTEGER NOT NULL DEFAULT 0);
+    id INTEGER PRIMARY KEY, code TEXT, name TEXT NOT NULL, is_disabled INTEGER NOT NULL DEFAULT 0,
+    kind TEXT NOT NULL DEFAULT 'cash'
+        CHECK (kind IN ('cash', 'card', 'mobile', 'ar', 'room', 'group', 'internal')));
+
+-- Member cards, the reservations of tables, the discount rules of registers, and the accounts
+-- a bill can be charged to: companies (receivable or write-off), guest rooms in house, groups.
+CREATE TABLE member_card (
+    card_no TEXT PRIMARY KEY, card_type_id TEXT NOT NULL, user_name TEXT,
+    is_disabled INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE res_order (
+    id TEXT PRIMARY KEY, hotel_id TEXT, pos_site_id INTEGER DEFAULT 0, arrive_date TEXT,
+    arrive_time TEXT, start_time INTEGER DEFAULT 0, end_time INTEGER NOT NULL DEFAULT 2400,
+    booker_name TEXT, email TEXT, mobile TEXT, phone TEXT, fax TEXT, guest_id TEXT,
+    hotel_operator_id TEXT, hotel_sales_id TEXT, company_id INTEGER DEFAULT 0, group_id TEXT,
+    owner_name TEXT, card_no TEXT, card_type_id TEXT, register_no TEXT, res_register_id TEXT,
+    room_order_id TEXT, is_balanced INTEGER NOT NULL DEFAULT 0,
+    order_status INTEGER NOT NULL DEFAULT 0, biz_source_id INTEGER DEFAULT 0,
+    guest_market_id INTEGER DEFAULT 0, created_at TEXT, updated_at TEXT, note TEXT,
+    control_codes TEXT, is_confirmed INTEGER NOT NULL DEFAULT 1, order_type_id INTEGER DEFAULT 0,
+    checkout_note TEXT, guest_quantity INTEGER DEFAULT 0, res_revenue_group_id INTEGER DEFAULT 0);
+CREATE TABLE res_discount (
+    id INTEGER PRIMARY KEY, hotelgroup_id TEXT, hotel_id TEXT, pos_site_id INTEGER DEFAULT 0,
+    name TEXT NOT NULL, card_type_id TEXT, description TEXT,
+    discount_ratio INTEGER NOT NULL DEFAULT 100, discount_bias REAL NOT NULL DEFAULT 0,
+    should_round INTEGER NOT NULL DEFAULT 0, avoid_four INTEGER NOT NULL DEFAULT 0,
+    open_hotel_ids TEXT, base_rate_code TEXT, is_disabled INTEGER NOT NULL DEFAULT 0,
+    biz_source_ids TEXT, open_rate_codes TEXT, fee_mod REAL NOT NULL DEFAULT 0);
+CREATE TABLE company (
+    id INTEGER PRIMARY KEY, name TEXT NOT NULL, code TEXT,
+    credit INTEGER NOT NULL DEFAULT 0,        -- credit limit; 0 = none
+    balance REAL NOT NULL DEFAULT 0,          -- what the company owes
+    is_ar INTEGER NOT NULL DEFAULT 0, is_write_off INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE room_register (
+    id TEXT PRIMARY KEY, room_no TEXT NOT NULL, guest_names TEXT,
+    balance REAL NOT NULL DEFAULT 0,          -- what was charged to the room
+    is_in_house INTEGER NOT NULL DEFAULT 1);
+CREATE TABLE guest_group (
+    id TEXT PRIMARY KEY, name TEXT NOT NULL, balance REAL NOT NULL DEFAULT 0);
 
 -- Ids of registers and bill items are zero-padded counters: their text order is the order in
 -- which they were made, which is what item and batch ranks on printed bills rely on.
 CREATE TABLE id_counter (name TEXT PRIMARY KEY, value INTEGER NOT NULL);
 INSERT INTO id_counter (name, value) VALUES ('res_register', 0), ('product_bill_item', 0),
-    ('seq_no', 0);
+    ('seq_no', 0), ('product_bill', 0), ('res_account', 0);
 
 CREATE TABLE res_register (
     id TEXT PRIMARY KEY, hotel_id TEXT, pos_site_id INTEGER DEFAULT 0,
@@ -121,7 +163,8 @@ CREATE TABLE res_register (
     checkout_shift_id INTEGER DEFAULT 0, is_balanced INTEGER NOT NULL DEFAULT 0,
     guest_quantity INTEGER NOT NULL DEFAULT 0, guest_names TEXT, card_no TEXT, card_type_id TEXT,
     rate_code TEXT, is_deleted INTEGER NOT NULL DEFAULT 0, note TEXT, created_at TEXT,
-    receipt_money REAL NOT NULL DEFAULT 0, total_fee REAL NOT NULL DEFAULT 0);
+    receipt_money REAL NOT NULL DEFAULT 0, total_fee REAL NOT NULL DEFAULT 0,
+    guest_market_id INTEGER REFERENCES guest_market(id));
 CREATE INDEX res_register_open ON res_register (res_table_id) WHERE check_out_time IS NULL;
 
 CREATE TABLE product_bill_item (
@@ -136,8 +179,38 @@ CREATE TABLE product_bill_item (
     shift_id INTEGER DEFAULT 0, res_waiter_id INTEGER DEFAULT 0, created_at TEXT,
     taste_demand TEXT, method TEXT, method_desc TEXT, send_times INTEGER NOT NULL DEFAULT 0,
     send_status INTEGER NOT NULL DEFAULT 1, flag INTEGER NOT NULL DEFAULT 0,
-    start_clock_time TEXT, end_clock_time TEXT);
+    start_clock_time TEXT, end_clock_time TEXT,
+    turn_type INTEGER);            -- how the technician of a timed line was chosen, as sent
 CREATE INDEX product_bill_item_register ON product_bill_item (res_register_id);
+
+-- A settlement: the lines it covers carry its id in product_bill_id. due = consume + fees +
+-- rounding; paid is what the payments hold, change what went back in cash.
+CREATE TABLE product_bill (
+    id TEXT PRIMARY KEY, res_register_id TEXT NOT NULL REFERENCES res_register(id),
+    is_interim INTEGER NOT NULL DEFAULT 0, balance_no TEXT, ar_no TEXT,
+    consume REAL NOT NULL, service_fee REAL NOT NULL DEFAULT 0, tips_fee REAL NOT NULL DEFAULT 0,
+    round_money REAL NOT NULL DEFAULT 0, due REAL NOT NULL, paid REAL NOT NULL,
+    change_money REAL NOT NULL DEFAULT 0, operator_id TEXT, res_waiter_id INTEGER DEFAULT 0,
+    shift_id INTEGER DEFAULT 0, created_at TEXT NOT NULL);
+-- The account lines of a register: each payment of a settlement, and its fees.
+CREATE TABLE res_account (
+    account_id TEXT PRIMARY KEY, res_register_id TEXT NOT NULL REFERENCES res_register(id),
+    product_bill_id TEXT NOT NULL REFERENCES product_bill(id),
+    payment_method_id INTEGER REFERENCES payment_method(id), name TEXT NOT NULL,
+    is_fee INTEGER NOT NULL DEFAULT 0, money REAL NOT NULL, is_balanced INTEGER NOT NULL DEFAULT 1,
+    is_ar INTEGER NOT NULL DEFAULT 0, credit_card_type_id TEXT, credit_card_no TEXT,
+    room_register_id TEXT, group_id TEXT, company_id TEXT, write_off_company_id TEXT, note TEXT,
+    created_at TEXT NOT NULL);
+CREATE INDEX res_account_register ON res_account (res_register_id);
+-- Settlements answered, so that a check-out sent again is answered instead of refused.
+CREATE TABLE balance_request (
+    request_id TEXT NOT NULL, waiter_code TEXT NOT NULL, fingerprint TEXT NOT NULL,
+    product_bill_id TEXT NOT NULL, created_at TEXT NOT NULL,
+    PRIMARY KEY (request_id, waiter_code, fingerprint));
+-- What was done to a register beyond its lines and totals: moves, joins, discounts, notes.
+CREATE TABLE register_log (
+    id INTEGER PRIMARY KEY, res_register_id TEXT NOT NULL, action TEXT NOT NULL, detail TEXT,
+    res_waiter_id INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL);
 
 -- Every reversal with its reason; the reversed line keeps what is left.
 CREATE TABLE reverse_record (

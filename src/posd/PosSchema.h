@@ -8,7 +8,7 @@ class PosDatabase;
 class PosSchema final
 {
 public:
-    static constexpr int version = 1;
+    static constexpr int version = 2;
 
     /// Creates every table on an empty database; leaves an existing one of this version alone.
     /// Returns false (database error set) when the file holds another version.

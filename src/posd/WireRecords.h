@@ -26,4 +26,12 @@ const WireRecord &guestMarket(); ///< a guest market object, from guest_market g
 const WireRecord &paymentMethod(); ///< a payment method object, from payment_method pm
 const WireRecord &resRegister(); ///< ResRegisterModel without its lines, from res_register r
 const WireRecord &billItem(); ///< ProductBillItemModel, from product_bill_item i
+
+// The records of registers, settlement and its lists (WireRecordsBilling.cpp).
+const WireRecord &registerInfo(); ///< ResRegisterInfoObject, from res_register r joined to t
+const WireRecord &accountInfo(); ///< AccountInfoObject, from res_account ac
+const WireRecord &resOrder(); ///< ResOrderModel, from res_order o
+const WireRecord &resDiscount(); ///< ResDiscountModel, from res_discount rd
+const WireRecord &roomRegisterInfo(); ///< RoomRegisterInfoObject, from room_register rm
+const WireRecord &companyInfo(); ///< CompanyInfoObject, from company co
 } // namespace WireRecords

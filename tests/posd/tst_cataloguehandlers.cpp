@@ -51,11 +51,11 @@ private Q_SLOTS:
         const QList<std::pair<QString, int>> counts = {
             {"Pos", 1},          {"HotelConfig", 1},
             {"Table", 30},       {"TableType", 3},
-            {"TableArea", 3},    {"Product", 100},
-            {"ProductPrice", 6}, {"ProductType", 21},
+            {"TableArea", 3},    {"Product", 102},
+            {"ProductPrice", 7}, {"ProductType", 21},
             {"ResModifier", 15}, {"ResModifierPrice", 15},
             {"PosTemplate", 1},  {"GuestMarketObject", 3},
-            {"PosDiscount", 2},  {"PaymentMethod", 4}};
+            {"PosDiscount", 2},  {"PaymentMethod", 8}};
         for (const auto &[name, count] : counts) {
             const QVariantList objects = reply.payloads(name);
             QCOMPARE(objects.size(), count);

@@ -155,10 +155,10 @@ private Q_SLOTS:
                                        << "Z1" << rice << "1"
                                        << "404"
                                        << "桌台不存在: Z1";
-        QTest::newRow("unknown waiter") << "003"
+        QTest::newRow("unknown waiter") << "777"
                                         << "A03" << rice << "1"
                                         << "401"
-                                        << "服务员不存在: 003";
+                                        << "服务员不存在: 777";
     }
 
     void refusedReversalsChangeNothing()

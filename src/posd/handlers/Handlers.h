@@ -6,8 +6,25 @@ class HandlerRegistry;
 namespace Handlers {
 void registerLogin(HandlerRegistry &registry); ///< PdaLogin, PdaTokenLogin
 void registerCatalogue(HandlerRegistry &registry); ///< PdaInit, SyncSoldOutProducts
-void registerTables(HandlerRegistry &registry); ///< TableStatus, TableDetail
+/// TableStatus, TableDetail, ClearTable, LockTable, UnlockTable
+void registerTables(HandlerRegistry &registry);
 void registerOrdering(HandlerRegistry &registry); ///< PurchaseProducts
 void registerReverse(HandlerRegistry &registry); ///< ReverseProduct
 void registerPhoto(HandlerRegistry &registry); ///< SyncProductPhoto
+/// GetCurrentVacancyTables, GetCurrentRegisters, GetCurrentRegisterInfos, RegisterDetail,
+/// GetRegisterAccounts, GetAllocationInfo, GetUnionRegisters, GetMainCandidates, QueryCardByNo
+void registerRegisterQueries(HandlerRegistry &registry);
+/// Register, DeleteRegister, MoveRegister, SetMainRegister, SplitUnionRegister,
+/// ModifyRegisterNote
+void registerRegisters(HandlerRegistry &registry);
+/// SetProductQuantityAndPrice, TransferBillItem, ChangeTransferStatus, FreeProduct,
+/// MoveBillItem, SplitBillItems
+void registerItems(HandlerRegistry &registry);
+/// PurchaseClockProducts, GetClockProductsInfo, GetTechProductsInfo, StopClockBillItem
+void registerClockProducts(HandlerRegistry &registry);
+void registerBilling(HandlerRegistry &registry); ///< Balance, MultiBalance, InterimBill
+/// DiscountRegister, DiscountRegisterByRule, BatchDiscountItems, GetDiscountRules
+void registerDiscounts(HandlerRegistry &registry);
+/// GetInHouseRooms, GetArCompanyList, GetWriteOffCompanyList
+void registerAccountLists(HandlerRegistry &registry);
 } // namespace Handlers

@@ -1,6 +1,9 @@
 // PurchaseProducts: an order of a tablet for a table. The lines land on the table's open
 // register (one is opened when the table has none), package components follow their package
-// line, and every line of one order shares one seq_no. OpenTable is the waiter's intent only:
+// line, and every line of one order shares one seq_no. The package line carries the money: a
+// component is stored with price 0 and the share the tablet sent as its orig_price, so that
+// totals summing every line (the tablet's among them) count a package once. A table locked by
+// another waiter takes no order. OpenTable is the waiter's intent only:
 // an order needs a bill to land on, so a table without one gets one either way; GuestQuantity
 // is the new bill's guest count and leaves an open bill's count as it is.
 
@@ -9,13 +12,11 @@
 #include "PosDatabase.h"
 #include "PosQueries.h"
 #include "PosStatement.h"
+#include "RegisterQueries.h"
 #include "ReplyBuilder.h"
 #include "RequestView.h"
 #include "WireRecord.h"
 #include "handlers/Handlers.h"
-
-#include <QCryptographicHash>
-#include <functional>
 
 namespace {
 constexpr double maxQuantity = 9999;
@@ -122,56 +123,16 @@ std::optional<OrderLine> readLine(HandlerContext &context, ReplyBuilder &reply,
     return line;
 }
 
-/// What makes two orders the same order: everything but the request number.
-QString fingerprint(const RequestElement &root)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    std::function<void(const RequestElement &)> add = [&](const RequestElement &element) {
-        hash.addData(element.name.toUtf8());
-        hash.addData(QByteArrayView("\x1e"));
-        if (element.children.isEmpty())
-            hash.addData(element.text.toUtf8());
-        for (const RequestElement &child : element.children) {
-            if (child.name != QLatin1String("RequestId"))
-                add(child);
-        }
-        hash.addData(QByteArrayView("\x1f"));
-    };
-    add(root);
-    return QString::fromLatin1(hash.result().toHex());
-}
-
-QString openRegister(HandlerContext &context, const TableInfo &table, const SiteInfo &site)
+QString openRegister(HandlerContext &context, const TableInfo &table)
 {
     const QString existing = PosQueries::openRegisterId(context.db, table.id);
     if (!existing.isEmpty() || context.db.hasError())
         return existing;
-    const QDateTime now = PosQueries::now();
-    const QString today = Wire::dateToStore(now.date());
-    // Bill numbers count the day's bills: "YYYYMMDD-0001", "YYYYMMDD-0002", ...
-    const QString dayPrefix = now.toString(QStringLiteral("yyyyMMdd-"));
-    const int lastToday = context.db
-                              .value(QStringLiteral("SELECT max(CAST(substr(register_no, 10) AS "
-                                                    "INTEGER)) FROM res_register "
-                                                    "WHERE register_no LIKE ? || '%'"),
-                                     {dayPrefix})
-                              .toInt();
-    const QString id =
-        PosQueries::nextKey(context.db, QStringLiteral("res_register"), QStringLiteral("R"), 12);
     const std::optional<double> guests =
         RequestValue::toNumber(context.request.text(u"GuestQuantity"));
-    const int guestQuantity = guests ? int(qBound(0.0, *guests, 9999.0)) : 0;
-    const QString registerNo =
-        dayPrefix + QStringLiteral("%1").arg(lastToday + 1, 4, 10, QLatin1Char('0'));
-    context.db.exec(
-        QStringLiteral("INSERT INTO res_register (id, hotel_id, pos_site_id, res_table_id, "
-                       "check_in_date, check_in_time, shift_id, operator_id, res_waiter_id, "
-                       "register_no, guest_quantity, created_at) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {id, nullIfEmpty(site.hotelId), site.id, table.id, today, Wire::dateTimeToStore(now),
-         site.shiftId, context.waiter->code, context.waiter->id, registerNo, guestQuantity,
-         Wire::dateTimeToStore(now)});
-    return id;
+    NewRegister fields;
+    fields.guests = guests ? int(qBound(0.0, *guests, 9999.0)) : 0;
+    return RegisterQueries::openRegister(context, table, fields);
 }
 
 struct LineContext
@@ -207,9 +168,9 @@ QString insertLine(PosDatabase &db, const LineContext &at, const OrderLine &line
          nullIfEmpty(line.subOptionName),
          line.subOptionCount,
          line.subOptionQuantity,
-         line.price,
+         parentId.isEmpty() ? line.price : 0.0,
          line.quantity,
-         line.origPrice,
+         parentId.isEmpty() ? line.origPrice : line.price,
          line.quantity,
          nullIfEmpty(line.note),
          nullIfEmpty(parentId),
@@ -243,10 +204,12 @@ void purchaseProducts(HandlerContext &context, ReplyBuilder &reply)
         reply.fail(ReplyBuilder::Conflict, QStringLiteral("桌台已停用: %1").arg(table->tableNo));
         return;
     }
+    if (!RegisterQueries::checkNotLockedByOther(context, reply, *table))
+        return;
 
     const QDateTime now = PosQueries::now();
     const QString requestId = context.request.text(u"RequestId").trimmed();
-    const QString print = fingerprint(context.request.root());
+    const QString print = PosQueries::fingerprint(context.request.root());
     if (!requestId.isEmpty()) {
         const QString cutoff = Wire::dateTimeToStore(now.addSecs(-context.config.replayWindowSecs));
         context.db.exec(QStringLiteral("DELETE FROM purchase_request WHERE created_at < ?"),
@@ -277,7 +240,7 @@ void purchaseProducts(HandlerContext &context, ReplyBuilder &reply)
 
     LineContext at;
     at.site = PosQueries::site(context.db);
-    at.registerId = openRegister(context, *table, at.site);
+    at.registerId = openRegister(context, *table);
     at.tableNo = table->tableNo;
     at.seqNo = PosQueries::nextKey(context.db, QStringLiteral("seq_no"), QString(), 10);
     at.now = Wire::dateTimeToStore(now);
