@@ -359,6 +359,30 @@ INSERT INTO pos_template (id, hotel_id, pos_site_id, msg_type, content) VALUES
 谢谢惠顾，欢迎再次光临!
 EOF');
 
+-- The balance bill (msg_type 8) that the server prints when a table settles: the same lines with
+-- the settlement's numbers as the tablet passes them, the cashier and the moment of printing.
+INSERT INTO pos_template (id, hotel_id, pos_site_id, msg_type, content) VALUES
+    (2, 'H001', 1, 8, '<big>{pos_name}</big>
+<b>结账单</b>
+桌号: {table_no}    人数: {guest_count}
+单号: {bill_no}
+结账号: {balance_no}    挂账号: {ar_no}
+开台: {bill_time}    打印: {print_time}
+收银员: {waiter}
+--------------------------------
+序 品名            数量    金额
+--------------------------------
+<ItemsLoop>
+{item_rank}[l2] {product_name}[r14] {quantity}[l4]{unit}[r2] {total_price}[l8]
+</ItemsLoop>
+--------------------------------
+消费合计: {total_price}
+优惠: {total_discount}
+已收: {receipt_money}
+
+<b>谢谢惠顾，欢迎再次光临!</b>
+EOF');
+
 -- Open bills on A03, A07, B02 and V01; A05's bill of yesterday is settled and closed.
 INSERT INTO res_register (id, hotel_id, pos_site_id, res_table_id, check_in_date, check_in_time, check_out_date, check_out_time, shift_id, operator_id, res_waiter_id, register_no, guest_quantity, is_checkout, is_balanced, created_at) VALUES
     ('R000000000001', 'H001', 1, 3, date('now', 'localtime', '-50 minutes'), datetime('now', 'localtime', '-50 minutes'), NULL, NULL, 2, '001', 1, strftime('%Y%m%d', 'now', 'localtime', '-50 minutes') || '-0001', 4, 0, 0, datetime('now', 'localtime', '-50 minutes')),

@@ -31,6 +31,7 @@ HandlerRegistry HandlerRegistry::standard()
     Handlers::registerOrdering(registry);
     Handlers::registerReverse(registry);
     Handlers::registerPhoto(registry);
+    Handlers::registerPrinting(registry);
     Handlers::registerRegisterQueries(registry);
     Handlers::registerRegisters(registry);
     Handlers::registerItems(registry);

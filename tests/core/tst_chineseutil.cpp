@@ -165,7 +165,7 @@ private Q_SLOTS:
     // the boundary table against per-character data rather than against itself.
     void everyLevelOneCharacterGetsOneOfItsReadings()
     {
-        QFile file(QStringLiteral(ORVANTA_TEST_DATA "/gb2312_level1_readings.txt"));
+        QFile file(QStringLiteral(ORVANTA_TESTS_DIR "/core/data/gb2312_level1_readings.txt"));
         QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
         int count = 0;
         QStringList wrong;

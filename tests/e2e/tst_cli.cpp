@@ -179,8 +179,8 @@ private Q_SLOTS:
                                   QStringLiteral("1234\n"));
         QCOMPARE(catalogue.code, 0);
         const QJsonObject loaded = json(catalogue);
-        QCOMPARE(loaded[u"counts"][u"productsList"].toInt(), 100);
-        QCOMPARE(loaded[u"products"].toArray().size(), 100);
+        QCOMPARE(loaded[u"counts"][u"productsList"].toInt(), 102);
+        QCOMPARE(loaded[u"products"].toArray().size(), 102);
         QCOMPARE(loaded[u"root_types"].toArray().first()[u"name"].toString(),
                  QStringLiteral("凉菜"));
     }

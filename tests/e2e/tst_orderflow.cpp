@@ -122,7 +122,7 @@ private Q_SLOTS:
         const ModelLocator *session = ModelLocator::i();
         QVERIFY(session->pos());
         QCOMPARE(session->pos()->name, QStringLiteral("福满楼中餐厅"));
-        QCOMPARE(session->productsList().size(), 100);
+        QCOMPARE(session->productsList().size(), 102);
         QCOMPARE(session->resTables()->length(), 30);
         QCOMPARE(session->handTableNos()->length(), session->handNos()->length());
         QCOMPARE(session->discountReasons()->valueAt<QString>(0), QString(""));
@@ -235,13 +235,13 @@ private Q_SLOTS:
         const QList<ProductBillItemModel *> components =
             register_->getPackageChildren(m_itemIds.at(1));
         QCOMPARE(components.size(), 5);
-        double share = 0;
         for (const ProductBillItemModel *component : components) {
             QCOMPARE(component->note, QStringLiteral("先上凉菜"));
-            share += component->quantity * component->price;
+            QCOMPARE(component->price, 0.0);
         }
-        QCOMPARE(share, 168.0);
         QCOMPARE(register_->total_consume, 2 * 38.0 + 168);
+        QCOMPARE(register_->getTotalPrice(), register_->total_consume);
+        QCOMPARE(register_->getTotalDiscount(), 0.0);
     }
 
     void reversalNeedsTheRightAndCancelsTheQuantity()

@@ -54,7 +54,7 @@ private Q_SLOTS:
             {"TableArea", 3},    {"Product", 102},
             {"ProductPrice", 7}, {"ProductType", 21},
             {"ResModifier", 15}, {"ResModifierPrice", 15},
-            {"PosTemplate", 1},  {"GuestMarketObject", 3},
+            {"PosTemplate", 2},  {"GuestMarketObject", 3},
             {"PosDiscount", 2},  {"PaymentMethod", 8}};
         for (const auto &[name, count] : counts) {
             const QVariantList objects = reply.payloads(name);

@@ -112,13 +112,14 @@ private Q_SLOTS:
             QCOMPARE(member(lines.at(i), QStringLiteral("seq_no")).toString(), seqNo);
         }
         QCOMPARE(member(lines.at(5), QStringLiteral("sub_option_quantity")).toInt(), 2);
-        // The package line carries the money; a component keeps the share sent for it as its
-        // orig_price, so summing every line (as the tablet's register total does) counts the
-        // package once.
+        // The package line carries the money; its components carry none, so summing every line
+        // (as the tablet's register total and discount do) counts the package once and finds
+        // no discount in its parts.
         QCOMPARE(member(lines.at(1), QStringLiteral("price")).toDouble(), 168.0);
-        QCOMPARE(member(lines.at(2), QStringLiteral("price")).toDouble(), 0.0);
-        QCOMPARE(member(lines.at(2), QStringLiteral("orig_price")).toDouble(), 38.0);
-        QCOMPARE(member(lines.at(5), QStringLiteral("orig_price")).toDouble(), 4.0);
+        for (int i = 2; i < 7; ++i) {
+            QCOMPARE(member(lines.at(i), QStringLiteral("price")).toDouble(), 0.0);
+            QCOMPARE(member(lines.at(i), QStringLiteral("orig_price")).toDouble(), 0.0);
+        }
         double sum = 0;
         for (const QVariant &line : lines)
             sum += member(line, QStringLiteral("quantity")).toDouble()

@@ -154,7 +154,16 @@ private Q_SLOTS:
     {
         Server server(m_demo);
         QVERIFY(server.start());
-        const QString reg = openRegister(server, QStringLiteral("A01"));
+        // A guest market of 0 is none.
+        const QString reg = call(server, QStringLiteral("Register"),
+                                 {{QStringLiteral("TableNo"), QStringLiteral("A01")},
+                                  {QStringLiteral("GuestQuantity"), QStringLiteral("2")},
+                                  {QStringLiteral("Note"), QString()},
+                                  {QStringLiteral("CardNo"), QString()},
+                                  {QStringLiteral("CardTypeId"), QString()},
+                                  {QStringLiteral("GuestMarketId"), QStringLiteral("0")}})
+                                .text(QStringLiteral("RegisterId"));
+        QVERIFY(!reg.isEmpty());
         QVERIFY(!call(server, QStringLiteral("ModifyRegisterNote"),
                       {{QStringLiteral("RegisterId"), reg},
                        {QStringLiteral("RegisterNote"), QStringLiteral("加一把儿童椅")},

@@ -11,6 +11,7 @@ void registerTables(HandlerRegistry &registry);
 void registerOrdering(HandlerRegistry &registry); ///< PurchaseProducts
 void registerReverse(HandlerRegistry &registry); ///< ReverseProduct
 void registerPhoto(HandlerRegistry &registry); ///< SyncProductPhoto
+void registerPrinting(HandlerRegistry &registry); ///< GetPrintRegister{Detail,Balance}{Info,XML}
 /// GetCurrentVacancyTables, GetCurrentRegisters, GetCurrentRegisterInfos, RegisterDetail,
 /// GetRegisterAccounts, GetAllocationInfo, GetUnionRegisters, GetMainCandidates, QueryCardByNo
 void registerRegisterQueries(HandlerRegistry &registry);

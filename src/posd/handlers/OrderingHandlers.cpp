@@ -1,8 +1,8 @@
 // PurchaseProducts: an order of a tablet for a table. The lines land on the table's open
 // register (one is opened when the table has none), package components follow their package
 // line, and every line of one order shares one seq_no. The package line carries the money: a
-// component is stored with price 0 and the share the tablet sent as its orig_price, so that
-// totals summing every line (the tablet's among them) count a package once. A table locked by
+// component is stored with price and orig_price 0, so that totals and discounts summing every
+// line (the tablet's among them) count a package once and see no discount in its parts. A table locked by
 // another waiter takes no order. OpenTable is the waiter's intent only:
 // an order needs a bill to land on, so a table without one gets one either way; GuestQuantity
 // is the new bill's guest count and leaves an open bill's count as it is.
@@ -170,7 +170,7 @@ QString insertLine(PosDatabase &db, const LineContext &at, const OrderLine &line
          line.subOptionQuantity,
          parentId.isEmpty() ? line.price : 0.0,
          line.quantity,
-         parentId.isEmpty() ? line.origPrice : line.price,
+         parentId.isEmpty() ? line.origPrice : 0.0,
          line.quantity,
          nullIfEmpty(line.note),
          nullIfEmpty(parentId),

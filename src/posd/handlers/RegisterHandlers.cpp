@@ -78,9 +78,9 @@ void openRegister(HandlerContext &context, ReplyBuilder &reply)
         return;
     fields.guests = *guests;
     fields.note = context.request.text(u"Note").trimmed();
-    if (context.request.has(u"GuestMarketId")) {
-        const std::optional<int> market =
-            RequestValue::toInt(context.request.text(u"GuestMarketId"));
+    // A guest market of 0 is the site's default of none.
+    const std::optional<int> market = RequestValue::toInt(context.request.text(u"GuestMarketId"));
+    if (context.request.has(u"GuestMarketId") && market != 0) {
         if (!market
             || !context.db
                     .value(QStringLiteral("SELECT 1 FROM guest_market WHERE id = ?"), {*market})
