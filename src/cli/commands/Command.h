@@ -37,6 +37,8 @@ const Command &clearTableCommand();
 const Command &lockTableCommand();
 const Command &settleCommand();
 const Command &discountCommand();
+const Command &printTestCommand();
+const Command &printBillCommand();
 
 namespace Commands {
 /// Every command, in the order the help lists them.
