@@ -20,8 +20,9 @@ struct Run
     QString err;
 };
 
-/// One run with the input given as standard input.
-inline Run cli(const QStringList &arguments, const QString &input = QString())
+/// One run with the input given as standard input; errorFd stands for the descriptor behind
+/// the error stream (a terminal, say), while what is written still goes to Run::err.
+inline Run cli(const QStringList &arguments, const QString &input = QString(), int errorFd = -1)
 {
     QString out;
     QString err;
@@ -30,7 +31,7 @@ inline Run cli(const QStringList &arguments, const QString &input = QString())
     QTextStream errStream(&err);
     QTextStream inStream(&in, QIODevice::ReadOnly);
     Run run;
-    run.code = Cli::OrvantaCli::run(arguments, {outStream, errStream, inStream, -1});
+    run.code = Cli::OrvantaCli::run(arguments, {outStream, errStream, inStream, -1, errorFd});
     outStream.flush();
     errStream.flush();
     run.out = out;

@@ -1,6 +1,7 @@
 // orvanta-cli's printing and photo commands, in-process: print-test and print-bill through the
 // ESC/POS print queue to a printer on 127.0.0.1 (PrinterSink), the wait for the job and its time
-// limit, the printer given for one run leaving the tablet's settings alone.
+// limit, the printer given for one run leaving the tablet's settings alone; photos fetched from
+// the reference server into a temporary cache folder.
 
 #include "../posd/PosdTestServer.h"
 #include "CliRun.h"
@@ -10,8 +11,13 @@
 #include "manager/PosPrinterController.h"
 #include "util/SysUtil.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonObject>
 #include <QTest>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 using CliTest::cli;
@@ -40,6 +46,12 @@ void forgetPrinterSettings()
 {
     SysUtil::deleteCookie(LConsts::C_PRINT_SERVER_IP);
     SysUtil::deleteCookie(LConsts::C_PRINT_SERVER_PORT);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 } // namespace
 
@@ -197,6 +209,87 @@ private Q_SLOTS:
         const Run done = run(arguments, input);
         QVERIFY2(done.code == code, qPrintable(done.err));
         QVERIFY2(done.err.contains(says), qPrintable(done.err));
+    }
+
+    void photosFetchesIntoTheCacheFolderOnce()
+    {
+        // The server has no photo of 宫保鸡丁.
+        QVERIFY(QFile::remove(m_photos + QStringLiteral("/2101.jpg")));
+        const Run first =
+            run({QStringLiteral("--json"), QStringLiteral("photos"), QStringLiteral("001")});
+        QVERIFY2(first.code == 0, qPrintable(first.err));
+        const QJsonObject fetched = json(first);
+        const QString cache = m_folders.cacheFolder() + QStringLiteral("/orvanta");
+        QCOMPARE(fetched[u"folder"].toString(), cache);
+        QCOMPARE(fetched[u"synced"].toBool(), true);
+        const int products = fetched[u"products"].toInt();
+        QVERIFY(products > 0);
+        const QStringList files =
+            QDir(cache + QStringLiteral("/photos")).entryList({QStringLiteral("*.jpg")});
+        QCOMPARE(fetched[u"photos"][u"fetched"].toInt(), files.size());
+        QCOMPARE(fetched[u"photos"][u"present"].toInt(), 0);
+        QCOMPARE(fetched[u"photos"][u"fetched"].toInt() + fetched[u"photos"][u"missing"].toInt(),
+                 products);
+        QVERIFY(!files.contains(QStringLiteral("2101.jpg")));
+        QVERIFY(files.contains(QStringLiteral("2108.jpg")));
+        QCOMPARE(contentOf(cache + QStringLiteral("/photos/2108.jpg")),
+                 contentOf(m_photos + QStringLiteral("/2108.jpg")));
+        QCOMPARE(contentOf(cache + QStringLiteral("/thumbs/2108.jpg")),
+                 contentOf(m_photos + QStringLiteral("/thumbs/2108.jpg")));
+        QVERIFY(fetched[u"thumbnails"][u"fetched"].toInt() > 0);
+        // Off a terminal, one progress line per picture: the photos counted, then the thumbnails.
+        const QStringList progress = first.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(progress.size(), 2 * products);
+        QVERIFY2(progress.first().endsWith(QStringLiteral("1/%1").arg(products)),
+                 qPrintable(progress.first()));
+        QVERIFY2(progress.last().endsWith(QStringLiteral("%1/%1").arg(products)),
+                 qPrintable(progress.last()));
+
+        // Once the folder exists the tablet's sync fetches nothing; what is there is counted.
+        const Run second =
+            run({QStringLiteral("--json"), QStringLiteral("photos"), QStringLiteral("001")});
+        QCOMPARE(second.code, 0);
+        const QJsonObject counted = json(second);
+        QCOMPARE(counted[u"synced"].toBool(), false);
+        QCOMPARE(counted[u"photos"][u"fetched"].toInt(), 0);
+        QCOMPARE(counted[u"photos"][u"present"].toInt(), files.size());
+        QCOMPARE(counted[u"photos"][u"missing"].toInt(), fetched[u"photos"][u"missing"].toInt());
+        QVERIFY2(second.err.contains(QStringLiteral("exists")), qPrintable(second.err));
+    }
+
+    void photosRewritesOneProgressLineOnATerminal()
+    {
+        // A pseudo-terminal stands for stderr; the text itself still goes to the run's buffer.
+        const int master = posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0);
+        QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
+        const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+        QVERIFY(terminal >= 0);
+        const TempAppFolders freshCache;
+        const Run done =
+            cli(CliTest::at(m_server->port(), {QStringLiteral("photos"), QStringLiteral("001")}),
+                pin, terminal);
+        close(terminal);
+        close(master);
+        QVERIFY2(done.code == 0, qPrintable(done.err));
+        QVERIFY(done.err.count(QLatin1Char('\r')) > 1);
+        // One line, ended once the sync is over.
+        QCOMPARE(done.err.count(QLatin1Char('\n')), 1);
+        QVERIFY(done.err.endsWith(QLatin1Char('\n')));
+        QVERIFY2(done.out.contains(QStringLiteral("fetched")), qPrintable(done.out));
+    }
+
+    void photosNeedsAWaiterWhoLogsIn()
+    {
+        QCOMPARE(run({QStringLiteral("photos")}).code, 2);
+        QCOMPARE(
+            run({QStringLiteral("photos"), QStringLiteral("001")}, QStringLiteral("4321\n")).code,
+            1);
+        QCOMPARE(cli(CliTest::at(CliTest::closedPort(),
+                                 {QStringLiteral("photos"), QStringLiteral("001")}),
+                     pin)
+                     .code,
+                 3);
     }
 };
 

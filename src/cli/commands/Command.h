@@ -39,6 +39,7 @@ const Command &settleCommand();
 const Command &discountCommand();
 const Command &printTestCommand();
 const Command &printBillCommand();
+const Command &photosCommand();
 
 namespace Commands {
 /// Every command, in the order the help lists them.

@@ -9,7 +9,7 @@ QList<const Command *> all()
         &soldOutCommand(),    &orderCommand(),          &billCommand(),      &reverseCommand(),
         &registersCommand(),  &registerDetailCommand(), &openTableCommand(), &moveRegisterCommand(),
         &clearTableCommand(), &lockTableCommand(),      &settleCommand(),    &discountCommand(),
-        &printTestCommand(),  &printBillCommand(),
+        &printTestCommand(),  &printBillCommand(),      &photosCommand(),
     };
 }
 
