@@ -1,5 +1,7 @@
 #include "Arguments.h"
 
+#include <cmath>
+
 namespace Cli {
 
 std::optional<Arguments> Arguments::parse(const QStringList &arguments,
@@ -38,6 +40,15 @@ std::optional<Arguments> Arguments::parse(const QStringList &arguments,
         }
     }
     return parsed;
+}
+
+std::optional<double> Arguments::number(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace Cli

@@ -19,6 +19,9 @@ public:
                                           const QStringList &valueOptions,
                                           const QStringList &flagOptions, QString *error);
 
+    /// The text as a finite number (blanks around it allowed); nothing for anything else.
+    static std::optional<double> number(const QString &text);
+
     QStringList positional;
 
     bool has(const QString &option) const { return m_given.contains(option); }

@@ -59,6 +59,11 @@ std::optional<QString> Context::readSecretLine(const QString &prompt)
     return line;
 }
 
+bool Context::errorIsTerminal() const
+{
+    return m_streams.errorFd >= 0 && isatty(m_streams.errorFd) == 1;
+}
+
 void Context::error(const QString &message)
 {
     err() << "orvanta-cli: " << message << '\n';

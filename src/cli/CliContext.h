@@ -21,6 +21,8 @@ public:
     QTextStream &err() { return m_streams.err; }
     /// --json: the command prints one JSON document on out() instead of text.
     bool json() const { return m_json; }
+    /// Whether err() is a terminal (Streams::errorFd).
+    bool errorIsTerminal() const;
 
     /// One line of the input without its line end (a trailing "\r" is dropped too), or nothing
     /// at the end of the input. On a terminal the prompt goes to err() and the typed text is

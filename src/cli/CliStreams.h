@@ -13,7 +13,8 @@ enum ExitCode : int {
     /// The command line (or standard input) cannot be used, or names something the catalogue
     /// does not offer.
     Usage = 2,
-    /// No connection to the server, or it closed the connection without replying.
+    /// No connection to the server, or it closed the connection without replying; or the
+    /// receipt printer did not take a print job within the time limit.
     NoConnection = 3,
 };
 
@@ -27,6 +28,9 @@ struct Streams
     /// The descriptor behind `in` when that may be a terminal (echo is then turned off while
     /// the password is read); -1 when there is none.
     int inputFd = -1;
+    /// The descriptor behind `err` when that may be a terminal (a progress line is then
+    /// rewritten in place); -1 when there is none.
+    int errorFd = -1;
 };
 
 } // namespace Cli

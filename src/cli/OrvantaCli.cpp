@@ -159,9 +159,9 @@ QString OrvantaCli::helpText()
         "Usage: orvanta-cli [--host HOST] [--port PORT] [--json] COMMAND ARGS\n"
         "\n"
         "A scriptable client of the restaurant's POS server, built on the tablet's core, for\n"
-        "diagnostics and automation. Every command logs the waiter in first; the password is\n"
-        "read as one line from standard input (not echoed on a terminal), never taken from\n"
-        "the command line.\n"
+        "diagnostics and automation. Every command that asks the server logs the waiter in\n"
+        "first; the password is read as one line from standard input (not echoed on a\n"
+        "terminal), never taken from the command line.\n"
         "\n"
         "Options:\n"
         "  --host HOST   the POS server (default: the tablet's setting localServerIP, else "
@@ -179,7 +179,8 @@ QString OrvantaCli::helpText()
         "\n"
         "Exit status: 0 success; 1 the server refused (its message on stderr), sent a reply\n"
         "that could not be used, or the waiter lacks the right; 2 usage (including arguments\n"
-        "naming what the catalogue does not offer); 3 no connection to the server.\n"
+        "naming what the catalogue does not offer); 3 no connection to the server, or the\n"
+        "receipt printer did not take the job in time.\n"
         "Messages of the client (the tablet's toasts among them) go to stderr.\n");
     return text;
 }

@@ -4,6 +4,7 @@
 #include "RequestRunner.h"
 #include "manager/StaticManager.h"
 #include "model/ArrayCollection.h"
+#include "resmodel/ResRegisterModel.h"
 #include "service/ServiceControl.h"
 
 namespace Cli {
@@ -74,6 +75,28 @@ int Session::tableDetail(Context &context, const QString &tableNo,
                 *registers = std::move(list);
                 done();
             });
+    });
+}
+
+int Session::registerDetail(Context &context, const QString &command, const QString &registerId,
+                            std::unique_ptr<ResRegisterModel> *reg)
+{
+    // The client sends nothing for an empty id, and would leave the run waiting for nothing.
+    if (registerId.trimmed().isEmpty())
+        return context.usage(QStringLiteral("the register id is empty"), command);
+    return RequestRunner::run(context, [&](const RequestRunner::Done &done) {
+        ServiceControl::i()->getRegisterDetail(
+            registerId, [reg, done](std::unique_ptr<ResRegisterModel> record) {
+                *reg = std::move(record);
+                done();
+            });
+    });
+}
+
+int Session::refreshTables(Context &context)
+{
+    return RequestRunner::run(context, [](const RequestRunner::Done &done) {
+        ServiceControl::i()->refreshTableStatus(done);
     });
 }
 

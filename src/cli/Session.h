@@ -35,6 +35,13 @@ public:
     /// The registers of the table (ResRegisterModel members, owned by the list).
     static int tableDetail(Context &context, const QString &tableNo,
                            std::unique_ptr<ArrayCollection> *registers);
+    /// One register with its lines (RegisterDetail); an empty id is a usage error of the
+    /// command.
+    static int registerDetail(Context &context, const QString &command, const QString &registerId,
+                              std::unique_ptr<ResRegisterModel> *reg);
+    /// The live status of every table (TableStatus); ModelLocator's resTables is refilled, so
+    /// records found there before are gone.
+    static int refreshTables(Context &context);
 
 private:
     Session() = delete;

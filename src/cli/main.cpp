@@ -17,6 +17,6 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     QTextStream in(stdin);
-    const Cli::Streams streams{out, err, in, STDIN_FILENO};
+    const Cli::Streams streams{out, err, in, STDIN_FILENO, STDERR_FILENO};
     return Cli::OrvantaCli::run(QCoreApplication::arguments().mid(1), streams);
 }

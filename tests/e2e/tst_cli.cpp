@@ -3,7 +3,7 @@
 // executable once, to show it takes the password from standard input.
 
 #include "../posd/PosdTestServer.h"
-#include "OrvantaCli.h"
+#include "CliRun.h"
 #include "TempAppFolders.h"
 #include "app/LConsts.h"
 #include "util/SysUtil.h"
@@ -17,50 +17,10 @@
 
 namespace {
 constexpr int replyTimeout = 30000;
-
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList &arguments, const QString &input = QString())
-{
-    QString out;
-    QString err;
-    QString in = input;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    QTextStream inStream(&in, QIODevice::ReadOnly);
-    Run run;
-    run.code = Cli::OrvantaCli::run(arguments, {outStream, errStream, inStream, -1});
-    outStream.flush();
-    errStream.flush();
-    run.out = out;
-    run.err = err;
-    return run;
-}
-
-QJsonObject json(const Run &run)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(run.out.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError)
-        qWarning("not a JSON document (%s): %s", qPrintable(error.errorString()),
-                 qPrintable(run.out));
-    return document.object();
-}
-
-/// A port where nothing listens: one a listener had and gave back.
-quint16 closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = server.serverPort();
-    server.close();
-    return port;
-}
+using CliTest::cli;
+using CliTest::closedPort;
+using CliTest::json;
+using CliTest::Run;
 } // namespace
 
 class TestCli : public QObject
@@ -73,9 +33,7 @@ class TestCli : public QObject
 
     QStringList atServer(const QStringList &arguments) const
     {
-        return QStringList{QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
-                           QStringLiteral("--port"), QString::number(m_server->port())}
-        + arguments;
+        return CliTest::at(m_server->port(), arguments);
     }
 
 private Q_SLOTS:

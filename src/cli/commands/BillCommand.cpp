@@ -3,11 +3,10 @@
 
 #include "CliContext.h"
 #include "RecordView.h"
+#include "RegisterView.h"
 #include "Session.h"
-#include "TextTable.h"
 #include "commands/Command.h"
 #include "model/ArrayCollection.h"
-#include "model/ProductBillItemModel.h"
 #include "resmodel/ResRegisterModel.h"
 #include "resmodel/ResTableModel.h"
 
@@ -15,26 +14,6 @@ namespace Cli {
 
 namespace {
 const QString name = QStringLiteral("bill");
-const QStringList registerColumns = {
-    QStringLiteral("id"),
-    QStringLiteral("register_no"),
-    QStringLiteral("tableNo"),
-    QStringLiteral("guest_quantity"),
-    QStringLiteral("check_in_time"),
-    QStringLiteral("total_consume"),
-};
-const QStringList lineColumns = {
-    QStringLiteral("id"),          QStringLiteral("name"),
-    QStringLiteral("quantity"),    QStringLiteral("price"),
-    QStringLiteral("send_status"), QStringLiteral("sendStatusDesc"),
-    QStringLiteral("is_reversed"), QStringLiteral("parent_item_id"),
-};
-
-RecordView::Fields totals(const ResRegisterModel *bill)
-{
-    return {{QStringLiteral("total_price"), bill->getTotalPrice()},
-            {QStringLiteral("total_discount"), bill->getTotalDiscount()}};
-}
 
 int run(Context &context, const QStringList &arguments)
 {
@@ -61,7 +40,7 @@ int run(Context &context, const QStringList &arguments)
             {QStringLiteral("register"),
              bill ? QJsonValue(RecordView::toJson(bill)) : QJsonValue()},
             {QStringLiteral("totals"),
-             bill ? QJsonValue(RecordView::toJson(totals(bill))) : QJsonValue()},
+             bill ? QJsonValue(RecordView::toJson(RegisterView::totals(bill))) : QJsonValue()},
         });
     }
     QTextStream &out = context.out();
@@ -74,13 +53,7 @@ int run(Context &context, const QStringList &arguments)
     if (registers->length() > 1)
         out << " (the first of " << registers->length() << " registers)";
     out << '\n';
-    TextTable::printFields(out, RecordView::properties(bill, registerColumns),
-                           QStringLiteral("  "));
-    TextTable lines(lineColumns);
-    for (const ProductBillItemModel *line : bill->product_bill_items)
-        lines.addRecord(line, lineColumns);
-    lines.print(out, QStringLiteral("  "));
-    TextTable::printFields(out, totals(bill), QStringLiteral("  "));
+    RegisterView::print(out, bill);
     out.flush();
     return ExitCode::Success;
 }

@@ -29,6 +29,17 @@ const Command &soldOutCommand();
 const Command &orderCommand();
 const Command &billCommand();
 const Command &reverseCommand();
+const Command &registersCommand();
+const Command &registerDetailCommand();
+const Command &openTableCommand();
+const Command &moveRegisterCommand();
+const Command &clearTableCommand();
+const Command &lockTableCommand();
+const Command &settleCommand();
+const Command &discountCommand();
+const Command &printTestCommand();
+const Command &printBillCommand();
+const Command &photosCommand();
 
 namespace Commands {
 /// Every command, in the order the help lists them.

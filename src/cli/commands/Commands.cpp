@@ -4,8 +4,13 @@ namespace Cli::Commands {
 
 QList<const Command *> all()
 {
-    return {&loginCommand(),   &catalogueCommand(), &menuCommand(), &tablesCommand(),
-            &soldOutCommand(), &orderCommand(),     &billCommand(), &reverseCommand()};
+    return {
+        &loginCommand(),      &catalogueCommand(),      &menuCommand(),      &tablesCommand(),
+        &soldOutCommand(),    &orderCommand(),          &billCommand(),      &reverseCommand(),
+        &registersCommand(),  &registerDetailCommand(), &openTableCommand(), &moveRegisterCommand(),
+        &clearTableCommand(), &lockTableCommand(),      &settleCommand(),    &discountCommand(),
+        &printTestCommand(),  &printBillCommand(),      &photosCommand(),
+    };
 }
 
 const Command *find(const QString &name)
