@@ -8,8 +8,20 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace {
+// The core's debug lines (a print queue retrying, say) are for developers; a script reading
+// the client's standard error wants the client's own messages and Qt's warnings only.
+void dropDebugMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    std::fputs(qPrintable(qFormatLogMessage(type, context, message) + QLatin1Char('\n')), stderr);
+}
+} // namespace
+
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(dropDebugMessages);
     QCoreApplication app(argc, argv);
     // The tablet's name: its settings store (server address, display options) is the one the
     // client reads.
