@@ -112,6 +112,29 @@ private Q_SLOTS:
         QVERIFY(!reply.isFailure());
     }
 
+    void decodesBase64AsQtDoes_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        const QByteArray long76 = QByteArray(200, '\x5A').toBase64();
+        QByteArray wrapped;
+        for (qsizetype at = 0; at < long76.size(); at += 76)
+            wrapped += long76.mid(at, 76) + "\r\n";
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("padded") << "YWJjZA=="_ba;
+        QTest::newRow("unpadded") << "YWJjZA"_ba;
+        QTest::newRow("wrapped lines") << wrapped;
+        QTest::newRow("padding inside") << "YW=JjZ=A=="_ba;
+        QTest::newRow("only junk") << " \n=*\xE4"_ba;
+        QTest::newRow("a lone digit") << "Y"_ba;
+        QTest::newRow("junk between groups") << "YWJj*ZGVm\tZ2hp"_ba;
+    }
+
+    void decodesBase64AsQtDoes()
+    {
+        QFETCH(QByteArray, text);
+        QCOMPARE(PosReply::fromBase64(text), QByteArray::fromBase64(text));
+    }
+
     void textsOutliveTheBytesTheyCameFrom()
     {
         QByteArray buffer("<R><C>payload</C><C>a&amp;b</C></R>");

@@ -115,6 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             }
         }
     }
+    if (PosReply::fromBase64(message) != QByteArray::fromBase64(message))
+        diverged("base64", message, QString());
     if (!reply.isWellFormed())
         return 0;
     (void)reply.isFailure();

@@ -3,8 +3,71 @@
 #include "amf/AmfReader.h"
 
 #include <QStringDecoder>
+#include <array>
 
 namespace {
+
+constexpr std::array<quint8, 256> base64Digits()
+{
+    std::array<quint8, 256> digits{};
+    digits.fill(0x80); // outside the alphabet
+    for (int i = 0; i < 26; ++i) {
+        digits[size_t('A' + i)] = quint8(i);
+        digits[size_t('a' + i)] = quint8(26 + i);
+    }
+    for (int i = 0; i < 10; ++i)
+        digits[size_t('0' + i)] = quint8(52 + i);
+    digits['+'] = 62;
+    digits['/'] = 63;
+    return digits;
+}
+constexpr std::array<quint8, 256> Base64Digits = base64Digits();
+
+} // namespace
+
+// Four characters at a time while they are all in the alphabet: payloads are megabytes of them.
+QByteArray PosReply::fromBase64(QByteArrayView text)
+{
+    const auto *in = reinterpret_cast<const uchar *>(text.data());
+    const qsizetype size = text.size();
+    QByteArray bytes(size / 4 * 3 + 3, Qt::Uninitialized);
+    auto *out = reinterpret_cast<uchar *>(bytes.data());
+    qsizetype o = 0;
+    quint32 bits = 0;
+    int pending = 0; // bits in `bits`
+    for (qsizetype i = 0; i < size;) {
+        if (pending == 0) {
+            for (; size - i >= 4; i += 4) {
+                const quint32 a = Base64Digits[in[i]], b = Base64Digits[in[i + 1]],
+                              c = Base64Digits[in[i + 2]], d = Base64Digits[in[i + 3]];
+                if ((a | b | c | d) & 0x80)
+                    break;
+                const quint32 group = a << 18 | b << 12 | c << 6 | d;
+                out[o] = uchar(group >> 16);
+                out[o + 1] = uchar(group >> 8);
+                out[o + 2] = uchar(group);
+                o += 3;
+            }
+            if (i == size)
+                break;
+        }
+        const quint32 digit = Base64Digits[in[i++]];
+        if (digit & 0x80)
+            continue;
+        bits = bits << 6 | digit;
+        pending += 6;
+        if (pending >= 8) {
+            pending -= 8;
+            out[o++] = uchar(bits >> pending);
+            bits &= (1u << pending) - 1;
+        }
+    }
+    bytes.truncate(o);
+    return bytes;
+}
+
+namespace {
+
 QString textOf(const QByteArray &utf8)
 {
     // A child without text reads as empty text, never as a null one (which means "absent").
@@ -128,8 +191,7 @@ AmfDecodeResult PosReply::decodePayloadBytes(const QByteArray &text)
 {
     if (text.isEmpty())
         return {};
-    // The default (non-aborting) base64 mode skips every character outside the alphabet.
-    const QByteArray bytes = QByteArray::fromBase64(text);
+    const QByteArray bytes = fromBase64(text);
     if (bytes.isEmpty())
         return {}; // nothing but line breaks or blanks: as empty as an empty text
     AmfDecodeResult result = AmfReader::read(bytes);

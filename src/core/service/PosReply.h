@@ -56,6 +56,9 @@ public:
     static AmfDecodeResult decodePayload(const QString &text);
     /// The same for the payload's text as bytes (ASCII; anything else is skipped as well).
     static AmfDecodeResult decodePayloadBytes(const QByteArray &text);
+    /// Exactly what QByteArray::fromBase64 gives in its default mode (every character outside
+    /// the alphabet, "=" among them, skipped; bits left over at the end dropped), faster.
+    static QByteArray fromBase64(QByteArrayView text);
 
 private:
     /// The index into m_names of a name, or -1.
