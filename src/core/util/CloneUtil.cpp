@@ -24,24 +24,42 @@ struct Target
 
 void fill(const AmfObject &source, const Target &target, const RecordMeta &meta, bool wrap);
 
+/// Writes a value of exactly the field's type into a QObject record's field.
+void writeTyped(const Field &field, const Target &target, const void *value)
+{
+    // The common case of a catalogue load, hundreds of thousands of times: straight to the
+    // declaring class's property call, without the QVariant, copy and checks of
+    // QMetaProperty::write or the walk of qt_metacall through the base classes (fields
+    // reaching here are writable). The generated setter only reads the value.
+    int status = -1;
+    int flags = 0;
+    void *argv[] = {const_cast<void *>(value), nullptr, &status, &flags};
+    if (field.staticMetacall)
+        field.staticMetacall(target.object(), QMetaObject::WriteProperty, field.localIndex, argv);
+    else
+        QMetaObject::metacall(target.object(), QMetaObject::WriteProperty, field.index, argv);
+}
+
 bool write(const Field &field, const Target &target, const QVariant &value)
 {
     if (target.gadget)
         return field.property.writeOnGadget(target.data, value);
     if (value.metaType() == field.type) {
-        // The common case of a catalogue load, tens of thousands of times: the value already
-        // has the field's type, so it goes straight to the record's property call, without
-        // the copy and checks of QMetaProperty::write (fields reaching here are writable).
-        // The generated setter only reads the value.
-        int status = -1;
-        int flags = 0;
-        void *argv[] = {const_cast<void *>(value.constData()), nullptr, &status, &flags};
-        QMetaObject::metacall(target.object(), QMetaObject::WriteProperty, field.index, argv);
+        writeTyped(field, target, value.constData());
         return true;
     }
     // An invalid value resets a resettable property and otherwise writes the type's
     // default-constructed value; a QVariant property receives it as it is.
     return field.property.write(target.object(), value);
+}
+
+/// Writes a number of the field's type, without a QVariant for a QObject record.
+template<typename T> void writeNumber(const Field &field, const Target &target, T number)
+{
+    if (target.gadget)
+        field.property.writeOnGadget(target.data, QVariant(number));
+    else
+        writeTyped(field, target, &number);
 }
 
 // A number into a 32-bit int the way the server's platform converts: cut toward zero, wrap
@@ -145,10 +163,42 @@ void assignList(const Field &field, const Target &target, const QVariantList &so
     write(field, target, list);
 }
 
+/// An absent value: the field's RESET, else its type's default value (what
+/// QMetaProperty::write makes of an invalid QVariant), written directly for the plain kinds.
+void writeAbsent(const Field &field, const Target &target)
+{
+    if (!target.gadget && !field.resettable) {
+        switch (field.kind) {
+        case Kind::Int:
+            writeNumber(field, target, 0);
+            return;
+        case Kind::Double:
+            writeNumber(field, target, 0.0);
+            return;
+        case Kind::Bool:
+            writeNumber(field, target, false);
+            return;
+        case Kind::String: {
+            const QString none;
+            writeTyped(field, target, &none);
+            return;
+        }
+        case Kind::Date: {
+            const QDateTime none;
+            writeTyped(field, target, &none);
+            return;
+        }
+        default:
+            break;
+        }
+    }
+    write(field, target, QVariant());
+}
+
 void assign(const Field &field, const Target &target, const QVariant &value, bool wrap)
 {
     if (Amf::isNullOrUndefined(value)) {
-        write(field, target, QVariant());
+        writeAbsent(field, target);
         return;
     }
     const int id = value.metaType().id();
@@ -156,13 +206,20 @@ void assign(const Field &field, const Target &target, const QVariant &value, boo
     case Kind::Int:
         if (id == QMetaType::Int) {
             write(field, target, value);
+        } else if (id == QMetaType::Double) {
+            writeNumber(field, target, toInt32(*static_cast<const double *>(value.constData())));
         } else if (const auto number = numberOf(value)) {
-            write(field, target, QVariant(toInt32(*number)));
+            writeNumber(field, target, toInt32(*number));
         }
         return;
     case Kind::Double:
-        if (const auto number = numberOf(value))
-            write(field, target, QVariant(*number));
+        if (id == QMetaType::Double) {
+            write(field, target, value);
+        } else if (id == QMetaType::Int) {
+            writeNumber(field, target, double(*static_cast<const int *>(value.constData())));
+        } else if (const auto number = numberOf(value)) {
+            writeNumber(field, target, *number);
+        }
         return;
     case Kind::Bool:
         if (id != QMetaType::Bool && id != QMetaType::QString) {
