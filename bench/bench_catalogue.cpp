@@ -57,12 +57,12 @@ BENCHMARK(BM_PdaInitReplyParse)->Unit(benchmark::kMillisecond);
 void BM_PdaInitPayloadDecode(benchmark::State &state)
 {
     const PosReply reply = PosReply::parse(replyBytes());
-    QStringList payloads;
+    QByteArrayList payloads;
     for (const char *name : {"Product", "ProductPrice"})
-        payloads += reply.all(QString::fromLatin1(name));
+        payloads += reply.utf8All(QString::fromLatin1(name));
     for (auto _ : state) {
-        for (const QString &text : std::as_const(payloads))
-            benchmark::DoNotOptimize(PosReply::decodePayload(text));
+        for (const QByteArray &text : std::as_const(payloads))
+            benchmark::DoNotOptimize(PosReply::decodePayloadBytes(text));
     }
     state.counters["payloads"] = double(payloads.size());
 }

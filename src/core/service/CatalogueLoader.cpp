@@ -33,9 +33,9 @@ QString failure(const QString &element, qsizetype index, const QString &why)
 }
 
 /// Decodes one payload; false (and the reason in error) when the text is not base64 and AMF 3.
-bool decode(const QString &text, QVariant &value, QString &error)
+bool decode(const QByteArray &text, QVariant &value, QString &error)
 {
-    AmfDecodeResult result = PosReply::decodePayload(text);
+    AmfDecodeResult result = PosReply::decodePayloadBytes(text);
     if (!result.ok()) {
         error = result.error;
         return false;
@@ -50,7 +50,7 @@ template<class T>
 ArrayCollection *recordList(const PosReply &reply, const QString &element, QString &error)
 {
     auto list = std::make_unique<ArrayCollection>();
-    const QStringList texts = reply.all(element);
+    const QByteArrayList texts = reply.utf8All(element);
     QVariantList members;
     members.reserve(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
@@ -70,7 +70,7 @@ ArrayCollection *recordList(const PosReply &reply, const QString &element, QStri
 /// Step for a list of objects kept as decoded.
 ArrayCollection *objectList(const PosReply &reply, const QString &element, QString &error)
 {
-    const QStringList texts = reply.all(element);
+    const QByteArrayList texts = reply.utf8All(element);
     QVariantList members;
     members.reserve(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
@@ -90,7 +90,7 @@ template<class T>
 bool requiredRecords(const PosReply &reply, const QString &element, QObject *owner,
                      QList<T *> &records, QString &error)
 {
-    const QStringList texts = reply.all(element);
+    const QByteArrayList texts = reply.utf8All(element);
     records.reserve(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
         QVariant value;
@@ -160,11 +160,11 @@ QString applySiteAndTables(const PosReply &reply, ModelLocator *state)
 {
     QString error;
     QVariant value;
-    if (!decode(reply.text(QStringLiteral("Pos")), value, error))
+    if (!decode(reply.utf8(QStringLiteral("Pos")), value, error))
         return failure(QStringLiteral("Pos"), -1, error);
     state->setPos(Amf::isObject(value) ? CloneUtil::convertObject<PosSiteModel>(value) : nullptr);
 
-    if (!decode(reply.text(QStringLiteral("HotelConfig")), value, error))
+    if (!decode(reply.utf8(QStringLiteral("HotelConfig")), value, error))
         return failure(QStringLiteral("HotelConfig"), -1, error);
     if (Amf::isObject(value)) {
         // Ids the object leaves out keep their values.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReplyXmlReader.h"
 #include "amf/AmfTypes.h"
 
 #include <QByteArray>
@@ -14,8 +15,9 @@
 class PosReply final
 {
 public:
-    /// Parses one message (UTF-8, without its zero byte). A message that is not a well-formed
-    /// document gives a reply whose error() says why and that has no children.
+    /// Parses one message (UTF-8, without its zero byte) with ReplyXmlReader. A message that is
+    /// not a well-formed document gives a reply whose error() says why and that has no children.
+    /// The reply shares the message's bytes (children's texts are slices of it).
     static PosReply parse(const QByteArray &message);
 
     bool isWellFormed() const { return m_error.isEmpty(); }
@@ -29,6 +31,12 @@ public:
     QString text(const QString &name) const;
     /// The texts of every child of that name, in order.
     QStringList all(const QString &name) const;
+    /// The UTF-8 bytes of the first child of that name, or a null QByteArray when there is
+    /// none. They may point into the reply's storage: keep the reply (or a copy) while using
+    /// them.
+    QByteArray utf8(const QString &name) const;
+    /// The UTF-8 bytes of every child of that name, in order; as utf8() for their lifetime.
+    QByteArrayList utf8All(const QString &name) const;
     /// The decoded payload of the first child of that name (see decodePayload); an invalid
     /// QVariant when the child is absent, empty or does not decode.
     QVariant payload(const QString &name) const;
@@ -46,9 +54,19 @@ public:
     /// An absent or empty text gives an invalid value without error; undecodable bytes give
     /// the decoder's error text.
     static AmfDecodeResult decodePayload(const QString &text);
+    /// The same for the payload's text as bytes (ASCII; anything else is skipped as well).
+    static AmfDecodeResult decodePayloadBytes(const QByteArray &text);
+    /// Exactly what QByteArray::fromBase64 gives in its default mode (every character outside
+    /// the alphabet, "=" among them, skipped; bits left over at the end dropped), faster.
+    static QByteArray fromBase64(QByteArrayView text);
 
 private:
+    /// The index into m_names of a name, or -1.
+    int nameIndex(const QString &name) const;
+
+    QByteArray m_message; ///< owns the bytes that children's texts point into
     QString m_error;
     QString m_rootName;
-    QList<std::pair<QString, QString>> m_children;
+    QList<QByteArray> m_names;
+    QList<ReplyXmlReader::Child> m_children;
 };

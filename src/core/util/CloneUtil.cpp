@@ -1,5 +1,6 @@
 #include "CloneUtil.h"
 
+#include "RecordField.h"
 #include "RecordMeta.h"
 #include "model/ArrayCollection.h"
 
@@ -13,36 +14,9 @@ namespace {
 
 using Field = RecordMeta::Field;
 using Kind = RecordMeta::Kind;
-
-/// The record being filled: a QObject, or the storage of a Q_GADGET.
-struct Target
-{
-    void *data;
-    bool gadget;
-    QObject *object() const { return gadget ? nullptr : static_cast<QObject *>(data); }
-};
+using Target = RecordField::Target;
 
 void fill(const AmfObject &source, const Target &target, const RecordMeta &meta, bool wrap);
-
-bool write(const Field &field, const Target &target, const QVariant &value)
-{
-    if (target.gadget)
-        return field.property.writeOnGadget(target.data, value);
-    if (value.metaType() == field.type) {
-        // The common case of a catalogue load, tens of thousands of times: the value already
-        // has the field's type, so it goes straight to the record's property call, without
-        // the copy and checks of QMetaProperty::write (fields reaching here are writable).
-        // The generated setter only reads the value.
-        int status = -1;
-        int flags = 0;
-        void *argv[] = {const_cast<void *>(value.constData()), nullptr, &status, &flags};
-        QMetaObject::metacall(target.object(), QMetaObject::WriteProperty, field.index, argv);
-        return true;
-    }
-    // An invalid value resets a resettable property and otherwise writes the type's
-    // default-constructed value; a QVariant property receives it as it is.
-    return field.property.write(target.object(), value);
-}
 
 // A number into a 32-bit int the way the server's platform converts: cut toward zero, wrap
 // modulo 2^32 when out of range; NaN and infinities give 0.
@@ -142,32 +116,41 @@ void assignList(const Field &field, const Target &target, const QVariantList &so
         if (record.isValid())
             items.addValue(record);
     }
-    write(field, target, list);
+    RecordField::write(field, target, list);
 }
 
 void assign(const Field &field, const Target &target, const QVariant &value, bool wrap)
 {
     if (Amf::isNullOrUndefined(value)) {
-        write(field, target, QVariant());
+        RecordField::writeAbsent(field, target);
         return;
     }
     const int id = value.metaType().id();
     switch (field.kind) {
     case Kind::Int:
         if (id == QMetaType::Int) {
-            write(field, target, value);
+            RecordField::write(field, target, value);
+        } else if (id == QMetaType::Double) {
+            RecordField::writeNumber(field, target,
+                                     toInt32(*static_cast<const double *>(value.constData())));
         } else if (const auto number = numberOf(value)) {
-            write(field, target, QVariant(toInt32(*number)));
+            RecordField::writeNumber(field, target, toInt32(*number));
         }
         return;
     case Kind::Double:
-        if (const auto number = numberOf(value))
-            write(field, target, QVariant(*number));
+        if (id == QMetaType::Double) {
+            RecordField::write(field, target, value);
+        } else if (id == QMetaType::Int) {
+            RecordField::writeNumber(field, target,
+                                     double(*static_cast<const int *>(value.constData())));
+        } else if (const auto number = numberOf(value)) {
+            RecordField::writeNumber(field, target, *number);
+        }
         return;
     case Kind::Bool:
         if (id != QMetaType::Bool && id != QMetaType::QString) {
             if (const auto number = numberOf(value))
-                write(field, target, QVariant(*number != 0 && !std::isnan(*number)));
+                RecordField::write(field, target, QVariant(*number != 0 && !std::isnan(*number)));
             return;
         }
         break;
@@ -176,7 +159,7 @@ void assign(const Field &field, const Target &target, const QVariant &value, boo
             break;
         if (id == QMetaType::QVariantList && !target.gadget) {
             auto *list = new ArrayCollection(value.toList(), target.object());
-            if (!write(field, target, QVariant(field.type, &list)))
+            if (!RecordField::write(field, target, QVariant(field.type, &list)))
                 delete list;
         }
         return;
@@ -185,7 +168,8 @@ void assign(const Field &field, const Target &target, const QVariant &value, boo
         if (Amf::isObject(value)) {
             const QVariant record = recordValue(value, field.nested, field.type,
                                                 field.kind == Kind::Gadget, target.object(), wrap);
-            if (record.isValid() && !write(field, target, record) && field.kind == Kind::Record)
+            if (record.isValid() && !RecordField::write(field, target, record)
+                && field.kind == Kind::Record)
                 delete ArrayCollection::objectOf(record);
             return;
         }
@@ -199,7 +183,7 @@ void assign(const Field &field, const Target &target, const QVariant &value, boo
         break;
     case Kind::Other:
         if (id == QMetaType::Double && isIntegral(field.type.id())) {
-            write(field, target, QVariant(std::trunc(value.toDouble())));
+            RecordField::write(field, target, QVariant(std::trunc(value.toDouble())));
             return;
         }
         break;
@@ -208,7 +192,7 @@ void assign(const Field &field, const Target &target, const QVariant &value, boo
     case Kind::Variant:
         break;
     }
-    write(field, target, value);
+    RecordField::write(field, target, value);
 }
 
 void fill(const AmfObject &source, const Target &target, const RecordMeta &meta, bool wrap)

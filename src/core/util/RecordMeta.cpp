@@ -94,6 +94,12 @@ RecordMeta::RecordMeta(const QMetaObject *type)
         field.name = QString::fromLatin1(field.property.name());
         field.kind = kindOf(field.type, &field.nested);
         field.writable = field.property.isWritable();
+        field.resettable = field.property.isResettable();
+        if (const QMetaObject *declaring = field.property.enclosingMetaObject();
+            declaring && declaring->d.static_metacall) {
+            field.staticMetacall = declaring->d.static_metacall;
+            field.localIndex = i - declaring->propertyOffset();
+        }
         field.wire = field.writable && field.property.isStored();
         const int index = int(m_fields.size());
         m_byName.insert(field.name, index);

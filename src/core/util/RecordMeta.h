@@ -48,6 +48,11 @@ public:
         const QMetaObject *nested = nullptr;
         bool writable = false;
         bool wire = false;
+        bool resettable = false;
+        /// The declaring class's property call and the property's index there: a write of a
+        /// value of the field's type goes straight to it.
+        decltype(QMetaObject::Data::static_metacall) staticMetacall = nullptr;
+        int localIndex = -1;
     };
 
     /// The description of the type; built on first use.
