@@ -21,12 +21,12 @@ const QByteArray &replyBytes(int products = 10000)
     static QHash<int, QByteArray> made;
     auto found = made.find(products);
     if (found == made.end()) {
-        CatalogueSpec spec;
-        spec.products = products;
-        spec.prices = 3 * products;
-        spec.firstRootProducts = std::min(spec.firstRootProducts, products / 5);
-        spec.modifierPrices = std::min(spec.modifierPrices, products);
-        found = made.insert(products, CatalogueGenerator::pdaInitReply(spec));
+        CatalogueShape shape;
+        shape.products = products;
+        shape.prices = 3 * products;
+        shape.firstRootProducts = std::min(shape.firstRootProducts, products / 5);
+        shape.modifierPrices = std::min(shape.modifierPrices, products);
+        found = made.insert(products, CatalogueGenerator::pdaInitReply(shape));
     }
     return *found;
 }

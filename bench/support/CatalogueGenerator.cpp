@@ -108,11 +108,11 @@ void writeSite(Writer &out)
             u"HotelConfigVO"_s, {{u"alipay_qr_payment_id"_s, 31}, {u"wx_payment_id"_s, 32}})));
 }
 
-void writeTables(Writer &out, const CatalogueSpec &spec, Dice &dice)
+void writeTables(Writer &out, const CatalogueShape &shape, Dice &dice)
 {
     QStringList handTables;
     QStringList handNos;
-    for (int i = 1; i <= spec.tables; ++i) {
+    for (int i = 1; i <= shape.tables; ++i) {
         ResTableModel table;
         table.id = i;
         table.hotel_id = HOTEL;
@@ -158,23 +158,23 @@ void writeTables(Writer &out, const CatalogueSpec &spec, Dice &dice)
 
 /// The type ids: roots 1..R, sub types R*100 + s; products go to sub types mostly and to the
 /// root itself now and then.
-int typeOfProduct(int index, const CatalogueSpec &spec, Dice &dice)
+int typeOfProduct(int index, const CatalogueShape &shape, Dice &dice)
 {
     int root;
-    if (index < spec.firstRootProducts)
+    if (index < shape.firstRootProducts)
         root = CatalogueGenerator::FIRST_ROOT_ID;
     else
-        root = 2 + (index - spec.firstRootProducts) % std::max(1, spec.rootTypes - 1);
-    return dice.chance(10) ? root : root * 100 + 1 + dice.below(spec.subTypesPerRoot);
+        root = 2 + (index - shape.firstRootProducts) % std::max(1, shape.rootTypes - 1);
+    return dice.chance(10) ? root : root * 100 + 1 + dice.below(shape.subTypesPerRoot);
 }
 
-void writeProducts(Writer &out, const CatalogueSpec &spec, Dice &dice)
+void writeProducts(Writer &out, const CatalogueShape &shape, Dice &dice)
 {
-    const QStringList names = ChineseNames::generate(spec.products, spec.seed);
+    const QStringList names = ChineseNames::generate(shape.products, shape.seed);
     const QStringList units = {u"份"_s, u"例"_s, u"盘"_s, u"碗"_s, u"瓶"_s, u"斤"_s};
     const QStringList clientOnly = {u"_full_pinyin_name"_s, u"_short_pinyin_name"_s,
                                     u"beSelected"_s, u"selectQuantity"_s};
-    for (int i = 0; i < spec.products; ++i) {
+    for (int i = 0; i < shape.products; ++i) {
         ProductModel product;
         product.id = 1000 + i;
         product.hotel_id = HOTEL;
@@ -196,7 +196,7 @@ void writeProducts(Writer &out, const CatalogueSpec &spec, Dice &dice)
         product.allow_free = dice.chance(10);
         product.is_hand = dice.chance(3);
         product.is_clock = dice.chance(1);
-        product.product_type_id = typeOfProduct(i, spec, dice);
+        product.product_type_id = typeOfProduct(i, shape, dice);
         product.methods = u"M01#M02#M07"_s;
         product.updated_at = day(dice.below(60)).addSecs(dice.below(86400));
         if (dice.chance(2)) {
@@ -205,7 +205,7 @@ void writeProducts(Writer &out, const CatalogueSpec &spec, Dice &dice)
                 ProductPackageModel component;
                 component.id = product.id * 10 + c;
                 component.package_product_id = product.id;
-                component.product_id = 1000 + dice.below(spec.products);
+                component.product_id = 1000 + dice.below(shape.products);
                 component.price = 10;
                 component.quantity = 1;
                 if (c == 2 && dice.chance(50))
@@ -217,13 +217,13 @@ void writeProducts(Writer &out, const CatalogueSpec &spec, Dice &dice)
     }
 }
 
-void writePrices(Writer &out, const CatalogueSpec &spec, Dice &dice)
+void writePrices(Writer &out, const CatalogueShape &shape, Dice &dice)
 {
-    for (int i = 0; i < spec.prices; ++i) {
+    for (int i = 0; i < shape.prices; ++i) {
         ProductPriceModel price;
         price.id = i + 1;
         price.hotel_id = HOTEL;
-        price.product_id = 1000 + (i < spec.products ? i : dice.below(spec.products));
+        price.product_id = 1000 + (i < shape.products ? i : dice.below(shape.products));
         price.unit = u"份"_s;
         price.price = 8 + dice.below(280);
         price.priority = dice.below(10);
@@ -245,12 +245,12 @@ void writePrices(Writer &out, const CatalogueSpec &spec, Dice &dice)
     }
 }
 
-void writeTypes(Writer &out, const CatalogueSpec &spec)
+void writeTypes(Writer &out, const CatalogueShape &shape)
 {
     const QStringList rootNames = {u"热菜"_s, u"凉菜"_s, u"汤羹"_s, u"主食"_s,
                                    u"海鲜"_s, u"烧烤"_s, u"酒水"_s, u"饮料"_s,
                                    u"甜品"_s, u"小吃"_s, u"火锅"_s, u"套餐"_s};
-    for (int r = 1; r <= spec.rootTypes; ++r) {
+    for (int r = 1; r <= shape.rootTypes; ++r) {
         ProductTypeModel root;
         root.id = r;
         root.hotel_id = HOTEL;
@@ -259,7 +259,7 @@ void writeTypes(Writer &out, const CatalogueSpec &spec)
         root.pos_printer_id = r % 3 + 1;
         root.priority = r;
         out.record(u"ProductType"_s, root);
-        for (int s = 1; s <= spec.subTypesPerRoot; ++s) {
+        for (int s = 1; s <= shape.subTypesPerRoot; ++s) {
             ProductTypeModel sub;
             sub.id = r * 100 + s;
             sub.hotel_id = HOTEL;
@@ -273,11 +273,11 @@ void writeTypes(Writer &out, const CatalogueSpec &spec)
     }
 }
 
-void writeModifiers(Writer &out, const CatalogueSpec &spec, Dice &dice)
+void writeModifiers(Writer &out, const CatalogueShape &shape, Dice &dice)
 {
     const QStringList tastes = {u"微辣"_s, u"中辣"_s, u"特辣"_s, u"少盐"_s, u"免葱"_s,
                                 u"免蒜"_s, u"多醋"_s, u"加蛋"_s, u"打包"_s, u"走油"_s};
-    for (int i = 1; i <= spec.modifiers; ++i) {
+    for (int i = 1; i <= shape.modifiers; ++i) {
         ResModifierModel modifier;
         modifier.id = i;
         modifier.hotel_id = HOTEL;
@@ -291,13 +291,13 @@ void writeModifiers(Writer &out, const CatalogueSpec &spec, Dice &dice)
         }
         out.record(u"ResModifier"_s, modifier);
     }
-    for (int i = 1; i <= spec.modifierPrices; ++i) {
+    for (int i = 1; i <= shape.modifierPrices; ++i) {
         ResModifierPriceModel surcharge;
         surcharge.id = i;
         surcharge.hotel_id = HOTEL;
-        surcharge.product_id = 1000 + dice.below(spec.products);
+        surcharge.product_id = 1000 + dice.below(shape.products);
         surcharge.modifier_code =
-            QStringLiteral("M%1").arg(1 + dice.below(spec.modifiers), 2, 10, QChar(u'0'));
+            QStringLiteral("M%1").arg(1 + dice.below(shape.modifiers), 2, 10, QChar(u'0'));
         surcharge.rate_bias = 1 + dice.below(5);
         out.record(u"ResModifierPrice"_s, surcharge);
     }
@@ -342,17 +342,17 @@ void writeRest(Writer &out)
 
 } // namespace
 
-QByteArray CatalogueGenerator::pdaInitReply(const CatalogueSpec &spec)
+QByteArray CatalogueGenerator::pdaInitReply(const CatalogueShape &shape)
 {
     QByteArray bytes;
-    Dice dice(spec.seed);
+    Dice dice(shape.seed);
     Writer out(&bytes);
     writeSite(out);
-    writeTables(out, spec, dice);
-    writeProducts(out, spec, dice);
-    writePrices(out, spec, dice);
-    writeTypes(out, spec);
-    writeModifiers(out, spec, dice);
+    writeTables(out, shape, dice);
+    writeProducts(out, shape, dice);
+    writePrices(out, shape, dice);
+    writeTypes(out, shape);
+    writeModifiers(out, shape, dice);
     writeRest(out);
     out.finish();
     return bytes;

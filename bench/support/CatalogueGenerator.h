@@ -3,7 +3,7 @@
 #include <QByteArray>
 
 /// The size and shape of a synthetic outlet catalogue.
-struct CatalogueSpec
+struct CatalogueShape
 {
     int products = 10000;
     int prices = 30000;
@@ -18,17 +18,17 @@ struct CatalogueSpec
 };
 
 /// A real "PdaInit" reply document (UTF-8 XML, without the zero byte) for the catalogue of the
-/// spec: every payload is a record of the catalogue written as the codec writes records (a
+/// shape: every payload is a record of the catalogue written as the codec writes records (a
 /// typed AMF 3 object with every wire field, one stream per payload) and then base64. Names
 /// come from ChineseNames; codes, prices, price rules (priorities, week days, date ranges,
 /// areas, rate codes), flags, packages, modifiers and tables are drawn from a fixed seed, so
-/// the same spec gives the same bytes on every run.
+/// the same shape gives the same bytes on every run.
 class CatalogueGenerator final
 {
 public:
-    static QByteArray pdaInitReply(const CatalogueSpec &spec = {});
+    static QByteArray pdaInitReply(const CatalogueShape &shape = {});
 
-    /// The id of the first root type, the one with spec.firstRootProducts dishes.
+    /// The id of the first root type, the one with shape.firstRootProducts dishes.
     static constexpr int FIRST_ROOT_ID = 1;
 
 private:
