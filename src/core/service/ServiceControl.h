@@ -316,6 +316,22 @@ private:
                         const Failure &onFailure);
     void sendNetPrint(const QString &type, const Fill &fill, bool openDrawer,
                       const Callback &result, const Failure &onFailure);
+    /// Sends a request whose success hands the caller one value read from the reply:
+    /// read(reply) makes it, completed() is announced, then onResult (when given) receives it.
+    template<class Read, class Result>
+    void sendQuery(const QString &type, const Fill &fill, Read read, const Result &onResult,
+                   const Failure &onFailure)
+    {
+        send(
+            type, fill,
+            [this, read, onResult](const PosReply &reply) {
+                auto value = read(reply);
+                Q_EMIT completed();
+                if (onResult)
+                    onResult(std::move(value));
+            },
+            onFailure);
+    }
     /// A request whose success carries no result: the toast (when not empty), completed(),
     /// then onDone (ServiceControlCommands.cpp).
     void sendCommand(const QString &type, const Fill &fill, const QString &toast,

@@ -52,13 +52,12 @@ void ServiceControl::getDiscountRules(const QString &registerId,
         addWaiter(request);
         request.text(QStringLiteral("RegisterId"), registerId);
     };
-    auto handler = [this, onResult](const PosReply &reply) {
-        auto rules = ReplyRecords::list<ResDiscountModel>(reply, QStringLiteral("ResDiscount"));
-        Q_EMIT completed();
-        if (onResult)
-            onResult(std::move(rules));
-    };
-    send(QStringLiteral("GetDiscountRules"), fill, handler, onFailure);
+    sendQuery(
+        QStringLiteral("GetDiscountRules"), fill,
+        [](const PosReply &reply) {
+            return ReplyRecords::list<ResDiscountModel>(reply, QStringLiteral("ResDiscount"));
+        },
+        onResult, onFailure);
 }
 
 void ServiceControl::getInHouseRooms(const RoomsResult &onResult, const Failure &onFailure)

@@ -9,26 +9,23 @@
 
 void ServiceControl::getCurrentRegisters(const ListCallback &onResult, const Failure &onFailure)
 {
-    auto handler = [this, onResult](const PosReply &reply) {
-        auto registers =
-            ReplyRecords::observable<ResRegisterModel>(reply, QStringLiteral("ResRegister"));
-        Q_EMIT completed();
-        if (onResult)
-            onResult(std::move(registers));
-    };
-    send(QStringLiteral("GetCurrentRegisters"), addWaiter, handler, onFailure);
+    sendQuery(
+        QStringLiteral("GetCurrentRegisters"), addWaiter,
+        [](const PosReply &reply) {
+            return ReplyRecords::observable<ResRegisterModel>(reply, QStringLiteral("ResRegister"));
+        },
+        onResult, onFailure);
 }
 
 void ServiceControl::getCurrentRegisterInfos(const ListCallback &onResult, const Failure &onFailure)
 {
-    auto handler = [this, onResult](const PosReply &reply) {
-        auto infos = ReplyRecords::observable<ResRegisterInfoObject>(
-            reply, QStringLiteral("ResRegisterInfo"));
-        Q_EMIT completed();
-        if (onResult)
-            onResult(std::move(infos));
-    };
-    send(QStringLiteral("GetCurrentRegisterInfos"), addWaiter, handler, onFailure);
+    sendQuery(
+        QStringLiteral("GetCurrentRegisterInfos"), addWaiter,
+        [](const PosReply &reply) {
+            return ReplyRecords::observable<ResRegisterInfoObject>(
+                reply, QStringLiteral("ResRegisterInfo"));
+        },
+        onResult, onFailure);
 }
 
 void ServiceControl::getRegisterDetail(const QString &registerId, const RegisterResult &onResult,
@@ -39,13 +36,12 @@ void ServiceControl::getRegisterDetail(const QString &registerId, const Register
     auto fill = [registerId](PosRequest &request) {
         request.text(QStringLiteral("RegisterId"), registerId);
     };
-    auto handler = [this, onResult](const PosReply &reply) {
-        auto record = ReplyRecords::first<ResRegisterModel>(reply, QStringLiteral("ResRegister"));
-        Q_EMIT completed();
-        if (onResult)
-            onResult(std::move(record));
-    };
-    send(QStringLiteral("RegisterDetail"), fill, handler, onFailure);
+    sendQuery(
+        QStringLiteral("RegisterDetail"), fill,
+        [](const PosReply &reply) {
+            return ReplyRecords::first<ResRegisterModel>(reply, QStringLiteral("ResRegister"));
+        },
+        onResult, onFailure);
 }
 
 void ServiceControl::getRegisterAccounts(const QString &registerId, const ListCallback &onResult,
@@ -56,14 +52,13 @@ void ServiceControl::getRegisterAccounts(const QString &registerId, const ListCa
     auto fill = [registerId](PosRequest &request) {
         request.text(QStringLiteral("RegisterId"), registerId);
     };
-    auto handler = [this, onResult](const PosReply &reply) {
-        auto accounts =
-            ReplyRecords::observable<AccountInfoObject>(reply, QStringLiteral("AccountInfo"));
-        Q_EMIT completed();
-        if (onResult)
-            onResult(std::move(accounts));
-    };
-    send(QStringLiteral("GetRegisterAccounts"), fill, handler, onFailure);
+    sendQuery(
+        QStringLiteral("GetRegisterAccounts"), fill,
+        [](const PosReply &reply) {
+            return ReplyRecords::observable<AccountInfoObject>(reply,
+                                                               QStringLiteral("AccountInfo"));
+        },
+        onResult, onFailure);
 }
 
 void ServiceControl::getAllocationInfo(const QString &allocationId, const OrderResult &onResult,
@@ -73,13 +68,12 @@ void ServiceControl::getAllocationInfo(const QString &allocationId, const OrderR
         addWaiter(request);
         request.text(QStringLiteral("AllocationId"), allocationId);
     };
-    auto handler = [this, onResult](const PosReply &reply) {
-        auto order = ReplyRecords::first<ResOrderModel>(reply, QStringLiteral("ResOrderModel"));
-        Q_EMIT completed();
-        if (onResult)
-            onResult(std::move(order));
-    };
-    send(QStringLiteral("GetAllocationInfo"), fill, handler, onFailure);
+    sendQuery(
+        QStringLiteral("GetAllocationInfo"), fill,
+        [](const PosReply &reply) {
+            return ReplyRecords::first<ResOrderModel>(reply, QStringLiteral("ResOrderModel"));
+        },
+        onResult, onFailure);
 }
 
 void ServiceControl::getUnionRegisters(const QString &registerId, const RegistersResult &onResult,
@@ -89,13 +83,12 @@ void ServiceControl::getUnionRegisters(const QString &registerId, const Register
         addWaiter(request);
         request.text(QStringLiteral("RegisterId"), registerId);
     };
-    auto handler = [this, onResult](const PosReply &reply) {
-        auto registers = ReplyRecords::list<ResRegisterModel>(reply, QStringLiteral("ResRegister"));
-        Q_EMIT completed();
-        if (onResult)
-            onResult(std::move(registers));
-    };
-    send(QStringLiteral("GetUnionRegisters"), fill, handler, onFailure);
+    sendQuery(
+        QStringLiteral("GetUnionRegisters"), fill,
+        [](const PosReply &reply) {
+            return ReplyRecords::list<ResRegisterModel>(reply, QStringLiteral("ResRegister"));
+        },
+        onResult, onFailure);
 }
 
 void ServiceControl::getMainCandidates(const QString &registerId,
@@ -106,14 +99,13 @@ void ServiceControl::getMainCandidates(const QString &registerId,
         addWaiter(request);
         request.text(QStringLiteral("RegisterId"), registerId);
     };
-    auto handler = [this, onResult](const PosReply &reply) {
-        auto candidates =
-            ReplyRecords::list<ResRegisterInfoObject>(reply, QStringLiteral("ResRegisterInfo"));
-        Q_EMIT completed();
-        if (onResult)
-            onResult(std::move(candidates));
-    };
-    send(QStringLiteral("GetMainCandidates"), fill, handler, onFailure);
+    sendQuery(
+        QStringLiteral("GetMainCandidates"), fill,
+        [](const PosReply &reply) {
+            return ReplyRecords::list<ResRegisterInfoObject>(reply,
+                                                             QStringLiteral("ResRegisterInfo"));
+        },
+        onResult, onFailure);
 }
 
 void ServiceControl::queryCardByNo(const QString &cardNo, const CardResult &onResult,

@@ -7,13 +7,10 @@
 
 void ServiceControl::getCurrentVacancyTables(const ListCallback &onResult, const Failure &onFailure)
 {
-    auto handler = [this, onResult](const PosReply &reply) {
-        auto tableNos = ReplyRecords::texts(reply, QStringLiteral("TableNo"));
-        Q_EMIT completed();
-        if (onResult)
-            onResult(std::move(tableNos));
-    };
-    send(QStringLiteral("GetCurrentVacancyTables"), addWaiter, handler, onFailure);
+    sendQuery(
+        QStringLiteral("GetCurrentVacancyTables"), addWaiter,
+        [](const PosReply &reply) { return ReplyRecords::texts(reply, QStringLiteral("TableNo")); },
+        onResult, onFailure);
 }
 
 void ServiceControl::clearTable(const QString &tableNo, const Callback &onDone)
