@@ -37,6 +37,13 @@ int Session::loginWithCatalogue(Context &context, const QString &waiterNo)
     return loggedIn == ExitCode::Success ? loadCatalogue(context) : loggedIn;
 }
 
+int Session::loginAtTable(Context &context, const QString &waiterNo, const QString &tableNo,
+                          ResTableModel **table)
+{
+    const int loaded = loginWithCatalogue(context, waiterNo);
+    return loaded == ExitCode::Success ? findTable(context, tableNo, table) : loaded;
+}
+
 int Session::soldOutIds(Context &context, QStringList *ids)
 {
     return RequestRunner::run(context, [ids](const RequestRunner::Done &done) {

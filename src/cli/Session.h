@@ -26,6 +26,9 @@ public:
     static int loadCatalogue(Context &context);
     /// login, then loadCatalogue.
     static int loginWithCatalogue(Context &context, const QString &waiterNo);
+    /// loginWithCatalogue, then findTable: the start of every command about one table.
+    static int loginAtTable(Context &context, const QString &waiterNo, const QString &tableNo,
+                            ResTableModel **table);
     /// The ids of the sold-out products, as the server lists them (texts).
     static int soldOutIds(Context &context, QStringList *ids);
     /// The ids taken as integers, as the menu compares them with product ids.

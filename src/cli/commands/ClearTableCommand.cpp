@@ -16,11 +16,8 @@ int run(Context &context, const QStringList &arguments)
 {
     if (arguments.size() != 2)
         return context.usage(QStringLiteral("clear-table needs WAITER TABLE"), name);
-    int status = Session::loginWithCatalogue(context, arguments.at(0));
-    if (status != ExitCode::Success)
-        return status;
     ResTableModel *table = nullptr;
-    status = Session::findTable(context, arguments.at(1), &table);
+    int status = Session::loginAtTable(context, arguments.at(0), arguments.at(1), &table);
     if (status != ExitCode::Success)
         return status;
     const QString tableNo = table->table_no;

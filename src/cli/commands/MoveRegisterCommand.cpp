@@ -19,11 +19,8 @@ int run(Context &context, const QStringList &arguments)
     const QString registerId = arguments.at(1);
     if (registerId.trimmed().isEmpty())
         return context.usage(QStringLiteral("the register id is empty"), name);
-    int status = Session::loginWithCatalogue(context, arguments.at(0));
-    if (status != ExitCode::Success)
-        return status;
     ResTableModel *table = nullptr;
-    status = Session::findTable(context, arguments.at(2), &table);
+    int status = Session::loginAtTable(context, arguments.at(0), arguments.at(2), &table);
     if (status != ExitCode::Success)
         return status;
     const QString tableNo = table->table_no;

@@ -35,11 +35,8 @@ int run(Context &context, const QStringList &arguments)
     if (!guests || *guests < 0)
         return context.usage(QStringLiteral("GUESTS must be a number of 0 or more"), name);
 
-    int status = Session::loginWithCatalogue(context, arguments.at(0));
-    if (status != ExitCode::Success)
-        return status;
     ResTableModel *table = nullptr;
-    status = Session::findTable(context, arguments.at(1), &table);
+    int status = Session::loginAtTable(context, arguments.at(0), arguments.at(1), &table);
     if (status != ExitCode::Success)
         return status;
     const QString tableNo = table->table_no;

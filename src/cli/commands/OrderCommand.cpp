@@ -72,11 +72,9 @@ int run(Context &context, const QStringList &arguments)
             return context.usage(QStringLiteral("--guests needs a number of 0 or more"), name);
     }
 
-    int status = Session::loginWithCatalogue(context, parsed->positional.at(0));
-    if (status != ExitCode::Success)
-        return status;
     ResTableModel *table = nullptr;
-    status = Session::findTable(context, parsed->positional.at(1), &table);
+    int status =
+        Session::loginAtTable(context, parsed->positional.at(0), parsed->positional.at(1), &table);
     if (status != ExitCode::Success)
         return status;
     // The menu knows what is sold out before any dish can be put into the cart.
