@@ -8,7 +8,6 @@
 #include "model/ProductPackageModel.h"
 #include "resmodel/ResRegisterModel.h"
 #include "resmodel/ResTableModel.h"
-#include "service/ServiceConnection.h"
 #include "service/ServiceControl.h"
 
 #include <QPointer>
@@ -29,7 +28,7 @@ QByteArray payload(const Members &members)
 
 bool noRequestInFlight()
 {
-    return ServiceControl::i()->findChildren<ServiceConnection *>().isEmpty();
+    return ServiceControl::i()->requestsInFlight() == 0;
 }
 
 void logIn(const QString &code)
