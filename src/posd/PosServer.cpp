@@ -8,7 +8,7 @@
 #include <QTcpSocket>
 
 PosServer::PosServer(PosdConfig config, QObject *parent)
-    : QObject(parent), m_config(std::move(config))
+    : QObject(parent), m_config(std::move(config)), m_budget(m_config.maxPendingBytes)
 {
     connect(&m_listener, &QTcpServer::newConnection, this, &PosServer::acceptConnections);
 }
@@ -53,16 +53,28 @@ void PosServer::stop()
 
 void PosServer::acceptConnections()
 {
+    const PosConnection::Limits limits{m_config.maxRequestBytes, m_config.openTimeoutMs,
+                                       m_config.requestDeadlineMs, m_config.idleTimeoutMs};
     while (QTcpSocket *socket = m_listener.nextPendingConnection()) {
+        const QString peer = socket->peerAddress().toString();
         PosConnection::Handler handler;
-        const bool full = m_connections >= m_config.maxConnections;
+        const bool full = m_connections >= m_config.maxConnections
+            || m_peerConnections.value(peer) >= m_config.maxConnectionsPerPeer;
         if (!full) {
-            handler = [this](const QByteArray &document) { return m_dispatcher->handle(document); };
+            handler = [this](const QByteArray &document, const QHostAddress &,
+                             const PosConnection::Reply &reply) {
+                reply(m_dispatcher->handle(document));
+            };
             ++m_connections;
+            ++m_peerConnections[peer];
         }
-        auto *connection = new PosConnection(socket, handler, m_config.maxRequestBytes,
-                                             m_config.idleTimeoutMs, this);
-        if (!full)
-            connect(connection, &QObject::destroyed, this, [this] { --m_connections; });
+        auto *connection = new PosConnection(socket, handler, limits, &m_budget, this);
+        if (!full) {
+            connect(connection, &QObject::destroyed, this, [this, peer] {
+                --m_connections;
+                if (--m_peerConnections[peer] <= 0)
+                    m_peerConnections.remove(peer);
+            });
+        }
     }
 }

@@ -2,7 +2,9 @@
 
 #include "PosDatabase.h"
 #include "PosdConfig.h"
+#include "RequestBudget.h"
 
+#include <QHash>
 #include <QObject>
 #include <QTcpServer>
 #include <memory>
@@ -27,6 +29,8 @@ public:
     /// The port listened on (the chosen one when the configuration asked for 0).
     quint16 port() const { return m_listener.serverPort(); }
     int connectionCount() const { return m_connections; }
+    /// Bytes held by requests not yet answered.
+    qsizetype pendingBytes() const { return m_budget.held(); }
     PosDatabase &database() { return m_db; }
     const PosdConfig &config() const { return m_config; }
 
@@ -37,5 +41,7 @@ private:
     PosDatabase m_db;
     std::unique_ptr<RequestDispatcher> m_dispatcher;
     QTcpServer m_listener;
+    RequestBudget m_budget;
+    QHash<QString, int> m_peerConnections;
     int m_connections = 0;
 };
