@@ -1,9 +1,11 @@
 #include "PosServer.h"
 
+#include "LoginGate.h"
 #include "PosConnection.h"
 #include "PosLog.h"
 #include "PosSchema.h"
 #include "RequestDispatcher.h"
+#include "RequestQueue.h"
 
 #include <QTcpSocket>
 
@@ -16,8 +18,11 @@ PosServer::PosServer(PosdConfig config, QObject *parent)
 PosServer::~PosServer()
 {
     stop();
-    // Connections go before the store and dispatcher they answer from.
+    // Connections go before the store and dispatcher they answer from; the queue and the gate
+    // drop what waits (nobody is left to answer).
     qDeleteAll(findChildren<PosConnection *>(Qt::FindDirectChildrenOnly));
+    m_gate.reset();
+    m_queue.reset();
 }
 
 bool PosServer::start(QString *error)
@@ -31,8 +36,15 @@ bool PosServer::start(QString *error)
         if (!m_db.open(m_config.databaseFile) || !PosSchema::ensure(m_db))
             return fail(m_db.error());
     }
-    if (!m_dispatcher)
+    if (!m_dispatcher) {
         m_dispatcher = std::make_unique<RequestDispatcher>(m_db, m_config);
+        LoginGate::Policy policy;
+        policy.freeFailures = m_config.loginFreeFailures;
+        policy.firstDelayMs = m_config.loginFirstDelayMs;
+        policy.maxDelayMs = m_config.loginMaxDelayMs;
+        m_gate = std::make_unique<LoginGate>(m_db, policy);
+        m_queue = std::make_unique<RequestQueue>(m_db, *m_dispatcher, *m_gate, m_config.maxBatch);
+    }
     if (!m_listener.listen(m_config.host, m_config.port)) {
         return fail(QStringLiteral("cannot listen on %1:%2: %3")
                         .arg(m_config.host.toString())
@@ -61,9 +73,9 @@ void PosServer::acceptConnections()
         const bool full = m_connections >= m_config.maxConnections
             || m_peerConnections.value(peer) >= m_config.maxConnectionsPerPeer;
         if (!full) {
-            handler = [this](const QByteArray &document, const QHostAddress &,
+            handler = [this](const QByteArray &document, const QHostAddress &address,
                              const PosConnection::Reply &reply) {
-                reply(m_dispatcher->handle(document));
+                m_queue->submit(document, address, reply);
             };
             ++m_connections;
             ++m_peerConnections[peer];

@@ -9,7 +9,9 @@
 #include <QTcpServer>
 #include <memory>
 
+class LoginGate;
 class RequestDispatcher;
+class RequestQueue;
 
 /// The POS server: a TCP listener on the event loop answering one request per connection from
 /// the store in the configured database file.
@@ -40,6 +42,8 @@ private:
     PosdConfig m_config;
     PosDatabase m_db;
     std::unique_ptr<RequestDispatcher> m_dispatcher;
+    std::unique_ptr<LoginGate> m_gate;
+    std::unique_ptr<RequestQueue> m_queue;
     QTcpServer m_listener;
     RequestBudget m_budget;
     QHash<QString, int> m_peerConnections;

@@ -24,6 +24,13 @@ struct PosdConfig
     qsizetype maxRequestBytes = 2 * 1024 * 1024;
     /// What all unfinished requests may hold together.
     qsizetype maxPendingBytes = 16 * 1024 * 1024;
+    /// Failed logins in a row (of one waiter number, or from one peer) answered at once; each
+    /// further one waits, from a second doubling up to the limit.
+    int loginFreeFailures = 5;
+    int loginFirstDelayMs = 1000;
+    int loginMaxDelayMs = 16'000;
+    /// Requests ready together share one transaction and one sync, at most this many.
+    int maxBatch = 64;
     int replayWindowSecs = 600; ///< a repeated order within this is answered, not booked
     int tokenLifetimeSecs = 12 * 3600; ///< login tokens are accepted this long
 };
