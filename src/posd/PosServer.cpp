@@ -32,9 +32,18 @@ bool PosServer::start(QString *error)
             *error = message;
         return false;
     };
+    // Listening comes first: a server that cannot listen leaves no database file behind.
+    if (!m_listener.isListening() && !m_listener.listen(m_config.host, m_config.port)) {
+        return fail(QStringLiteral("cannot listen on %1:%2: %3")
+                        .arg(m_config.host.toString())
+                        .arg(m_config.port)
+                        .arg(m_listener.errorString()));
+    }
     if (!m_db.isOpen()) {
-        if (!m_db.open(m_config.databaseFile) || !PosSchema::ensure(m_db))
+        if (!m_db.open(m_config.databaseFile) || !PosSchema::ensure(m_db)) {
+            m_listener.close();
             return fail(m_db.error());
+        }
     }
     if (!m_dispatcher) {
         m_dispatcher = std::make_unique<RequestDispatcher>(m_db, m_config);
@@ -45,16 +54,6 @@ bool PosServer::start(QString *error)
         m_gate = std::make_unique<LoginGate>(m_db, policy);
         m_queue = std::make_unique<RequestQueue>(m_db, *m_dispatcher, *m_gate, m_config.maxBatch);
     }
-    if (!m_listener.listen(m_config.host, m_config.port)) {
-        return fail(QStringLiteral("cannot listen on %1:%2: %3")
-                        .arg(m_config.host.toString())
-                        .arg(m_config.port)
-                        .arg(m_listener.errorString()));
-    }
-    PosLog::info(QStringLiteral("listening on %1:%2, database %3")
-                     .arg(m_config.host.toString())
-                     .arg(port())
-                     .arg(m_config.databaseFile));
     return true;
 }
 

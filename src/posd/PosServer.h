@@ -23,8 +23,9 @@ public:
     ~PosServer() override;
     Q_DISABLE_COPY_MOVE(PosServer)
 
-    /// Opens the database (creating the schema on first start) and starts listening. Returns
-    /// false with an error text when either fails.
+    /// Starts listening, then opens the database (creating the schema on first start).
+    /// Returns false with an error text when either fails; a server that cannot listen creates
+    /// no database file.
     bool start(QString *error);
     void stop();
 
