@@ -31,6 +31,8 @@ QCheckBox *FormStyle::checkBox(QWidget *parent, const QString &name, const QStri
     auto *box = new QCheckBox(caption, parent);
     box->setObjectName(name);
     box->setStyleSheet(markStyle.arg(QStringLiteral("QCheckBox")));
+    // As wide as its mark and caption: a tap anywhere on it toggles it.
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return box;
 }
 
@@ -39,6 +41,7 @@ QRadioButton *FormStyle::radio(QWidget *parent, const QString &name, const QStri
     auto *choice = new QRadioButton(caption, parent);
     choice->setObjectName(name);
     choice->setStyleSheet(markStyle.arg(QStringLiteral("QRadioButton")));
+    choice->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return choice;
 }
 
