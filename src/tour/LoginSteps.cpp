@@ -1,10 +1,12 @@
 #include "Orvanta.h"
 #include "TourRegistry.h"
-#include "view/ConfigView.h"
+#include "component/LinkButton.h"
+#include "component/MobileCheckBox.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace {
 const QString bound = QStringLiteral("A01");
@@ -42,13 +44,13 @@ bool saveSettings(TourContext &c)
 
 bool loginShowsEnglish(TourContext &c)
 {
-    auto *button = c.driver.find<QAbstractButton>(QStringLiteral("btnLogin"));
+    auto *button = c.driver.find<LinkButton>(QStringLiteral("btnLogin"));
     if (!button)
         return c.driver.fail(QStringLiteral("no login button"));
-    for (const QChar ch : button->text()) {
+    for (const QChar ch : button->label()) {
         if (ch.unicode() >= 0x3400)
             return c.driver.fail(
-                QStringLiteral("the login button still reads \"%1\"").arg(button->text()));
+                QStringLiteral("the login button still reads \"%1\"").arg(button->label()));
     }
     return true;
 }
@@ -88,18 +90,22 @@ QList<TourStep> LoginSteps::steps()
          [](TourContext &c) { return chooseLocale(c, c.options.locale) && saveSettings(c); }},
         {QStringLiteral("photo-sync"),
          [](TourContext &c) {
-             auto *photos = c.driver.find<QAbstractButton>(QStringLiteral("checkImage"));
+             auto *photos = c.driver.find<MobileCheckBox>(QStringLiteral("checkImage"));
              if (!photos)
                  return c.driver.fail(QStringLiteral("no photo check box"));
-             if (!photos->isChecked() && !c.driver.tap(QStringLiteral("checkImage")))
+             if (!photos->selected() && !c.driver.tap(QStringLiteral("checkImage")))
                  return false;
              if (!typeCredentials(c) || !c.driver.tap(QStringLiteral("btnLogin")))
                  return false;
-             // The picture is taken while the sync runs, a few photos in.
+             // The picture is taken while the sync runs, some photos in (or at the last one of
+             // a small menu).
              const bool syncing = c.driver.waitFor([&] {
                  auto *progress = c.driver.find<QLabel>(QStringLiteral("txtLoad"));
-                 return progress && progress->text().contains(QLatin1Char('/'))
-                     && !c.driver.find(QStringLiteral("loginBox"));
+                 if (!progress || c.driver.find(QStringLiteral("loginBox")))
+                     return false;
+                 static const QRegularExpression count(QStringLiteral("(\\d+)/(\\d+)"));
+                 const QRegularExpressionMatch m = count.match(progress->text());
+                 return m.hasMatch() && m.captured(1).toInt() >= qMin(12, m.captured(2).toInt());
              });
              if (!syncing)
                  return c.driver.fail(QStringLiteral("the photo sync did not show its progress"));

@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "util/ImagePool.h"
 #include "util/ImageUtil.h"
+#include "util/UiFonts.h"
 #include "view/LoginView.h"
 #include "view/Navigator.h"
 #include "view/Toast.h"
@@ -20,13 +21,7 @@ Orvanta::Orvanta(const QSize &size, QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("Orvanta"));
     setWindowTitle(QStringLiteral("Orvanta"));
     resize(size);
-    // The layouts' font is Microsoft YaHei; Debian's CJK fonts stand in for it, so no Chinese
-    // text ever shows as boxes.
-    QFont font = QApplication::font();
-    font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("WenQuanYi Micro Hei"),
-                      QStringLiteral("Noto Sans CJK SC")});
-    font.setPixelSize(18);
-    QApplication::setFont(font);
+    UiFonts::install();
     m_navigator = new Navigator(this);
     m_navigator->setGeometry(rect());
 }

@@ -4,6 +4,7 @@
 #include "MobileAlert.h"
 #include "ViewControl.h"
 #include "app/ModelLocator.h"
+#include "component/LinkButton.h"
 #include "model/ArrayCollection.h"
 #include "resmodel/PosSiteModel.h"
 #include "resmodel/ResTableModel.h"
@@ -11,7 +12,6 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 AfterLoginView::AfterLoginView()
@@ -25,6 +25,11 @@ void AfterLoginView::createChildren()
     const ResWaiterModel *user = session->user();
     const PosSiteModel *site = session->pos();
 
+    // The header bar: the restaurant at the left, as the main menu will show it.
+    auto *header = new QLabel(QStringLiteral("Orvanta"), this);
+    header->setFixedHeight(60);
+    header->setStyleSheet(QStringLiteral("color: white; font-size: 22px; font-weight: bold;"
+                                         " padding-left: 24px;"));
     auto *siteName = new QLabel(site ? site->name : QString(), this);
     siteName->setObjectName(QStringLiteral("siteLabel"));
     siteName->setAlignment(Qt::AlignCenter);
@@ -51,15 +56,17 @@ void AfterLoginView::createChildren()
         line->setStyleSheet(QStringLiteral("color: #333333; font-size: 20px;"));
     }
 
-    QPushButton *logout = FormStyle::button(this, QStringLiteral("btnLogout"),
-                                            t(QStringLiteral("重新登录")), FormStyle::NEUTRAL);
-    connect(logout, &QPushButton::clicked, this, [this] {
+    LinkButton *logout = FormStyle::button(this, QStringLiteral("btnLogout"),
+                                           t(QStringLiteral("重新登录")), FormStyle::NEUTRAL);
+    connect(logout, &LinkButton::clicked, this, [this] {
         MobileAlert::confirm(t(QStringLiteral("确定重新登录?")), this, true,
                              [] { ViewControl::i()->logout(); });
     });
 
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
+    layout->addWidget(header);
     layout->addStretch(1);
     layout->addWidget(siteName);
     layout->addWidget(waiter);

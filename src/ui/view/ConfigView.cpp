@@ -8,17 +8,18 @@
 #include "app/AppPaths.h"
 #include "app/Dialog.h"
 #include "app/LConsts.h"
+#include "component/LinkButton.h"
+#include "component/MobileCheckBox.h"
+#include "component/MobileTextInput.h"
 #include "util/LabelUtil.h"
 #include "util/SysUtil.h"
 
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <limits>
@@ -98,7 +99,7 @@ void ConfigView::createChildren()
     (m_initialLocale == EN ? m_english : m_chinese)->setChecked(true);
     m_checkSubType = FormStyle::checkBox(box, QStringLiteral("checkSubType"),
                                          t(QStringLiteral("菜单不显示二级类别")));
-    m_checkSubType->setChecked(m_initialIgnoreSubTypes);
+    m_checkSubType->setSelected(m_initialIgnoreSubTypes);
 
     auto *locales = new QHBoxLayout;
     locales->setSpacing(32);
@@ -106,12 +107,12 @@ void ConfigView::createChildren()
     locales->addWidget(m_english);
     locales->addStretch(1);
 
-    QPushButton *clear = FormStyle::button(box, QStringLiteral("btnClearPhotos"),
-                                           t(QStringLiteral("清除图片缓存")), FormStyle::RED);
-    QPushButton *cancel = FormStyle::button(box, QStringLiteral("btnCancel"),
-                                            t(QStringLiteral("取消")), FormStyle::NEUTRAL);
-    QPushButton *saveButton = FormStyle::button(box, QStringLiteral("btnSave"),
-                                                t(QStringLiteral("保存")), FormStyle::GREEN);
+    LinkButton *clear = FormStyle::button(box, QStringLiteral("btnClearPhotos"),
+                                          t(QStringLiteral("清除图片缓存")), FormStyle::RED);
+    LinkButton *cancel = FormStyle::button(box, QStringLiteral("btnCancel"),
+                                           t(QStringLiteral("取消")), FormStyle::NEUTRAL);
+    LinkButton *saveButton = FormStyle::button(box, QStringLiteral("btnSave"),
+                                               t(QStringLiteral("保存")), FormStyle::GREEN);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     buttons->addWidget(clear);
@@ -152,9 +153,9 @@ void ConfigView::createChildren()
     layout->addWidget(version, 0, Qt::AlignLeft);
 
     connect(back, &TapGroup::clicked, this, [] { ViewControl::i()->back(); });
-    connect(cancel, &QPushButton::clicked, this, [] { ViewControl::i()->back(); });
-    connect(saveButton, &QPushButton::clicked, this, &ConfigView::save);
-    connect(clear, &QPushButton::clicked, this, [] {
+    connect(cancel, &LinkButton::clicked, this, [] { ViewControl::i()->back(); });
+    connect(saveButton, &LinkButton::clicked, this, &ConfigView::save);
+    connect(clear, &LinkButton::clicked, this, [] {
         clearPhotos();
         ViewControl::i()->back();
     });
@@ -177,7 +178,7 @@ void ConfigView::save()
     AppConfig::i()->port = port;
     SysUtil::setCookie(LConsts::C_LOCAL_SERVER_IP, host);
     SysUtil::setCookie(LConsts::C_LOCAL_SERVER_PORT, port);
-    SysUtil::setCookie(LConsts::C_IGNORE_SUB_PRODUCT_TYPE, m_checkSubType->isChecked());
+    SysUtil::setCookie(LConsts::C_IGNORE_SUB_PRODUCT_TYPE, m_checkSubType->selected());
     const QString locale = chosenLocale();
     SysUtil::setCookie(LConsts::C_LOCALE, locale);
     applyLocale(locale);

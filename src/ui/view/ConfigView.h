@@ -3,7 +3,7 @@
 #include "ZembraView.h"
 
 class QButtonGroup;
-class QCheckBox;
+class MobileCheckBox;
 class QLineEdit;
 class QRadioButton;
 
@@ -46,5 +46,5 @@ private:
     QButtonGroup *m_rb = nullptr;
     QRadioButton *m_chinese = nullptr;
     QRadioButton *m_english = nullptr;
-    QCheckBox *m_checkSubType = nullptr;
+    MobileCheckBox *m_checkSubType = nullptr;
 };

@@ -1,37 +1,28 @@
 #include "FormStyle.h"
 
-#include <QCheckBox>
+#include "component/LinkButton.h"
+#include "component/MobileCheckBox.h"
+#include "component/MobileTextInput.h"
+#include "util/UiFonts.h"
+
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-// Check boxes and choices draw their mark 32 high but take taps on the whole 48-high row.
-const QString markStyle =
-    QStringLiteral("%1 { color: #333333; font-size: 18px; min-height: 48px; spacing: 12px; }"
-                   "%1::indicator { width: 28px; height: 28px; }");
-} // namespace
-
-QLineEdit *FormStyle::input(QWidget *parent, const QString &name, const QString &placeholder)
+MobileTextInput *FormStyle::input(QWidget *parent, const QString &name, const QString &prompt)
 {
-    auto *field = new QLineEdit(parent);
+    auto *field = new MobileTextInput(parent);
     field->setObjectName(name);
-    field->setPlaceholderText(placeholder);
-    field->setFixedHeight(FIELD_HEIGHT);
-    field->setStyleSheet(
-        QStringLiteral("QLineEdit { border: 1px solid #CCCCCC; border-radius: 6px; padding: 0 12px;"
-                       " font-size: 20px; color: #222222; background: #FAFAFA; }"
-                       "QLineEdit:focus { border: 2px solid #309FDB; background: white; }"));
+    field->setPrompt(prompt);
+    field->setFontSize(20);
     return field;
 }
 
-QCheckBox *FormStyle::checkBox(QWidget *parent, const QString &name, const QString &caption)
+MobileCheckBox *FormStyle::checkBox(QWidget *parent, const QString &name, const QString &caption)
 {
-    auto *box = new QCheckBox(caption, parent);
+    auto *box = new MobileCheckBox(parent);
     box->setObjectName(name);
-    box->setStyleSheet(markStyle.arg(QStringLiteral("QCheckBox")));
-    // As wide as its mark and caption: a tap anywhere on it toggles it.
+    box->setLabel(caption);
+    // As wide as its mark and caption: a tap anywhere on it flips it.
     box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return box;
 }
@@ -40,30 +31,40 @@ QRadioButton *FormStyle::radio(QWidget *parent, const QString &name, const QStri
 {
     auto *choice = new QRadioButton(caption, parent);
     choice->setObjectName(name);
-    choice->setStyleSheet(markStyle.arg(QStringLiteral("QRadioButton")));
+    choice->setFont(UiFonts::font(18));
+    // The mark is drawn 28 high; the whole 48-high row takes the tap.
+    choice->setStyleSheet(QStringLiteral("QRadioButton { color: #333333; min-height: 48px;"
+                                         " spacing: 12px; }"
+                                         "QRadioButton::indicator { width: 28px; height: 28px; }"));
     choice->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return choice;
 }
 
-QPushButton *FormStyle::button(QWidget *parent, const QString &name, const QString &caption,
-                               const QColor &colour)
+LinkButton *FormStyle::button(QWidget *parent, const QString &name, const QString &caption,
+                              int colorIndex)
 {
-    auto *button = new QPushButton(caption, parent);
+    auto *button = new LinkButton(parent);
     button->setObjectName(name);
+    button->setLabel(caption);
+    button->setColorIndex(colorIndex);
+    button->setStyle(QStringLiteral("backAlpha"), 1.0);
+    button->setStyle(QStringLiteral("radius"), 6.0);
+    button->setStyle(QStringLiteral("fontSize"), 20);
+    button->setStyle(QStringLiteral("textColor"), 0xFFFFFF);
+    button->setStyle(QStringLiteral("textOverColor"), 0xFFFFFF);
+    button->setStyle(QStringLiteral("textDownColor"), 0xFFFFFF);
+    button->setStyle(QStringLiteral("leftMargin"), 24);
+    button->setStyle(QStringLiteral("rightMargin"), 24);
     button->setFixedHeight(FIELD_HEIGHT);
     button->setMinimumWidth(96);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                         " border-radius: 6px; font-size: 20px; padding: 0 20px; }"
-                                         "QPushButton:pressed { background: %2; }")
-                              .arg(colour.name(), colour.darker(130).name()));
     return button;
 }
 
 QLabel *FormStyle::caption(QWidget *parent, const QString &text)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("QLabel { color: #555555; font-size: 18px; }"));
+    label->setFont(UiFonts::font(18));
+    label->setStyleSheet(QStringLiteral("QLabel { color: #555555; }"));
     label->setMinimumHeight(FIELD_HEIGHT);
     return label;
 }

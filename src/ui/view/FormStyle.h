@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 
-class QCheckBox;
+class LinkButton;
+class MobileCheckBox;
+class MobileTextInput;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QWidget;
 
@@ -16,15 +15,16 @@ class FormStyle final
 {
 public:
     static constexpr int FIELD_HEIGHT = 48;
-    static inline const QColor GREEN = QColor(0x25BB47);
-    static inline const QColor RED = QColor(0xEE3B50);
-    static inline const QColor NEUTRAL = QColor(0x536881);
+    /// Entries of the colour table: accept, destructive and neutral buttons.
+    static constexpr int GREEN = 9;
+    static constexpr int RED = 1;
+    static constexpr int NEUTRAL = 14;
 
-    static QLineEdit *input(QWidget *parent, const QString &name, const QString &placeholder = {});
-    static QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &caption);
+    static MobileTextInput *input(QWidget *parent, const QString &name, const QString &prompt = {});
+    static MobileCheckBox *checkBox(QWidget *parent, const QString &name, const QString &caption);
     static QRadioButton *radio(QWidget *parent, const QString &name, const QString &caption);
-    static QPushButton *button(QWidget *parent, const QString &name, const QString &caption,
-                               const QColor &colour);
+    static LinkButton *button(QWidget *parent, const QString &name, const QString &caption,
+                              int colorIndex);
     /// A caption beside a field, dark on the white form.
     static QLabel *caption(QWidget *parent, const QString &text);
     /// The white rounded form box the fields lie in.

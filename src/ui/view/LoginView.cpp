@@ -10,17 +10,18 @@
 #include "app/Dialog.h"
 #include "app/LConsts.h"
 #include "app/ModelLocator.h"
+#include "component/LinkButton.h"
+#include "component/MobileCheckBox.h"
+#include "component/MobileTextInput.h"
 #include "manager/StaticManager.h"
 #include "service/ProductPhotoSync.h"
 #include "service/ServiceControl.h"
 #include "util/SysUtil.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,7 +67,7 @@ void LoginView::createChildren()
         FormStyle::input(m_loginBox, QStringLiteral("res_table_no"), t(QStringLiteral("可不填")));
     m_checkImage = FormStyle::checkBox(m_loginBox, QStringLiteral("checkImage"),
                                        t(QStringLiteral("自动更新菜品图片")));
-    m_checkImage->setChecked(m_autoUpdateImages);
+    m_checkImage->setSelected(m_autoUpdateImages);
     m_loginButton = FormStyle::button(m_loginBox, QStringLiteral("btnLogin"),
                                       t(QStringLiteral("登 录")), FormStyle::GREEN);
 
@@ -111,10 +112,10 @@ void LoginView::createChildren()
     layout->addStretch(4);
     layout->addLayout(footer);
 
-    connect(m_checkImage, &QCheckBox::toggled, this, [](bool checked) {
-        SysUtil::setCookie(LConsts::C_AUTO_UPDATE_PRODUCT_IMAGE, checked);
+    connect(m_checkImage, &MobileCheckBox::change, this, [this] {
+        SysUtil::setCookie(LConsts::C_AUTO_UPDATE_PRODUCT_IMAGE, m_checkImage->selected());
     });
-    connect(m_loginButton, &QPushButton::clicked, this, &LoginView::login);
+    connect(m_loginButton, &LinkButton::clicked, this, &LoginView::login);
     connect(m_password, &QLineEdit::returnPressed, this, &LoginView::login);
     connect(m_settings, &TapGroup::clicked, this, [this] { navigator()->pushView<ConfigView>(); });
 }
@@ -156,7 +157,7 @@ void LoginView::onCatalogue()
     } else {
         session->setCurrentTable(nullptr);
     }
-    if (m_checkImage->isChecked())
+    if (m_checkImage->selected())
         downLoadShow();
     else
         ViewControl::i()->toUserHome();
@@ -165,6 +166,9 @@ void LoginView::onCatalogue()
 void LoginView::downLoadShow()
 {
     m_loginBox->hide();
+    // Leaving for the settings now would end the sync half done, and the photos already
+    // fetched would keep later logins from fetching the rest.
+    m_settings->hide();
     m_txtLoad->show();
     if (!m_sync) {
         m_sync = new ProductPhotoSync(this);
@@ -177,6 +181,7 @@ void LoginView::downLoadShow()
 void LoginView::onSyncFinished()
 {
     m_loginBox->show();
+    m_settings->show();
     m_txtLoad->hide();
     ViewControl::i()->toUserHome();
 }

@@ -5,10 +5,10 @@
 #include <QPointer>
 
 class ProductPhotoSync;
-class QCheckBox;
+class LinkButton;
+class MobileCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class TapGroup;
 
 /// The first page: the waiter types his number and password (and the table this tablet serves)
@@ -45,8 +45,8 @@ private:
     QLineEdit *m_waiterCode = nullptr;
     QLineEdit *m_password = nullptr;
     QLineEdit *m_tableNo = nullptr;
-    QCheckBox *m_checkImage = nullptr;
-    QPushButton *m_loginButton = nullptr;
+    MobileCheckBox *m_checkImage = nullptr;
+    LinkButton *m_loginButton = nullptr;
     QLabel *m_txtLoad = nullptr;
     TapGroup *m_settings = nullptr;
     bool m_autoUpdateImages = true;

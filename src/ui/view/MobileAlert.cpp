@@ -1,13 +1,15 @@
 #include "MobileAlert.h"
 
+#include "FormStyle.h"
 #include "PopUpManager.h"
 #include "ViewControl.h"
 #include "ViewLabel.h"
+#include "component/LinkButton.h"
+#include "util/UiFonts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -24,19 +26,6 @@ QList<QPointer<MobileAlert>> &openList()
     return dialogs;
 }
 
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption,
-                        const QColor &colour)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setMinimumHeight(48);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                         " border-radius: 6px; font-size: 18px; padding: 0 24px; }"
-                                         "QPushButton:pressed { background: %2; }")
-                              .arg(colour.name(), colour.darker(130).name()));
-    return button;
-}
 } // namespace
 
 MobileAlert::MobileAlert(const QString &message, bool alertMode, const Action &accepted)
@@ -105,32 +94,35 @@ void MobileAlert::createChildren()
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("titleLabel"));
     m_title->setAlignment(Qt::AlignCenter);
-    m_title->setStyleSheet(QStringLiteral("QLabel { color: #353432; font-size: 20px; "
-                                          "font-weight: bold; }"));
+    m_title->setFont(UiFonts::font(20, true));
+    m_title->setStyleSheet(QStringLiteral("QLabel { color: #353432; }"));
     m_body = new QLabel(text, this);
     m_body->setObjectName(QStringLiteral("messageLabel"));
     m_body->setAlignment(Qt::AlignCenter);
     m_body->setWordWrap(true);
-    m_body->setStyleSheet(QStringLiteral("QLabel { color: #333333; font-size: 18px; }"));
+    m_body->setFont(UiFonts::font(18));
+    m_body->setStyleSheet(QStringLiteral("QLabel { color: #333333; }"));
 
     m_confirmRow = new QWidget(this);
     auto *confirmLayout = new QHBoxLayout(m_confirmRow);
     confirmLayout->setContentsMargins(0, 0, 0, 0);
     confirmLayout->setSpacing(16);
-    QPushButton *cancelButton =
-        makeButton(m_confirmRow, QStringLiteral("btnCancel"),
-                   ViewLabel::t(this, QStringLiteral("取消")), QColor(0x536881));
-    QPushButton *okButton =
-        makeButton(m_confirmRow, QStringLiteral("btnOK"),
-                   ViewLabel::t(this, QStringLiteral("确定")), QColor(0x25BB47));
+    // Cancel at the left, accept at the right and green.
+    LinkButton *cancelButton =
+        FormStyle::button(m_confirmRow, QStringLiteral("btnCancel"),
+                          ViewLabel::t(this, QStringLiteral("取消")), FormStyle::NEUTRAL);
+    LinkButton *okButton =
+        FormStyle::button(m_confirmRow, QStringLiteral("btnOK"),
+                          ViewLabel::t(this, QStringLiteral("确定")), FormStyle::GREEN);
     confirmLayout->addWidget(cancelButton, 1);
     confirmLayout->addWidget(okButton, 1);
 
     m_alertRow = new QWidget(this);
     auto *alertLayout = new QHBoxLayout(m_alertRow);
     alertLayout->setContentsMargins(0, 0, 0, 0);
-    QPushButton *alertOk = makeButton(m_alertRow, QStringLiteral("btnAlertOK"),
-                                      ViewLabel::t(this, QStringLiteral("确定")), QColor(0x25BB47));
+    LinkButton *alertOk =
+        FormStyle::button(m_alertRow, QStringLiteral("btnAlertOK"),
+                          ViewLabel::t(this, QStringLiteral("确定")), FormStyle::GREEN);
     alertLayout->addWidget(alertOk, 1);
 
     auto *layout = new QVBoxLayout(this);
@@ -141,9 +133,9 @@ void MobileAlert::createChildren()
     layout->addWidget(m_confirmRow);
     layout->addWidget(m_alertRow);
 
-    connect(cancelButton, &QPushButton::clicked, this, &MobileAlert::cancel);
-    connect(okButton, &QPushButton::clicked, this, &MobileAlert::accept);
-    connect(alertOk, &QPushButton::clicked, this, &MobileAlert::accept);
+    connect(cancelButton, &LinkButton::clicked, this, &MobileAlert::cancel);
+    connect(okButton, &LinkButton::clicked, this, &MobileAlert::accept);
+    connect(alertOk, &LinkButton::clicked, this, &MobileAlert::accept);
 
     // The controls exist: the mode decides the title and which row shows.
     if (isAlert) {

@@ -5,7 +5,6 @@
 #include <functional>
 
 class QLabel;
-class QPushButton;
 
 /// The question dialog: a message with a cancel and an accept button (confirm), or a notice
 /// titled "提示" with one accept button (alert). It opens as a pop-up over its owner, 80 % of the

@@ -1,6 +1,7 @@
 #include "Toast.h"
 
 #include "app/Dialog.h"
+#include "util/UiFonts.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -91,12 +92,8 @@ void Toast::ensurePanel()
         return;
     auto *panel = new QLabel(m_container);
     panel->setObjectName(QStringLiteral("Toast"));
-    QFont font;
-    font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("WenQuanYi Micro Hei"),
-                      QStringLiteral("Noto Sans CJK SC")});
     // Layout units carry the density already, so the 18 of the reference density is 18 here.
-    font.setPixelSize(FONT_SIZE);
-    panel->setFont(font);
+    panel->setFont(UiFonts::font(FONT_SIZE));
     panel->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 204); color: white; "
                                         "padding: 10px; }"));
     panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
