@@ -36,6 +36,8 @@ void ProductImageRender::productDrawn()
         m_picture = QImage();
         m_scaled = QImage();
     }
+    if (m_scaledSoldOut != isSoldOut())
+        m_scaled = QImage();
     takePicture();
 }
 
@@ -70,15 +72,19 @@ void ProductImageRender::paintEvent(QPaintEvent *)
     painter.setClipPath(outline);
     if (!m_picture.isNull()) {
         if (m_scaled.size() != photo.size()) {
-            // Scaled once per picture and size, so scrolling repaints only copy pixels.
-            m_scaled = m_picture.scaled(photo.size(), Qt::KeepAspectRatioByExpanding,
-                                        Qt::SmoothTransformation);
+            // Scaled and cut to the photo area once per picture and size, so repaints while
+            // scrolling only copy pixels.
+            const QImage covering = m_picture.scaled(photo.size(), Qt::KeepAspectRatioByExpanding,
+                                                     Qt::SmoothTransformation);
+            m_scaled = covering.copy(QRect(QPoint((covering.width() - photo.width()) / 2,
+                                                  (covering.height() - photo.height()) / 2),
+                                           photo.size()));
             if (isSoldOut())
-                m_scaled = m_scaled.convertToFormat(QImage::Format_Grayscale8);
+                m_scaled = m_scaled.convertToFormat(QImage::Format_Grayscale8)
+                               .convertToFormat(QImage::Format_RGB32);
+            m_scaledSoldOut = isSoldOut();
         }
-        const QPoint offset((m_scaled.width() - photo.width()) / 2,
-                            (m_scaled.height() - photo.height()) / 2);
-        painter.drawImage(photo, m_scaled, QRect(offset, photo.size()));
+        painter.drawImage(photo.topLeft(), m_scaled);
     } else {
         painter.fillRect(photo, RenderStyle::photoWait);
     }

@@ -41,4 +41,5 @@ private:
     QString m_url;
     QImage m_picture; ///< the pool's picture, shared
     QImage m_scaled; ///< the picture at the photo area's size, made at the first paint
+    bool m_scaledSoldOut = false; ///< m_scaled was made grey
 };
