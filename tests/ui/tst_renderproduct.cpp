@@ -1,6 +1,7 @@
 // The renderers of the menu: what a picture tile or text row draws for a dish (sold-out
 // marks, the cart line) and the exact background of the selected root type row.
 
+#include "CatalogueFixture.h"
 #include "app/ModelLocator.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
@@ -17,30 +18,30 @@
 
 namespace {
 
+/// Dishes of a catalogue in the session state (the cart finds a line's product there).
 struct Dishes
 {
     Dishes()
     {
-        Singleton::destory<ModelLocator>();
         ProductImageRender::setSoldOutIds({});
         ProductTextRender::setSoldOutIds({});
+        catalogue.type(1, QStringLiteral("热菜"));
     }
     ~Dishes()
     {
         ProductImageRender::setSoldOutIds({});
         ProductTextRender::setSoldOutIds({});
-        Singleton::destory<ModelLocator>();
     }
     ProductModel *product(int id, const QString &name, double price, const QString &unit)
     {
-        auto *made = new ProductModel(&owner);
-        made->id = id;
-        made->name = name;
-        made->price = price;
-        made->unit = unit;
+        ProductModel *made = catalogue.product(id, name, 1, [&](ProductModel &p) {
+            p.price = price;
+            p.unit = unit;
+        });
+        catalogue.install();
         return made;
     }
-    QObject owner;
+    CatalogueFixture catalogue;
 };
 
 std::unique_ptr<ProductRender> makeRender(bool picture)
@@ -63,6 +64,8 @@ private Q_SLOTS:
     void soldOutFollowsTheLatestList();
     void showsTheCartLine_data();
     void showsTheCartLine();
+    void stepperRunsTheCartLine_data();
+    void stepperRunsTheCartLine();
     void rootTypeBackground_data();
     void rootTypeBackground();
 };
@@ -157,6 +160,67 @@ void TestRenderProduct::showsTheCartLine()
     QCOMPARE(render->billItem(), line);
     render->setProduct(other);
     QVERIFY(ModelLocator::i()->shopCart()->purchasedBillItems()->contains(line));
+}
+
+void TestRenderProduct::stepperRunsTheCartLine_data()
+{
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("picture tile") << true;
+    QTest::newRow("text row") << false;
+}
+
+void TestRenderProduct::stepperRunsTheCartLine()
+{
+    QFETCH(bool, picture);
+    Dishes d;
+    ProductModel *dish = d.product(3, QStringLiteral("鱼香肉丝"), 32, QStringLiteral("份"));
+    ShopCart *cart = ModelLocator::i()->shopCart();
+    auto render = makeRender(picture);
+    render->show();
+    auto tap = [&](const char *button) {
+        auto *control = render->stepper()->findChild<QWidget *>(QLatin1String(button));
+        QVERIFY(control);
+        QTest::mouseClick(control, Qt::LeftButton);
+    };
+
+    // Sold out: the stepper takes no taps.
+    ProductImageRender::setSoldOutIds({QStringLiteral("3")});
+    ProductTextRender::setSoldOutIds({QStringLiteral("3")});
+    render->setProduct(dish);
+    QVERIFY(!render->stepper()->isEnabled());
+    tap("add");
+    QCOMPARE(cart->count(), 0);
+    ProductImageRender::setSoldOutIds({});
+    ProductTextRender::setSoldOutIds({});
+    render->setProduct(dish);
+    QVERIFY(render->stepper()->isEnabled());
+    QCOMPARE(render->stepper()->value(), 0.0);
+
+    // Up from 0 puts the tile's line into the cart; further taps change it in place.
+    ProductBillItemModel *line = render->billItem();
+    tap("add");
+    tap("add");
+    QCOMPARE(cart->count(), 1);
+    QCOMPARE(cart->purchasedBillItems()->objectAt<ProductBillItemModel>(0), line);
+    QCOMPARE(line->quantity, 2.0);
+
+    // Another tile of the same dish shows the cart's quantity and edits the same line.
+    auto second = makeRender(picture);
+    second->show();
+    second->setProduct(dish);
+    QCOMPARE(second->billItem(), line);
+    QCOMPARE(second->stepper()->value(), 2.0);
+
+    // Down to 0 takes it out; up again puts the same line back.
+    tap("remove");
+    tap("remove");
+    QCOMPARE(cart->count(), 0);
+    QCOMPARE(line->quantity, 0.0);
+    tap("remove");
+    QCOMPARE(cart->count(), 0);
+    tap("add");
+    QCOMPARE(cart->count(), 1);
+    QCOMPARE(cart->purchasedBillItems()->objectAt<ProductBillItemModel>(0), line);
 }
 
 void TestRenderProduct::rootTypeBackground_data()

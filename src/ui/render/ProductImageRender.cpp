@@ -1,8 +1,8 @@
 #include "ProductImageRender.h"
 
+#include "cache/PoolPicture.h"
 #include "model/ProductModel.h"
 #include "render/RenderStyle.h"
-#include "util/ImagePool.h"
 #include "util/LabelUtil.h"
 
 #include <QPainter>
@@ -10,8 +10,6 @@
 #include <cmath>
 
 namespace {
-/// The band under the photo that holds the name, the price and the stepper.
-constexpr int BAND = 76;
 constexpr int RADIUS = 6;
 } // namespace
 
@@ -23,39 +21,45 @@ double ProductImageRender::imageWidthFor(double screenWidth)
 ProductImageRender::ProductImageRender(QWidget *parent) : ProductRender(parent)
 {
     resize(static_cast<int>(std::floor(imageWidth)), static_cast<int>(std::floor(imageHeight)));
-    connect(ImagePool::getInstance(), &ImagePool::complete, this,
-            &ProductImageRender::pictureArrived);
+    placeStepper();
+    m_photo = new PoolPicture(this, [this] {
+        m_scaled = QImage();
+        update();
+    });
+}
+
+void ProductImageRender::resizeEvent(QResizeEvent *)
+{
+    placeStepper();
+}
+
+void ProductImageRender::placeStepper()
+{
+    const QSize step(132, 36);
+    stepper()->setGeometry(width() - step.width() - 8, height() - step.height() - 6, step.width(),
+                           step.height());
+}
+
+bool ProductImageRender::opensDetailAt(const QPoint &point) const
+{
+    return rect().contains(point) && !stepper()->geometry().contains(point);
+}
+
+QString ProductImageRender::pictureUrl() const
+{
+    return m_photo->location();
 }
 
 void ProductImageRender::productDrawn()
 {
     const QString url = product() ? product()->imageThumbPath() : QString();
-    if (url != m_url) {
-        // A new location shows nothing until its own picture is there, never the last one.
-        m_url = url;
-        m_picture = QImage();
+    // A new location shows nothing until its own picture is there, never the last one.
+    if (url != m_photo->location()) {
+        m_photo->setLocation(url);
         m_scaled = QImage();
     }
     if (m_scaledSoldOut != isSoldOut())
         m_scaled = QImage();
-    takePicture();
-}
-
-void ProductImageRender::pictureArrived()
-{
-    if (!m_url.isEmpty() && m_picture.isNull() && ImagePool::getInstance()->url() == m_url)
-        takePicture();
-}
-
-void ProductImageRender::takePicture()
-{
-    if (m_url.isEmpty() || !m_picture.isNull())
-        return;
-    m_picture = ImagePool::getInstance()->getImage(m_url);
-    if (!m_picture.isNull()) {
-        m_scaled = QImage();
-        update();
-    }
 }
 
 void ProductImageRender::paintEvent(QPaintEvent *)
@@ -70,12 +74,13 @@ void ProductImageRender::paintEvent(QPaintEvent *)
     const QRect photo(0, 0, width(), std::max(0, height() - BAND));
     painter.save();
     painter.setClipPath(outline);
-    if (!m_picture.isNull()) {
+    const QImage picture = m_photo->image();
+    if (!picture.isNull()) {
         if (m_scaled.size() != photo.size()) {
             // Scaled and cut to the photo area once per picture and size, so repaints while
             // scrolling only copy pixels.
-            const QImage covering = m_picture.scaled(photo.size(), Qt::KeepAspectRatioByExpanding,
-                                                     Qt::SmoothTransformation);
+            const QImage covering = picture.scaled(photo.size(), Qt::KeepAspectRatioByExpanding,
+                                                   Qt::SmoothTransformation);
             m_scaled = covering.copy(QRect(QPoint((covering.width() - photo.width()) / 2,
                                                   (covering.height() - photo.height()) / 2),
                                            photo.size()));

@@ -3,6 +3,9 @@
 #include "render/ProductRender.h"
 
 #include <QImage>
+#include <cmath>
+
+class PoolPicture;
 
 /// The picture tile of a dish on the menu canvas: the thumbnail photo, the name, the price
 /// with its unit and the quantity stepper. Three tiles make a row.
@@ -22,24 +25,26 @@ public:
     static const QStringList &soldOutIds() { return s_soldOut.ids(); }
     static void setSoldOutIds(const QStringList &ids) { s_soldOut.setIds(ids); }
 
+    /// The band under the photo that holds the name, the price and the stepper.
+    static constexpr int BAND = 76;
+
     Q_INVOKABLE explicit ProductImageRender(QWidget *parent = nullptr);
 
     /// The location of the thumbnail shown (the product's imageThumbPath).
-    QString pictureUrl() const { return m_url; }
+    QString pictureUrl() const;
 
 protected:
     bool inSoldOutList(int productId) const override { return s_soldOut.contains(productId); }
     void productDrawn() override;
-    void paintEvent(QPaintEvent *event) override;
+    bool opensDetailAt(const QPoint &point) const override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placeStepper();
+    void paintEvent(QPaintEvent *event) override;
     static inline SoldOutList s_soldOut;
 
-    void pictureArrived();
-    void takePicture();
-
-    QString m_url;
-    QImage m_picture; ///< the pool's picture, shared
+    PoolPicture *m_photo; ///< child
     QImage m_scaled; ///< the picture at the photo area's size, made at the first paint
     bool m_scaledSoldOut = false; ///< m_scaled was made grey
 };

@@ -7,7 +7,15 @@
 #include "object/ShopCart.h"
 #include "util/NumberUtil.h"
 
-ProductRender::ProductRender(QWidget *parent) : IEfficientRender(parent) { }
+#include <QMouseEvent>
+
+ProductRender::ProductRender(QWidget *parent)
+    : IEfficientRender(parent), m_stepper(new Stepper(this))
+{
+    m_stepper->setObjectName(QStringLiteral("stepper"));
+    m_stepper->setMinValue(0);
+    connect(m_stepper, &Stepper::change, this, &ProductRender::stepperChanged);
+}
 
 ProductRender::~ProductRender() = default;
 
@@ -24,6 +32,7 @@ void ProductRender::setProduct(ProductModel *product)
     m_name = product ? product->name : QString();
     m_price = product ? NumberUtil::formatMoney(product->price) + u'/' + product->unit : QString();
     m_billItem = nullptr;
+    m_stepper->setEnabled(!m_soldOut);
     if (product) {
         const ArrayCollection *lines = ModelLocator::i()->shopCart()->purchasedBillItems();
         for (ProductBillItemModel *line : lines->objects<ProductBillItemModel>()) {
@@ -38,8 +47,39 @@ void ProductRender::setProduct(ProductModel *product)
             m_billItem = fresh;
         }
     }
+    m_stepper->setValue(m_billItem ? m_billItem->quantity : 0);
     productDrawn();
     update();
+}
+
+void ProductRender::stepperChanged()
+{
+    ProductBillItemModel *line = m_billItem;
+    if (!line)
+        return;
+    // Through the property, so the side panel and the cart screen hear of the new quantity.
+    line->setProperty("quantity", m_stepper->value());
+    ShopCart *cart = ModelLocator::i()->shopCart();
+    if (line->quantity > 0)
+        cart->addToCartForMenu(line);
+    else
+        cart->removeFromCart(line);
+    update();
+}
+
+void ProductRender::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = opensDetailAt(event->position().toPoint());
+    IEfficientRender::mousePressEvent(event);
+}
+
+void ProductRender::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool tapped = m_pressed && opensDetailAt(event->position().toPoint());
+    m_pressed = false;
+    IEfficientRender::mouseReleaseEvent(event);
+    if (tapped && m_product)
+        Q_EMIT detailRequested();
 }
 
 void ProductRender::releaseFreshLine()

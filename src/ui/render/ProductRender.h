@@ -3,6 +3,7 @@
 #include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
 #include "render/IEfficientRender.h"
+#include "render/PlaceholderStepper.h"
 
 #include <QPointer>
 #include <QSet>
@@ -15,6 +16,8 @@
 ///
 /// The fresh line belongs to the renderer until the cart takes it; a fresh line that never
 /// reached the cart is deleted when the renderer draws another product.
+using Stepper = PlaceholderStepper;
+
 class ProductRender : public IEfficientRender
 {
     Q_OBJECT
@@ -38,14 +41,31 @@ public:
     /// True while the product is sold out: the name is struck through and the stepper disabled.
     bool isSoldOut() const { return m_soldOut; }
 
+    /// The quantity stepper (objectName "stepper"); it runs down to 0, where the dish leaves
+    /// the cart.
+    Stepper *stepper() const { return m_stepper; }
+
+Q_SIGNALS:
+    /// A tap on the dish (not on its stepper) asks for its detail page.
+    void detailRequested();
+
 protected:
     /// The sold-out ids of the concrete renderer class.
     virtual bool inSoldOutList(int productId) const = 0;
     /// Called at the end of every draw, for the parts only one renderer class has.
     virtual void productDrawn() { }
+    /// Whether a tap at the point opens the product detail.
+    virtual bool opensDetailAt(const QPoint &point) const = 0;
+
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void releaseFreshLine();
+    void stepperChanged();
+
+    Stepper *m_stepper; ///< child
+    bool m_pressed = false;
 
     QPointer<ProductModel> m_product;
     QPointer<ProductBillItemModel> m_billItem;

@@ -10,6 +10,32 @@
 ProductTextRender::ProductTextRender(QWidget *parent) : ProductRender(parent)
 {
     resize(static_cast<int>(std::floor(textWidth)), static_cast<int>(textHeight));
+    placeStepper();
+}
+
+namespace {
+/// Where the name is drawn: the part of the row a tap on the name opens.
+QRect nameArea(const QWidget *row)
+{
+    return QRect(14, 6, row->width() - 14 - 170, 38);
+}
+} // namespace
+
+void ProductTextRender::resizeEvent(QResizeEvent *)
+{
+    placeStepper();
+}
+
+void ProductTextRender::placeStepper()
+{
+    const QSize step(132, 40);
+    stepper()->setGeometry(width() - step.width() - 14, (height() - step.height()) / 2,
+                           step.width(), step.height());
+}
+
+bool ProductTextRender::opensDetailAt(const QPoint &point) const
+{
+    return nameArea(this).contains(point);
 }
 
 void ProductTextRender::paintEvent(QPaintEvent *)
@@ -26,7 +52,7 @@ void ProductTextRender::paintEvent(QPaintEvent *)
     nameFont.setStrikeOut(isSoldOut());
     painter.setFont(nameFont);
     painter.setPen(isSoldOut() ? RenderStyle::soldOut : Qt::black);
-    const QRect nameRect(14, 10, textRight - 14, 30);
+    const QRect nameRect = nameArea(this).adjusted(0, 4, 0, -4);
     painter.drawText(
         nameRect, Qt::AlignLeft | Qt::AlignVCenter,
         painter.fontMetrics().elidedText(nameText(), Qt::ElideRight, nameRect.width()));

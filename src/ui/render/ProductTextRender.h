@@ -19,7 +19,10 @@ public:
 protected:
     bool inSoldOutList(int productId) const override { return s_soldOut.contains(productId); }
     void paintEvent(QPaintEvent *event) override;
+    bool opensDetailAt(const QPoint &point) const override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placeStepper();
     static inline SoldOutList s_soldOut;
 };
