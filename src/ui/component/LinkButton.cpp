@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <cmath>
 
 LinkButton::LinkButton(QWidget *parent)
@@ -154,6 +155,11 @@ void LinkButton::measure()
                             qMax(text.height(), picture.height()) + vMargins);
     }
     updateGeometry();
+    if (m_followsMeasure && sizeHint() != size()) {
+        m_resizingSelf = true;
+        resize(sizeHint());
+        m_resizingSelf = false;
+    }
 }
 
 QSize LinkButton::sizeHint() const
@@ -297,8 +303,11 @@ void LinkButton::hideEvent(QHideEvent *)
     setState(State::Normal);
 }
 
-void LinkButton::resizeEvent(QResizeEvent *)
+void LinkButton::resizeEvent(QResizeEvent *event)
 {
+    // A size given by the owner (or a layout) wins over the measured one from then on.
+    if (!m_resizingSelf && event->size() != sizeHint())
+        m_followsMeasure = false;
     // A fixed height can be smaller than the icon, which then shrinks to it.
     if (minimumHeight() == maximumHeight() && !icon().isNull())
         measure();
