@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QResizeEvent>
 #include <cmath>
 
 LinkButton::LinkButton(QWidget *parent)
@@ -155,10 +154,12 @@ void LinkButton::measure()
                             qMax(text.height(), picture.height()) + vMargins);
     }
     updateGeometry();
-    if (m_followsMeasure && sizeHint() != size()) {
-        m_resizingSelf = true;
+    // A size given by the owner (or a layout) wins over the measured one from then on.
+    if (m_followsMeasure && m_ownSize.isValid() && size() != m_ownSize)
+        m_followsMeasure = false;
+    if (m_followsMeasure) {
         resize(sizeHint());
-        m_resizingSelf = false;
+        m_ownSize = sizeHint();
     }
 }
 
@@ -303,11 +304,8 @@ void LinkButton::hideEvent(QHideEvent *)
     setState(State::Normal);
 }
 
-void LinkButton::resizeEvent(QResizeEvent *event)
+void LinkButton::resizeEvent(QResizeEvent *)
 {
-    // A size given by the owner (or a layout) wins over the measured one from then on.
-    if (!m_resizingSelf && event->size() != sizeHint())
-        m_followsMeasure = false;
     // A fixed height can be smaller than the icon, which then shrinks to it.
     if (minimumHeight() == maximumHeight() && !icon().isNull())
         measure();

@@ -92,6 +92,7 @@ private:
     QImage m_styleIcon;
     State m_state = State::Normal;
     QSizeF m_measured;
+    /// The size the button last gave itself; any other size was given by its owner.
+    QSize m_ownSize;
     bool m_followsMeasure = true;
-    bool m_resizingSelf = false;
 };
