@@ -158,8 +158,9 @@ private Q_SLOTS:
         Tablet tablet;
         const QString photos = tablet.folders->cacheFolder() + QStringLiteral("/orvanta/photos");
         QVERIFY(QDir().mkpath(photos));
-        for (const QString &path : {photos + QStringLiteral("/2101.jpg"),
-                                    tablet.folders->cacheFolder() + QStringLiteral("/keep.txt")}) {
+        for (const QString &path :
+             QStringList{photos + QStringLiteral("/2101.jpg"),
+                         tablet.folders->cacheFolder() + QStringLiteral("/keep.txt")}) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("bytes");
