@@ -76,7 +76,8 @@ QStringList arguments(const QString &text, qsizetype open)
 QList<KeyUse> scanSources(QSet<QString> *screens)
 {
     static const QRegularExpression call(QStringLiteral("(?:(\\w+)::)?\\b(t|viewLabel)\\("));
-    static const QRegularExpression literal(QStringLiteral("QStringLiteral\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\)"));
+    static const QRegularExpression literal(
+        QStringLiteral("QStringLiteral\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\)"));
     static const QRegularExpression screen(
         QStringLiteral("class\\s+(\\w+)\\s+(?:final\\s+)?:\\s*public\\s+ZembraView\\b"));
     QList<KeyUse> uses;
@@ -158,7 +159,8 @@ private Q_SLOTS:
                 if (english.isEmpty())
                     missing.append(QStringLiteral("%1 \"%2\" (%3)").arg(table, use.key, use.where));
                 else if (placeholders(english) != placeholders(use.key))
-                    broken.append(QStringLiteral("%1 \"%2\" -> \"%3\"").arg(table, use.key, english));
+                    broken.append(
+                        QStringLiteral("%1 \"%2\" -> \"%3\"").arg(table, use.key, english));
             }
         }
         missing.removeDuplicates();
