@@ -13,6 +13,7 @@
 #include "render/BillItemBigRender.h"
 #include "render/BillItemSmallRender.h"
 #include "util/TextField.h"
+#include "view/MobileAlert.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -273,20 +274,22 @@ void TestRenderBillItem::compactRowAsksBeforeDeleting()
     auto *line = lineOf(10, nullptr);
     cart->addToCartForMenu(line);
     QStringList asked;
-    const auto previous = BillItemSmallRender::setConfirmer(
-        [&](const QString &message, QWidget *, const std::function<void()> &onOK) {
-            asked << message;
-            // While the question is open the line is back at 1, never at 0.
-            QCOMPARE(line->quantity, 1.0);
-            if (accept)
-                onOK();
-        });
+    const auto previous = MobileAlert::setAnswerer([&](MobileAlert *dialog) {
+        asked << dialog->text;
+        if (accept)
+            dialog->accept();
+        else
+            dialog->cancel();
+    });
     BillItemSmallRender row;
     row.setBillItem(line);
     row.show();
     tap(row.stepper(), "remove");
-    BillItemSmallRender::setConfirmer(previous);
-    QCOMPARE(asked, QStringList{QStringLiteral("确认删除?")});
+    // While the question is open the line is back at 1, never at 0.
+    QCOMPARE(line->quantity, 1.0);
+    QCOMPARE(cart->count(), 1);
+    QTRY_COMPARE(asked, QStringList{QStringLiteral("确认删除?")});
+    MobileAlert::setAnswerer(previous);
     if (accept) {
         QCOMPARE(cart->count(), 0);
         QCOMPARE(line->quantity, 0.0);

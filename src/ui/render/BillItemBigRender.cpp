@@ -16,9 +16,8 @@ constexpr int PAD = 12;
 constexpr int TITLE_WIDTH = 110;
 constexpr int PRICE_WIDTH = 100;
 constexpr int STATUS_WIDTH = 64;
-constexpr int STEPPER_WIDTH = 132;
 constexpr int BUTTON_WIDTH = 72;
-constexpr int CONTROL_HEIGHT = 44;
+constexpr int CONTROL_HEIGHT = 48;
 const QColor FIRE_NOW(0x25, 0xBB, 0x47);
 const QColor HOLD(0xFF, 0xB7, 0x48);
 
@@ -45,7 +44,7 @@ BillItemBigRender::BillItemBigRender(QWidget *parent)
     : QWidget(parent), m_name(new TextField(TextField::Options{false, false, false, false}, this)),
       m_price(new TextField(TextField::Options{false, false, false, false}, this)),
       m_status(new TextField(TextField::Options{false, false, true, false}, this)),
-      m_stepper(new PlaceholderStepper(this)), m_actionBox(new QWidget(this)),
+      m_stepper(new MobileNumericStepper(this)), m_actionBox(new QWidget(this)),
       m_action(makeButton(QStringLiteral("action"), 14, m_actionBox)),
       m_delete(makeButton(QStringLiteral("delete"), 1, m_actionBox))
 {
@@ -64,9 +63,10 @@ BillItemBigRender::BillItemBigRender(QWidget *parent)
     m_status->setAutoFillBackground(true);
     m_status->installEventFilter(this);
     m_stepper->setObjectName(QStringLiteral("stepper"));
+    m_stepper->setLabelFont(14);
     m_actionBox->setObjectName(QStringLiteral("actionBox"));
     m_delete->setLabel(t(QStringLiteral("删除")));
-    connect(m_stepper, &PlaceholderStepper::change, this, &BillItemBigRender::stepperChanged);
+    connect(m_stepper, &MobileNumericStepper::change, this, &BillItemBigRender::stepperChanged);
     connect(m_action, &LinkButton::clicked, this, &BillItemBigRender::completed);
     connect(m_delete, &LinkButton::clicked, this, &BillItemBigRender::deleteTapped);
     watchPresses(this);
@@ -233,8 +233,9 @@ void BillItemBigRender::placeChildren()
     m_action->setGeometry(0, 0, BUTTON_WIDTH, CONTROL_HEIGHT);
     m_delete->setGeometry(BUTTON_WIDTH + 8, 0, BUTTON_WIDTH, CONTROL_HEIGHT);
     right -= boxWidth + 16;
-    m_stepper->setGeometry(right - STEPPER_WIDTH, top, STEPPER_WIDTH, CONTROL_HEIGHT);
-    right -= STEPPER_WIDTH + 16;
+    const int stepperWidth = m_stepper->sizeHint().width();
+    m_stepper->setGeometry(right - stepperWidth, top, stepperWidth, CONTROL_HEIGHT);
+    right -= stepperWidth + 16;
     m_status->setGeometry(right - STATUS_WIDTH, top + 6, STATUS_WIDTH, CONTROL_HEIGHT - 12);
     right -= STATUS_WIDTH + 16;
     m_price->setGeometry(right - PRICE_WIDTH, top, PRICE_WIDTH, CONTROL_HEIGHT);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "component/MobileNumericStepper.h"
 #include "model/ProductBillItemModel.h"
-#include "render/PlaceholderStepper.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -45,7 +45,7 @@ public:
     TextField *txtName() const { return m_name; }
     TextField *txtPrice() const { return m_price; }
     TextField *txtStatus() const { return m_status; }
-    PlaceholderStepper *stepper() const { return m_stepper; }
+    MobileNumericStepper *stepper() const { return m_stepper; }
     LinkButton *actionButton() const { return m_action; }
     LinkButton *deleteButton() const { return m_delete; }
 
@@ -80,7 +80,7 @@ private:
     TextField *m_name;
     TextField *m_price;
     TextField *m_status;
-    PlaceholderStepper *m_stepper;
+    MobileNumericStepper *m_stepper;
     QWidget *m_actionBox;
     LinkButton *m_action;
     LinkButton *m_delete;

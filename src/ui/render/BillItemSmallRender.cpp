@@ -7,22 +7,24 @@
 #include "render/RenderStyle.h"
 #include "util/NumberUtil.h"
 #include "util/TextField.h"
+#include "view/MobileAlert.h"
+#include "view/Navigator.h"
+#include "view/ViewControl.h"
+#include "view/ZembraView.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
-constexpr int STEPPER_WIDTH = 132;
-constexpr int STEPPER_HEIGHT = 40;
-constexpr int PRICE_WIDTH = 92;
-constexpr int PAD = 10;
+constexpr int PRICE_WIDTH = 84;
+constexpr int PAD = 6;
 } // namespace
 
 BillItemSmallRender::BillItemSmallRender(QWidget *parent)
     : QWidget(parent), m_name(new TextField(TextField::Options{false, false, false, false}, this)),
       m_price(new TextField(TextField::Options{false, false, false, false}, this)),
       m_package(new TextField(TextField::Options{false, true, false, true}, this)),
-      m_stepper(new PlaceholderStepper(this))
+      m_stepper(new MobileNumericStepper(this))
 {
     m_name->setObjectName(QStringLiteral("txtName"));
     m_name->setFieldFont(RenderStyle::font(16, true));
@@ -39,7 +41,8 @@ BillItemSmallRender::BillItemSmallRender(QWidget *parent)
     m_stepper->setObjectName(QStringLiteral("stepper"));
     // Down to 0 is allowed so that the row can ask whether the line is to be deleted.
     m_stepper->setMinValue(0);
-    connect(m_stepper, &PlaceholderStepper::change, this, &BillItemSmallRender::stepperChanged);
+    m_stepper->setLabelFont(16);
+    connect(m_stepper, &MobileNumericStepper::change, this, &BillItemSmallRender::stepperChanged);
     resize(320, MIN_HEIGHT);
     placeChildren();
 }
@@ -160,18 +163,14 @@ void BillItemSmallRender::stepperChanged()
     RenderLocator::getInstance()->updateRender(item ? item->getProduct() : nullptr);
 }
 
-BillItemSmallRender::Confirmer BillItemSmallRender::setConfirmer(Confirmer confirmer)
-{
-    return std::exchange(s_confirmer, std::move(confirmer));
-}
-
 void BillItemSmallRender::confirmDelete(ProductBillItemModel *item)
 {
-    if (!s_confirmer)
-        return;
     // The row may show another line by the time the waiter answers; the answer is for this one.
     QPointer<ProductBillItemModel> line = item;
-    s_confirmer(QStringLiteral("确认删除?"), window(), [line] {
+    QWidget *screen = nullptr;
+    if (const Navigator *navigator = ViewControl::i()->navigator)
+        screen = navigator->activeView();
+    MobileAlert::confirm(QStringLiteral("确认删除?"), screen ? screen : window(), true, [line] {
         if (!line)
             return;
         line->setProperty("quantity", 0.0);
@@ -184,7 +183,9 @@ QSize BillItemSmallRender::sizeHint() const
 {
     int height = MIN_HEIGHT;
     if (m_package->isVisibleTo(this))
-        height = std::max(height, PAD + 26 + int(m_package->textSize().height()) + 4 + PAD);
+        height = std::max(height,
+                          PAD + m_stepper->sizeHint().height() + int(m_package->textSize().height())
+                              + 4 + 2 * PAD);
     return {320, height};
 }
 
@@ -195,13 +196,14 @@ void BillItemSmallRender::resizeEvent(QResizeEvent *)
 
 void BillItemSmallRender::placeChildren()
 {
+    const QSize step = m_stepper->sizeHint();
     const int right = width() - PAD;
-    m_stepper->setGeometry(right - STEPPER_WIDTH, PAD, STEPPER_WIDTH, STEPPER_HEIGHT);
-    const int priceLeft = right - STEPPER_WIDTH - 6 - PRICE_WIDTH;
-    m_price->setGeometry(priceLeft, PAD, PRICE_WIDTH, STEPPER_HEIGHT);
-    m_name->setGeometry(PAD, PAD, std::max(0, priceLeft - 2 * PAD), STEPPER_HEIGHT);
-    m_package->setGeometry(PAD + 8, PAD + STEPPER_HEIGHT, std::max(0, right - PAD - 8),
-                           std::max(0, height() - PAD - STEPPER_HEIGHT - 4));
+    m_stepper->setGeometry(right - step.width(), PAD, step.width(), step.height());
+    const int priceLeft = right - step.width() - 4 - PRICE_WIDTH;
+    m_price->setGeometry(priceLeft, PAD, PRICE_WIDTH, step.height());
+    m_name->setGeometry(2 * PAD, PAD, std::max(0, priceLeft - 3 * PAD), step.height());
+    m_package->setGeometry(2 * PAD + 8, PAD + step.height(), std::max(0, right - 3 * PAD - 8),
+                           std::max(0, height() - 2 * PAD - step.height()));
 }
 
 void BillItemSmallRender::paintEvent(QPaintEvent *)
@@ -223,5 +225,5 @@ void BillItemSmallRender::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     QWidget::mouseReleaseEvent(event);
     if (tapped && m_item)
-        Q_EMIT detailRequested();
+        ViewControl::i()->showProductDetail(this);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "component/MobileNumericStepper.h"
 #include "model/ProductBillItemModel.h"
-#include "render/PlaceholderStepper.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -42,20 +42,12 @@ public:
     TextField *nameLabel() const { return m_name; }
     TextField *priceLabel() const { return m_price; }
     TextField *packageLabel() const { return m_package; }
-    PlaceholderStepper *stepper() const { return m_stepper; }
+    MobileNumericStepper *stepper() const { return m_stepper; }
 
     QSize sizeHint() const override;
 
-    /// Asks a question over a screen and calls onOK when the waiter accepts.
-    using Confirmer = std::function<void(const QString &message, QWidget *owner,
-                                         const std::function<void()> &onOK)>;
-    /// The confirmation the rows use; returns the previous one. Without one nothing is deleted.
-    static Confirmer setConfirmer(Confirmer confirmer);
-
 Q_SIGNALS:
     void billItemChanged();
-    /// A tap on the row (not on its stepper) asks for the dish's detail page.
-    void detailRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -69,13 +61,11 @@ private:
     void placeChildren();
     void confirmDelete(ProductBillItemModel *item);
 
-    static inline Confirmer s_confirmer;
-
     QPointer<ProductBillItemModel> m_item;
     QMetaObject::Connection m_watch;
     TextField *m_name;
     TextField *m_price;
     TextField *m_package;
-    PlaceholderStepper *m_stepper;
+    MobileNumericStepper *m_stepper;
     bool m_pressed = false;
 };
