@@ -125,12 +125,12 @@ std::optional<QList<ProductBillItemModel *>> OrderLines::build(const QList<ItemS
 
         auto *line = new ProductBillItemModel(parent);
         line->setProduct(product, 0);
-        line->quantity = item.quantity;
-        line->send_status = item.hold ? ProductBillItemModel::TRANSFER_WAIT
-                                      : ProductBillItemModel::TRANSFER_INSTANT;
-        line->taste_demand = joined(item.tastes);
-        line->method = joined(item.methods);
-        line->note = item.note.isEmpty() ? QString() : item.note;
+        line->setQuantity(item.quantity);
+        line->setSendStatus(item.hold ? ProductBillItemModel::TRANSFER_WAIT
+                                      : ProductBillItemModel::TRANSFER_INSTANT);
+        line->setTasteDemand(joined(item.tastes));
+        line->setMethod(joined(item.methods));
+        line->setNote(item.note.isEmpty() ? QString() : item.note);
         line->resetBillItemPrice();
         line->setMethodsDesc();
         line->updateChild();
