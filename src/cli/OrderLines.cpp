@@ -148,9 +148,9 @@ std::optional<QList<ProductBillItemModel *>> OrderLines::build(const QList<ItemS
         auto *line = new ProductBillItemModel(parent);
         lines.append(line);
         line->setProduct(product, 0);
-        line->send_status = item.hold ? ProductBillItemModel::TRANSFER_WAIT
-                                      : ProductBillItemModel::TRANSFER_INSTANT;
-        line->note = item.note.isEmpty() ? QString() : item.note;
+        line->setSendStatus(item.hold ? ProductBillItemModel::TRANSFER_WAIT
+                                      : ProductBillItemModel::TRANSFER_INSTANT);
+        line->setNote(item.note.isEmpty() ? QString() : item.note);
         // The picker writes the choice, the quantity typed into its field and the price.
         TasteChoice choice;
         choice.setBillItem(line);

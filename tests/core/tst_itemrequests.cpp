@@ -176,10 +176,11 @@ private Q_SLOTS:
         QSignalSpy failed(service(), &ServiceControl::failed);
         Outcome outcome;
         service()->splitBillItems(u"R1"_qs, ids, quantities, outcome.done(), outcome.fail());
-        QVERIFY(noRequestInFlight());
-        // Reported after the call returns, like any other failure.
+        // Reported after the call returns, like any other failure, and pending until then.
+        QCOMPARE(service()->requestsInFlight(), 1);
         QVERIFY(outcome.failures.isEmpty());
         QTRY_COMPARE(outcome.failures.size(), 1);
+        QVERIFY(noRequestInFlight());
         QCOMPARE(fixture.toasts.messages, outcome.failures);
         QCOMPARE(failed.size(), 1);
         QCOMPARE(outcome.results, 0);

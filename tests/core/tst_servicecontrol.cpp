@@ -3,7 +3,6 @@
 #include "TestSupport.h"
 #include "amf/AmfWriter.h"
 #include "app/AppConfig.h"
-#include "service/ServiceConnection.h"
 #include "service/ServiceControl.h"
 #include "util/LabelUtil.h"
 
@@ -37,7 +36,7 @@ void sendRecorded(Outcome &outcome, const QString &type = QStringLiteral("Probe"
 
 bool noRequestInFlight()
 {
-    return ServiceControl::i()->findChildren<ServiceConnection *>().isEmpty();
+    return ServiceControl::i()->requestsInFlight() == 0;
 }
 } // namespace
 

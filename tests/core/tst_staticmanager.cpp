@@ -203,8 +203,8 @@ private Q_SLOTS:
         catalogue.install();
         ProductBillItemModel item;
         item.product_id = 1;
-        item.method = method;
-        item.taste_demand = taste;
+        item.setMethod(method);
+        item.setTasteDemand(taste);
         QCOMPARE(StaticManager::getResModifierPrice(&item), expected);
     }
 

@@ -85,8 +85,7 @@ void ServiceControl::getClockProductsInfo(qint32 shiftId, const QString &registe
         const bool manualTurns = isTrue(reply, QStringLiteral("ManualTurns"));
         const bool isTechnicians = isTrue(reply, QStringLiteral("IsTechnicians"));
         Q_EMIT completed();
-        if (onResult)
-            onResult(std::move(waiters), manualTurns, isTechnicians);
+        deliver(onResult, std::move(waiters), manualTurns, isTechnicians);
     };
     send(QStringLiteral("GetClockProductsInfo"), fill, handler, onFailure);
 }
@@ -103,8 +102,7 @@ void ServiceControl::getTechProductsInfo(const QString &registerId,
         auto waiters = ReplyRecords::objects(reply, QStringLiteral("Waiter"));
         auto products = ReplyRecords::objects(reply, QStringLiteral("Product"));
         Q_EMIT completed();
-        if (onResult)
-            onResult(std::move(waiters), std::move(products));
+        deliver(onResult, std::move(waiters), std::move(products));
     };
     send(QStringLiteral("GetTechProductsInfo"), fill, handler, onFailure);
 }

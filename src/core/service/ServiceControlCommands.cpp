@@ -13,16 +13,21 @@ void ServiceControl::sendCommand(const QString &type, const Fill &fill, const QS
         if (!toast.isEmpty())
             Dialog::alert(toast);
         Q_EMIT completed();
-        if (onDone)
-            onDone();
+        deliver(onDone);
     };
     send(type, fill, handler, onFailure);
 }
 
 void ServiceControl::reportLater(const QString &text, const Failure &onFailure)
 {
+    const Ticket ticket = startRequest();
     QMetaObject::invokeMethod(
-        this, [this, text, onFailure] { reportFailure(text, onFailure); }, Qt::QueuedConnection);
+        this,
+        [this, ticket, text, onFailure] {
+            handle(ticket, [&] { reportFailure(text, onFailure); });
+            endRequest(RequestEnd::Handled);
+        },
+        Qt::QueuedConnection);
 }
 
 void ServiceControl::addWaiter(PosRequest &request)

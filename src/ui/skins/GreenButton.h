@@ -1,0 +1,12 @@
+#pragma once
+
+#include "skins/SkinButton.h"
+
+/// The green button skin, for accepting actions.
+class GreenButton : public SkinButton
+{
+    Q_OBJECT
+public:
+    explicit GreenButton(const QString &text = QString(), QWidget *parent = nullptr);
+    QColor fill(SkinState state) const override;
+};
