@@ -14,6 +14,7 @@
 #include "component/MobileCheckBox.h"
 #include "component/MobileTextInput.h"
 #include "manager/StaticManager.h"
+#include "render/ProductImageRender.h"
 #include "service/ProductPhotoSync.h"
 #include "service/ServiceControl.h"
 #include "util/SysUtil.h"
@@ -36,15 +37,10 @@ LoginView::LoginView()
 
 LoginView::~LoginView() = default;
 
-int LoginView::imageWidthFor(double applicationWidth)
-{
-    return int((applicationWidth - 125 - 100 - 20) / 3);
-}
-
 void LoginView::init()
 {
     ViewControl::i()->navigator = navigator();
-    productImageWidth = imageWidthFor(AppConfig::i()->width);
+    ProductImageRender::imageWidth = ProductImageRender::imageWidthFor(AppConfig::i()->width);
     m_autoUpdateImages = SysUtil::getCookieBool(LConsts::C_AUTO_UPDATE_PRODUCT_IMAGE, true);
 }
 
