@@ -3,6 +3,7 @@
 #include "PopUpManager.h"
 #include "ViewControl.h"
 #include "app/AppConfig.h"
+#include "util/UiFonts.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -31,7 +32,8 @@ ProgressText::ProgressText(QWidget *window) : QWidget(window)
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("progressLabel"));
     m_label->setAlignment(Qt::AlignCenter);
-    m_label->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 20px; }"));
+    m_label->setFont(UiFonts::font(20));
+    m_label->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_label, 0, Qt::AlignCenter);
     m_autoHide.setSingleShot(true);
