@@ -37,6 +37,8 @@ ProgressText::ProgressText(QWidget *window) : QWidget(window)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_label, 0, Qt::AlignCenter);
     m_autoHide.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the indicator must stay its full 4000 ms.
+    m_autoHide.setTimerType(Qt::PreciseTimer);
     m_autoHide.setInterval(AUTO_HIDE_MS);
     connect(&m_autoHide, &QTimer::timeout, this, &ProgressText::hide);
     QWidget::hide();
