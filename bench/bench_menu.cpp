@@ -163,7 +163,7 @@ void BM_VisibilityPassQuiet(benchmark::State &state)
     state.counters["goal_ms"] = 0.05;
     state.counters["visits"] = RenderLocator::getInstance()->lastPassVisits();
 }
-BENCHMARK(BM_VisibilityPassQuiet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VisibilityPassQuiet)->Unit(benchmark::kMicrosecond);
 
 /// One screen height further down per iteration (back to the top at the end): the tiles that
 /// left give their renderers to those that came in, which draw their dishes.
@@ -221,6 +221,9 @@ void BM_FramePictureTiles(benchmark::State &state)
         tiles += tile->isVisible() && onScreen.intersects(m.area->geometry()) ? 1 : 0;
     }
     m.window.repaint();
+    // ORVANTA_BENCH_SHOT=<file.png> keeps a picture of the frame measured.
+    if (const QString shot = qEnvironmentVariable("ORVANTA_BENCH_SHOT"); !shot.isEmpty())
+        m.window.grab().save(shot);
     for (auto _ : state)
         m.window.repaint();
     state.counters["goal_ms"] = 4;
