@@ -14,9 +14,13 @@
 #include "render/BillItemSmallRender.h"
 #include "util/TextField.h"
 #include "view/MobileAlert.h"
+#include "view/Navigator.h"
+#include "view/ViewControl.h"
+#include "view/ZembraView.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -64,6 +68,7 @@ private Q_SLOTS:
     void statusLabelSwitches();
     void pressSelectsBeforeTheControl();
     void wideRowQuantityAndDelete();
+    void compactRowTapOpensTheDetail();
     void compactRowAsksBeforeDeleting_data();
     void compactRowAsksBeforeDeleting();
 };
@@ -257,6 +262,35 @@ void TestRenderBillItem::wideRowQuantityAndDelete()
     QVERIFY(!row.stepper()->isEnabled());
     QVERIFY(!row.deleteButton()->isVisibleTo(&row));
     QCOMPARE(row.actionButton()->label(), QStringLiteral("退菜"));
+}
+
+void TestRenderBillItem::compactRowTapOpensTheDetail()
+{
+    MenuFixture menu;
+    QObject owner;
+    Navigator navigator;
+    ViewControl::i()->navigator = &navigator;
+    int opened = 0;
+    QObject *openedWith = nullptr;
+    ViewControl::i()->setProductDetailFactory([&] {
+        auto *page = new ZembraView;
+        QTimer::singleShot(0, page, [&, page] {
+            ++opened;
+            openedWith = page->data;
+        });
+        return page;
+    });
+    BillItemSmallRender row;
+    row.setBillItem(lineOf(10, &owner));
+    row.show();
+    tap(row.stepper(), "add");
+    QTest::qWait(10);
+    QCOMPARE(opened, 0);
+    tap(&row, "txtPrice");
+    QTRY_COMPARE(opened, 1);
+    QCOMPARE(openedWith, &row);
+    ViewControl::i()->setProductDetailFactory({});
+    ViewControl::i()->navigator = nullptr;
 }
 
 void TestRenderBillItem::compactRowAsksBeforeDeleting_data()
