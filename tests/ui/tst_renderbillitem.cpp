@@ -234,13 +234,15 @@ void TestRenderBillItem::pressSelectsBeforeTheControl()
     QCOMPARE(changed.size(), 1);
     QCOMPARE(completed.size(), 1);
     QVERIFY(selectedWhenCompleted);
-    // The owner unselects the other rows; pressing this one again announces nothing new.
+    // Every press announces once, wherever it lands; the owner then unselects the other rows.
     tap(&row, "txtName");
-    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.size(), 2);
     row.setSelected(false);
     tap(row.stepper(), "add");
-    QCOMPARE(changed.size(), 2);
+    QCOMPARE(changed.size(), 3);
     QVERIFY(row.selected());
+    QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(changed.size(), 4);
 }
 
 void TestRenderBillItem::wideRowQuantityAndDelete()

@@ -160,16 +160,16 @@ void BillItemBigRender::showStatus()
 
 void BillItemBigRender::pressed()
 {
-    if (m_selected)
-        return;
     setSelected(true);
     Q_EMIT changed();
 }
 
 bool BillItemBigRender::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress)
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_filteredPress = static_cast<QMouseEvent *>(event)->timestamp();
         pressed();
+    }
     if (watched == m_status && event->type() == QEvent::MouseButtonRelease && m_showEdit) {
         const auto *release = static_cast<QMouseEvent *>(event);
         if (m_status->rect().contains(release->position().toPoint()))
@@ -180,7 +180,9 @@ bool BillItemBigRender::eventFilter(QObject *watched, QEvent *event)
 
 void BillItemBigRender::mousePressEvent(QMouseEvent *event)
 {
-    pressed();
+    // A press a child ignored comes here too; the filter has already counted it then.
+    if (event->timestamp() != m_filteredPress)
+        pressed();
     QWidget::mousePressEvent(event);
 }
 
