@@ -145,6 +145,18 @@ struct MenuWindow
     QWidget *canvas = nullptr;
 };
 
+/// Counts the paint events of picture tiles.
+struct PaintCounter : QObject
+{
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<ProductImageRender *>(watched))
+            ++tiles;
+        return false;
+    }
+    qint64 tiles = 0;
+};
+
 MenuWindow &menu()
 {
     ensureLoaded();
@@ -224,10 +236,15 @@ void BM_FramePictureTiles(benchmark::State &state)
     // ORVANTA_BENCH_SHOT=<file.png> keeps a picture of the frame measured.
     if (const QString shot = qEnvironmentVariable("ORVANTA_BENCH_SHOT"); !shot.isEmpty())
         m.window.grab().save(shot);
+    PaintCounter painted;
+    qApp->installEventFilter(&painted);
     for (auto _ : state)
         m.window.repaint();
+    qApp->removeEventFilter(&painted);
     state.counters["goal_ms"] = 4;
     state.counters["tiles"] = tiles;
+    // Widgets painted per frame, to show the frame is painted whole.
+    state.counters["tile_paints"] = double(painted.tiles) / double(state.iterations());
 }
 BENCHMARK(BM_FramePictureTiles)->Unit(benchmark::kMillisecond);
 
