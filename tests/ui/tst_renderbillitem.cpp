@@ -134,8 +134,8 @@ void TestRenderBillItem::compactRowTexts()
     QCOMPARE(row.priceLabel()->text(), QStringLiteral("￥20.00"));
     QVERIFY(!row.packageLabel()->isVisibleTo(&row));
     // Writing the product changes nothing.
-    row.setProduct(MenuFixture::product(11));
-    QCOMPARE(row.product(), MenuFixture::product(10));
+    row.setProperty("product", QVariant::fromValue(MenuFixture::product(11)));
+    QCOMPARE(row.property("product").value<ProductModel *>(), MenuFixture::product(10));
 }
 
 void TestRenderBillItem::packageText_data()

@@ -266,6 +266,11 @@ void TestRenderProduct::tapOpensTheDetail()
     QTest::mouseClick(render.get(), Qt::LeftButton, {}, QPoint(30, 20));
     QTRY_COMPARE(opened.size(), 1);
     QCOMPARE(opened.first(), render.get());
+    // The page reads the dish from it and, closing, hands another one back.
+    ProductModel *other = d.product(4, QStringLiteral("米饭"), 2, QStringLiteral("碗"));
+    QCOMPARE(opened.first()->property("product").value<ProductModel *>()->id, 3);
+    opened.first()->setProperty("product", QVariant::fromValue(other));
+    QCOMPARE(render->nameText(), QStringLiteral("米饭"));
     ViewControl::i()->setProductDetailFactory({});
     ViewControl::i()->navigator = nullptr;
 }
