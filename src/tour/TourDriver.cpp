@@ -39,6 +39,8 @@ bool TourDriver::fail(const QString &why)
 
 bool TourDriver::tap(const QString &name)
 {
+    // A finger on the screen while a toast fades in does nothing; wait as a waiter would.
+    waitFor([] { return Toast::getInstance()->phase() != Toast::FadingIn; }, 2000);
     QWidget *widget = find(name);
     if (!widget)
         return fail(QStringLiteral("no %1 to tap on %2").arg(name, topPage()));

@@ -394,13 +394,14 @@ private:
             },
             onFailure);
     }
-    /// A request whose success carries no result: the toast (when not empty), completed(),
-    /// then onDone (ServiceControlCommands.cpp).
-    void sendCommand(const QString &type, const Fill &fill, const QString &toast,
+    /// A request whose success carries no result: the toast (the key translated when shown;
+    /// none when empty), completed(), then onDone (ServiceControlCommands.cpp).
+    void sendCommand(const QString &type, const Fill &fill, const QString &toastKey,
                      const Callback &onDone, const Failure &onFailure = {});
-    /// Reports a failure found before anything was sent, once control is back in the event
-    /// loop, so that the operation still returns before any callback runs.
-    void reportLater(const QString &text, const Failure &onFailure);
+    /// Reports a failure found before anything was sent (the key translated when shown), once
+    /// control is back in the event loop, so that the operation still returns before any
+    /// callback runs.
+    void reportLater(const QString &key, const Failure &onFailure);
     /// Adds Waiter, the logged-in waiter's code, read when the request is built.
     static void addWaiter(PosRequest &request);
     void sendCompanyList(const QString &type, const CompaniesResult &onResult,

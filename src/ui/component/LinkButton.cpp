@@ -154,6 +154,13 @@ void LinkButton::measure()
                             qMax(text.height(), picture.height()) + vMargins);
     }
     updateGeometry();
+    // A size given by the owner (or a layout) wins over the measured one from then on.
+    if (m_followsMeasure && m_ownSize.isValid() && size() != m_ownSize)
+        m_followsMeasure = false;
+    if (m_followsMeasure) {
+        resize(sizeHint());
+        m_ownSize = sizeHint();
+    }
 }
 
 QSize LinkButton::sizeHint() const
