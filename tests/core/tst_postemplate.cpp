@@ -92,16 +92,73 @@ private Q_SLOTS:
         QCOMPARE(PosTemplate::processPosTemplate(line, variables), tokens);
     }
 
-    void substitutionFollowsTheCallersOrder()
+    void valuesAreNeverScannedAgain_data()
     {
-        const QString a = QStringLiteral("a");
-        const QString b = QStringLiteral("b");
-        const PosVariables aFirst{{a, QStringLiteral("{b}")}, {b, QStringLiteral("B")}};
-        const PosVariables bFirst{{b, QStringLiteral("B")}, {a, QStringLiteral("{b}")}};
-        QCOMPARE(PosTemplate::processPosTemplate(QStringLiteral("{a}"), aFirst),
-                 QStringList({"B", NL}));
-        QCOMPARE(PosTemplate::processPosTemplate(QStringLiteral("{a}"), bFirst),
-                 QStringList({"{b}", NL}));
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<PosVariables>("variables");
+        QTest::addColumn<QString>("printed");
+
+        const auto v = [](const char *name, const char *value) {
+            return PosVariables::Field{QString::fromUtf8(name), QString::fromUtf8(value)};
+        };
+        QTest::newRow("value holds a later variable's placeholder")
+            << "{a}|{b}" << PosVariables{v("a", "{b}"), v("b", "B")} << "{b}|B";
+        QTest::newRow("value holds an earlier variable's placeholder")
+            << "{a}|{b}" << PosVariables{v("b", "B"), v("a", "{b}[r4]")} << "{b}[r4]|B";
+        QTest::newRow("value holds its own placeholder")
+            << "{a}{a}" << PosVariables{v("a", "{a}")} << "{a}{a}";
+        QTest::newRow("values that would double at every step")
+            << "{a}"
+            << PosVariables{v("a", "{b}{b}"), v("b", "{c}{c}"), v("c", "{d}{d}"), v("d", "x")}
+            << "{b}{b}";
+        QTest::newRow("first of two fields of a name")
+            << "{a}" << PosVariables{v("a", "1"), v("a", "2")} << "1";
+        QTest::newRow("name holding a closing brace")
+            << "{x}y}{x}" << PosVariables{v("x}y", "1"), v("x", "2")} << "12";
+        QTest::newRow("braces around a placeholder")
+            << "{{a}}" << PosVariables{v("a", "1")} << "{1}";
+    }
+
+    void valuesAreNeverScannedAgain()
+    {
+        QFETCH(QString, line);
+        QFETCH(PosVariables, variables);
+        QFETCH(QString, printed);
+        QCOMPARE(PosTemplate::processPosTemplate(line, variables), QStringList({printed, NL}));
+    }
+
+    void expansionIsCutAtTheBound()
+    {
+        const auto textLength = [](const QStringList &job) {
+            qsizetype length = 0;
+            for (const QString &token : job)
+                length += token == NL ? 0 : token.size();
+            return length;
+        };
+        // 4 KB of placeholders, each standing for a value of 4 KB: 16 MB if nothing stopped it.
+        const PosVariables bill{{QStringLiteral("v"), QString(4096, u'x')}};
+        const QString line = QStringLiteral("{v}").repeated(1365);
+        const auto cut = PosTemplate::processPosTemplate(line + QStringLiteral("\nnext"), bill);
+        QVERIFY(cut.has_value());
+        QCOMPARE(textLength(*cut), PosTemplate::MAX_JOB_LENGTH);
+        QCOMPARE(cut->last(), NL); // the cut line is still ended, and nothing follows it
+        QCOMPARE(cut->count(NL), 1);
+
+        // Repetition is bounded by lines as well as by characters.
+        const PosVariablesList many = QList<PosVariables>(PosTemplate::MAX_JOB_LINES * 2);
+        const auto lines = PosTemplate::processPosTemplate(
+            QStringLiteral("<ItemsLoop>\n\n-\n</ItemsLoop>\nend"), bill, many);
+        QCOMPARE(lines->count(NL), PosTemplate::MAX_JOB_LINES);
+        QVERIFY(!lines->contains(QStringLiteral("-")));
+
+        // A template within the bounds that does not grow is never cut.
+        const QString longest(PosTemplate::MAX_TEMPLATE_LENGTH, u'x');
+        QCOMPARE(textLength(*PosTemplate::processPosTemplate(longest, bill)),
+                 PosTemplate::MAX_TEMPLATE_LENGTH);
+
+        QCOMPARE(
+            PosTemplate::replacePosTemplate(line, QStringLiteral("v"), QString(4096, u'x')).size(),
+            PosTemplate::MAX_JOB_LENGTH);
     }
 
     void variablesFromAMap()

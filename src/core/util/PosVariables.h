@@ -7,11 +7,9 @@
 #include <utility>
 
 /// The variables of one print object (a bill, or one element of a repeated block): pairs of
-/// name and text value, kept in the order they were given. That order is the order in which a
-/// template line is substituted, which matters only when a value itself holds a placeholder of
-/// another variable; keeping the caller's order makes that deterministic and under the
-/// caller's control. A QVariantMap converts implicitly (its fields then come in key order).
-/// A null value counts as the empty text.
+/// name and text value, kept in the order they were given. When a name occurs twice, the first
+/// of its fields is the one a template prints. A QVariantMap converts implicitly (its fields
+/// then come in key order). A null value counts as the empty text.
 class PosVariables final
 {
 public:
