@@ -243,7 +243,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QByteArray>("zone");
-        for (const char *zone : {"Asia/Shanghai", "Europe/Berlin", "America/Sao_Paulo"}) {
+        for (const char *zone : {"Asia/Shanghai", "Europe/Berlin", "America/Havana"}) {
             QTest::addRow("synthetic outlet, %s", zone) << "synthetic" << QByteArray(zone);
             QTest::addRow("demo restaurant, %s", zone) << "demo" << QByteArray(zone);
         }
