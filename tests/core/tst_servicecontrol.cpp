@@ -33,11 +33,6 @@ void sendRecorded(Outcome &outcome, const QString &type = QStringLiteral("Probe"
         [&outcome](const PosReply &reply) { outcome.replies.append(reply); },
         [&outcome](const QString &text) { outcome.failures.append(text); });
 }
-
-bool noRequestInFlight()
-{
-    return ServiceControl::i()->requestsInFlight() == 0;
-}
 } // namespace
 
 class TestServiceControl : public QObject

@@ -86,7 +86,7 @@ public:
     };
     Q_ENUM(RequestEnd)
 
-    /// While a RequestOwner lives, every request operation started on this thread belongs to
+    /// While a RequestOwner lives, every request operation started belongs to
     /// its owner: if the owner is destroyed before the request ends, the operation's result and
     /// failure callbacks are skipped, while the toast, completed()/failed() and the changes to
     /// the session state happen as they would otherwise. Guards nest (the innermost counts); a
