@@ -254,17 +254,25 @@ private Q_SLOTS:
     void reportsConnectionFailures_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("refused") << "refused";
-        QTest::newRow("connect time limit") << "timeout";
-        QTest::newRow("reply past the size bound") << "bound";
+        QTest::addColumn<QString>("toast");
+        const QString cannotReach = QStringLiteral("Cannot reach the server!");
+        QTest::newRow("refused") << "refused" << cannotReach;
+        QTest::newRow("connect time limit") << "timeout" << cannotReach;
+        // The server was reached: saying it was not would send the waiter looking for a cable.
+        QTest::newRow("reply past the size bound") << "bound"
+                                                   << "The server's reply is too large!";
     }
 
     void reportsConnectionFailures()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, toast);
         // The toast text goes through the table "ServiceControl".
         LabelUtil::tables()[QStringLiteral("ServiceControl")][CANNOT_CONNECT] =
             QStringLiteral("Cannot reach the server!");
+        LabelUtil::tables()[QStringLiteral("ServiceControl")]
+                           [QStringLiteral("服务器返回的数据过大!")] =
+                               QStringLiteral("The server's reply is too large!");
         ToastRecorder toasts;
         QSignalSpy failed(ServiceControl::i(), &ServiceControl::failed);
         ScriptedPeer peer;
@@ -296,10 +304,9 @@ private Q_SLOTS:
         QCOMPARE(outcome.failures.size(), 1);
         QVERIFY(!outcome.failures.first().isEmpty());
         QVERIFY(outcome.replies.isEmpty());
-        QCOMPARE(toasts.messages, QStringList{QStringLiteral("Cannot reach the server!")});
+        QCOMPARE(toasts.messages, QStringList{toast});
         QCOMPARE(failed.size(), 1);
-        QCOMPARE(failed.first().first().value<ServiceEvent>().data,
-                 QStringLiteral("Cannot reach the server!"));
+        QCOMPARE(failed.first().first().value<ServiceEvent>().data, toast);
     }
 
     void serverClosingWithoutReplyReportsNothing_data()
