@@ -2,20 +2,16 @@
 
 #include "CliContext.h"
 #include "app/AppConfig.h"
-#include "service/ServiceConnection.h"
 #include "service/ServiceControl.h"
 
 #include <QEventLoop>
-#include <QList>
-#include <QPointer>
 
 namespace Cli {
 
 int RequestRunner::run(Context &context, const Start &start)
 {
     ServiceControl *service = ServiceControl::i();
-    const QList<ServiceConnection *> earlier =
-        service->findChildren<ServiceConnection *>(Qt::FindDirectChildrenOnly);
+    const int earlier = service->requestsInFlight();
 
     bool done = false;
     bool refused = false;
@@ -26,32 +22,26 @@ int RequestRunner::run(Context &context, const Start &start)
     QEventLoop loop;
     // A failure reply is announced, not passed to every request's callbacks (the catalogue
     // load and the reversal take none).
-    const QMetaObject::Connection announcement =
-        QObject::connect(service, &ServiceControl::failed, &loop, [&refused] { refused = true; });
-
-    start([&done] { done = true; });
-
-    // The request's connection is the server client's child made by start(); every outcome
-    // ends with it deleting itself, so its destruction ends the wait, whatever happened
-    // (including a server that closes without a word, which the client lets pass silently).
-    QPointer<ServiceConnection> connection;
-    for (ServiceConnection *child :
-         service->findChildren<ServiceConnection *>(Qt::FindDirectChildrenOnly)) {
-        if (!earlier.contains(child))
-            connection = child;
-    }
-    if (connection) {
-        QObject::connect(connection, &ServiceConnection::failed, &loop,
-                         [&](const QString &description) {
+    QObject::connect(service, &ServiceControl::failed, &loop, [&refused] { refused = true; });
+    QObject::connect(service, &ServiceControl::requestEnded, &loop,
+                     [&](ServiceControl::RequestEnd end, const QString &description) {
+                         if (end == ServiceControl::RequestEnd::ConnectionFailed) {
                              connectionFailed = true;
                              connectionError = description;
-                         });
-        QObject::connect(connection, &ServiceConnection::ended, &loop,
-                         [&closedWithoutReply] { closedWithoutReply = true; });
-        QObject::connect(connection, &QObject::destroyed, &loop, &QEventLoop::quit);
+                         } else if (end == ServiceControl::RequestEnd::ClosedWithoutReply) {
+                             closedWithoutReply = true;
+                         }
+                     });
+    // Every outcome, a server that closes without a word included, ends the request's count.
+    QObject::connect(service, &ServiceControl::requestsInFlightChanged, &loop,
+                     [&loop, earlier](int count) {
+                         if (count <= earlier)
+                             loop.quit();
+                     });
+
+    start([&done] { done = true; });
+    if (service->requestsInFlight() > earlier)
         loop.exec();
-    }
-    QObject::disconnect(announcement);
 
     if (done)
         return ExitCode::Success;

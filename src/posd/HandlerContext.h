@@ -29,4 +29,7 @@ struct HandlerContext
     const RequestView &request;
     const PosdConfig &config;
     std::optional<WaiterInfo> waiter;
+    /// For a login: whether the password matched the stored hash, when that was checked before
+    /// the handler ran.
+    std::optional<bool> passwordMatches = {};
 };

@@ -51,6 +51,12 @@ bool PasswordHash::verify(const QString &password, const QString &stored)
     return constantTimeEquals(derive(password, salt, iterations), expected);
 }
 
+const QString &PasswordHash::decoy()
+{
+    static const QString hash = make(QString::fromLatin1(randomBytes(16).toHex()));
+    return hash;
+}
+
 bool PasswordHash::constantTimeEquals(const QByteArray &a, const QByteArray &b)
 {
     if (a.size() != b.size())

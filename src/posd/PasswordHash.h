@@ -15,6 +15,10 @@ public:
     /// True when the password matches the stored hash; the comparison takes the same time
     /// wherever the first difference lies. A malformed stored text never matches.
     static bool verify(const QString &password, const QString &stored);
+    /// A valid hash of no waiter's password: checking a password for an unknown waiter number
+    /// against it costs as much time as a wrong password, so the answer time does not tell
+    /// which numbers exist.
+    static const QString &decoy();
     /// Compares two byte arrays in time that depends only on their lengths.
     static bool constantTimeEquals(const QByteArray &a, const QByteArray &b);
 

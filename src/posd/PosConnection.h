@@ -2,35 +2,61 @@
 
 #include "RequestFrame.h"
 
+#include <QHostAddress>
 #include <QObject>
 #include <QTimer>
 #include <functional>
 
 class QTcpSocket;
+class RequestBudget;
 struct RequestOutcome;
 
 /// One client connection: reads one zero-terminated request, answers it with one
-/// zero-terminated reply and closes. A connection that stays silent for the idle time, or whose
-/// reply is not taken within it, is dropped. Deletes itself when the socket is gone.
+/// zero-terminated reply and closes. A connection that sends nothing soon after opening, whose
+/// request is not whole in time after its first byte, or whose reply is not taken in time, is
+/// dropped; so is one whose request does not fit what all unfinished requests may hold
+/// together. Deletes itself when the socket is gone.
 class PosConnection final : public QObject
 {
     Q_OBJECT
 public:
-    using Handler = std::function<RequestOutcome(const QByteArray &document)>;
+    /// Hands the reply back; may be called later (the connection may be gone by then, which
+    /// the callback survives).
+    using Reply = std::function<void(const RequestOutcome &outcome)>;
+    using Handler =
+        std::function<void(const QByteArray &document, const QHostAddress &peer, Reply reply)>;
+
+    struct Limits
+    {
+        qsizetype maxRequestBytes = 0;
+        int openTimeoutMs = 0; ///< until the first byte
+        int requestDeadlineMs = 0; ///< from the first byte to the whole request
+        int replyTimeoutMs = 0; ///< for the client to take the reply
+    };
 
     /// Takes ownership of the socket. A null handler means the server is full: the connection
-    /// answers "busy" at once without reading.
-    PosConnection(QTcpSocket *socket, Handler handler, qsizetype maxRequestBytes, int idleTimeoutMs,
+    /// answers "busy" at once without reading. The budget outlives the connection.
+    PosConnection(QTcpSocket *socket, Handler handler, const Limits &limits, RequestBudget *budget,
                   QObject *parent = nullptr);
     ~PosConnection() override;
 
+    QHostAddress peer() const { return m_peer; }
+
 private:
     void readRequest();
+    void refuse(const char *code, const QString &message);
     void answer(const RequestOutcome &outcome, qint64 milliseconds);
+    void release();
 
     QTcpSocket *m_socket;
     Handler m_handler;
+    Limits m_limits;
+    RequestBudget *m_budget;
+    QHostAddress m_peer;
     RequestFrame m_frame;
-    QTimer m_idle;
+    QTimer m_timer;
+    qsizetype m_held = 0;
+    bool m_started = false;
+    bool m_handed = false;
     bool m_answered = false;
 };

@@ -9,15 +9,15 @@ PosDatabase::~PosDatabase()
     close();
 }
 
-bool PosDatabase::open(const QString &fileName)
+bool PosDatabase::open(const QString &fileName, bool create)
 {
     close();
     m_error.clear();
     const QByteArray name = fileName.toUtf8();
     sqlite3 *db = nullptr;
-    const int rc =
-        sqlite3_open_v2(name.constData(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(
+        name.constData(), &db,
+        SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         setError(QStringLiteral("cannot open %1: %2")
                      .arg(fileName, QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory")));

@@ -16,10 +16,11 @@ public:
     ~PosDatabase();
     Q_DISABLE_COPY_MOVE(PosDatabase)
 
-    /// Opens (creating when needed) the database file and sets the connection up: WAL journal,
-    /// full sync, foreign keys, a busy timeout for writers in other processes. Returns false
-    /// with error() set when the file cannot be opened.
-    bool open(const QString &fileName);
+    /// Opens the database file (creating it when asked) and sets the connection up: WAL
+    /// journal, full sync, foreign keys, a busy timeout for writers in other processes.
+    /// Returns false with error() set when the file cannot be opened or, without create, does
+    /// not exist.
+    bool open(const QString &fileName, bool create = true);
     void close();
     bool isOpen() const { return m_db != nullptr; }
 

@@ -1,14 +1,16 @@
 #include "PosServer.h"
 
+#include "LoginGate.h"
 #include "PosConnection.h"
 #include "PosLog.h"
 #include "PosSchema.h"
 #include "RequestDispatcher.h"
+#include "RequestQueue.h"
 
 #include <QTcpSocket>
 
 PosServer::PosServer(PosdConfig config, QObject *parent)
-    : QObject(parent), m_config(std::move(config))
+    : QObject(parent), m_config(std::move(config)), m_budget(m_config.maxPendingBytes)
 {
     connect(&m_listener, &QTcpServer::newConnection, this, &PosServer::acceptConnections);
 }
@@ -16,8 +18,11 @@ PosServer::PosServer(PosdConfig config, QObject *parent)
 PosServer::~PosServer()
 {
     stop();
-    // Connections go before the store and dispatcher they answer from.
+    // Connections go before the store and dispatcher they answer from; the queue and the gate
+    // drop what waits (nobody is left to answer).
     qDeleteAll(findChildren<PosConnection *>(Qt::FindDirectChildrenOnly));
+    m_gate.reset();
+    m_queue.reset();
 }
 
 bool PosServer::start(QString *error)
@@ -27,22 +32,28 @@ bool PosServer::start(QString *error)
             *error = message;
         return false;
     };
-    if (!m_db.isOpen()) {
-        if (!m_db.open(m_config.databaseFile) || !PosSchema::ensure(m_db))
-            return fail(m_db.error());
-    }
-    if (!m_dispatcher)
-        m_dispatcher = std::make_unique<RequestDispatcher>(m_db, m_config);
-    if (!m_listener.listen(m_config.host, m_config.port)) {
+    // Listening comes first: a server that cannot listen leaves no database file behind.
+    if (!m_listener.isListening() && !m_listener.listen(m_config.host, m_config.port)) {
         return fail(QStringLiteral("cannot listen on %1:%2: %3")
                         .arg(m_config.host.toString())
                         .arg(m_config.port)
                         .arg(m_listener.errorString()));
     }
-    PosLog::info(QStringLiteral("listening on %1:%2, database %3")
-                     .arg(m_config.host.toString())
-                     .arg(port())
-                     .arg(m_config.databaseFile));
+    if (!m_db.isOpen()) {
+        if (!m_db.open(m_config.databaseFile) || !PosSchema::ensure(m_db)) {
+            m_listener.close();
+            return fail(m_db.error());
+        }
+    }
+    if (!m_dispatcher) {
+        m_dispatcher = std::make_unique<RequestDispatcher>(m_db, m_config);
+        LoginGate::Policy policy;
+        policy.freeFailures = m_config.loginFreeFailures;
+        policy.firstDelayMs = m_config.loginFirstDelayMs;
+        policy.maxDelayMs = m_config.loginMaxDelayMs;
+        m_gate = std::make_unique<LoginGate>(m_db, policy);
+        m_queue = std::make_unique<RequestQueue>(m_db, *m_dispatcher, *m_gate, m_config.maxBatch);
+    }
     return true;
 }
 
@@ -53,16 +64,28 @@ void PosServer::stop()
 
 void PosServer::acceptConnections()
 {
+    const PosConnection::Limits limits{m_config.maxRequestBytes, m_config.openTimeoutMs,
+                                       m_config.requestDeadlineMs, m_config.idleTimeoutMs};
     while (QTcpSocket *socket = m_listener.nextPendingConnection()) {
+        const QString peer = socket->peerAddress().toString();
         PosConnection::Handler handler;
-        const bool full = m_connections >= m_config.maxConnections;
+        const bool full = m_connections >= m_config.maxConnections
+            || m_peerConnections.value(peer) >= m_config.maxConnectionsPerPeer;
         if (!full) {
-            handler = [this](const QByteArray &document) { return m_dispatcher->handle(document); };
+            handler = [this](const QByteArray &document, const QHostAddress &address,
+                             const PosConnection::Reply &reply) {
+                m_queue->submit(document, address, reply);
+            };
             ++m_connections;
+            ++m_peerConnections[peer];
         }
-        auto *connection = new PosConnection(socket, handler, m_config.maxRequestBytes,
-                                             m_config.idleTimeoutMs, this);
-        if (!full)
-            connect(connection, &QObject::destroyed, this, [this] { --m_connections; });
+        auto *connection = new PosConnection(socket, handler, limits, &m_budget, this);
+        if (!full) {
+            connect(connection, &QObject::destroyed, this, [this, peer] {
+                --m_connections;
+                if (--m_peerConnections[peer] <= 0)
+                    m_peerConnections.remove(peer);
+            });
+        }
     }
 }

@@ -2,12 +2,16 @@
 
 #include "PosDatabase.h"
 #include "PosdConfig.h"
+#include "RequestBudget.h"
 
+#include <QHash>
 #include <QObject>
 #include <QTcpServer>
 #include <memory>
 
+class LoginGate;
 class RequestDispatcher;
+class RequestQueue;
 
 /// The POS server: a TCP listener on the event loop answering one request per connection from
 /// the store in the configured database file.
@@ -19,14 +23,17 @@ public:
     ~PosServer() override;
     Q_DISABLE_COPY_MOVE(PosServer)
 
-    /// Opens the database (creating the schema on first start) and starts listening. Returns
-    /// false with an error text when either fails.
+    /// Starts listening, then opens the database (creating the schema on first start).
+    /// Returns false with an error text when either fails; a server that cannot listen creates
+    /// no database file.
     bool start(QString *error);
     void stop();
 
     /// The port listened on (the chosen one when the configuration asked for 0).
     quint16 port() const { return m_listener.serverPort(); }
     int connectionCount() const { return m_connections; }
+    /// Bytes held by requests not yet answered.
+    qsizetype pendingBytes() const { return m_budget.held(); }
     PosDatabase &database() { return m_db; }
     const PosdConfig &config() const { return m_config; }
 
@@ -36,6 +43,10 @@ private:
     PosdConfig m_config;
     PosDatabase m_db;
     std::unique_ptr<RequestDispatcher> m_dispatcher;
+    std::unique_ptr<LoginGate> m_gate;
+    std::unique_ptr<RequestQueue> m_queue;
     QTcpServer m_listener;
+    RequestBudget m_budget;
+    QHash<QString, int> m_peerConnections;
     int m_connections = 0;
 };

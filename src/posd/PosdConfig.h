@@ -6,6 +6,8 @@
 /// Everything the server is configured with; the command line fills it, tests set it directly.
 struct PosdConfig
 {
+    /// Loopback unless asked otherwise: requests after the login name only a waiter number, so
+    /// every device that reaches the port can act as any waiter.
     QHostAddress host = QHostAddress::LocalHost;
     quint16 port = 9872; ///< 0 picks a free port (tests)
     QString databaseFile;
@@ -13,9 +15,22 @@ struct PosdConfig
     QString photoFolder;
 
     int maxConnections = 64;
-    int idleTimeoutMs = 30'000; ///< a connection silent this long is closed
-    qsizetype maxRequestBytes =
-        4 * 1024 * 1024; ///< a request without its zero byte by then is cut off
+    /// Connections one peer address may hold at once, so one device cannot take them all.
+    int maxConnectionsPerPeer = 16;
+    int openTimeoutMs = 5000; ///< a connection that sends nothing this long is closed
+    int requestDeadlineMs = 5000; ///< a request must be whole this long after its first byte
+    int idleTimeoutMs = 30'000; ///< a reply not taken this long is dropped
+    /// A request without its zero byte by then is cut off: twice an order of 5,500 lines.
+    qsizetype maxRequestBytes = 2 * 1024 * 1024;
+    /// What all unfinished requests may hold together.
+    qsizetype maxPendingBytes = 16 * 1024 * 1024;
+    /// Failed logins in a row (of one waiter number, or from one peer) answered at once; each
+    /// further one waits, from a second doubling up to the limit.
+    int loginFreeFailures = 5;
+    int loginFirstDelayMs = 1000;
+    int loginMaxDelayMs = 16'000;
+    /// Requests ready together share one transaction and one sync, at most this many.
+    int maxBatch = 64;
     int replayWindowSecs = 600; ///< a repeated order within this is answered, not booked
     int tokenLifetimeSecs = 12 * 3600; ///< login tokens are accepted this long
 };

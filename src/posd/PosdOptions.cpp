@@ -3,6 +3,30 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+namespace {
+/// A whole number from min to max; false for anything else.
+bool readCount(const QString &text, int min, int max, int *value)
+{
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok || number < min || number > max)
+        return false;
+    *value = number;
+    return true;
+}
+
+/// Seconds (fractions allowed) from 0.01 to an hour, as milliseconds.
+bool readSeconds(const QString &text, int *milliseconds)
+{
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok || !(seconds >= 0.01 && seconds <= 3600))
+        return false;
+    *milliseconds = int(seconds * 1000 + 0.5);
+    return true;
+}
+} // namespace
+
 PosdOptions PosdOptions::parse(const QStringList &arguments)
 {
     PosdOptions options;
@@ -12,8 +36,17 @@ PosdOptions PosdOptions::parse(const QStringList &arguments)
     const QCommandLineOption db(QStringLiteral("db"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption photos(QStringLiteral("photos"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption seed(QStringLiteral("seed"), QString(), QStringLiteral("NAME"));
+    const QCommandLineOption maxConnections(QStringLiteral("max-connections"), QString(),
+                                            QStringLiteral("N"));
+    const QCommandLineOption maxPerPeer(QStringLiteral("max-per-peer"), QString(),
+                                        QStringLiteral("N"));
+    const QCommandLineOption requestTimeout(QStringLiteral("request-timeout"), QString(),
+                                            QStringLiteral("SECONDS"));
+    const QCommandLineOption openTimeout(QStringLiteral("open-timeout"), QString(),
+                                         QStringLiteral("SECONDS"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
-    parser.addOptions({listen, db, photos, seed, help});
+    parser.addOptions(
+        {listen, db, photos, seed, maxConnections, maxPerPeer, requestTimeout, openTimeout, help});
     parser.addPositionalArgument(QStringLiteral("command"), QString());
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
@@ -26,11 +59,31 @@ PosdOptions PosdOptions::parse(const QStringList &arguments)
             QStringLiteral("--listen wants HOST:PORT, not %1").arg(parser.value(listen));
         return options;
     }
-    options.config.databaseFile =
-        parser.isSet(db) ? parser.value(db) : QStringLiteral("orvanta-posd.db");
-    options.config.photoFolder = parser.isSet(photos)
+    PosdConfig &config = options.config;
+    if (parser.isSet(maxConnections)
+        && !readCount(parser.value(maxConnections), 1, 100'000, &config.maxConnections)) {
+        options.error = QStringLiteral("--max-connections wants a number from 1 to 100000");
+        return options;
+    }
+    if (parser.isSet(maxPerPeer)
+        && !readCount(parser.value(maxPerPeer), 1, 100'000, &config.maxConnectionsPerPeer)) {
+        options.error = QStringLiteral("--max-per-peer wants a number from 1 to 100000");
+        return options;
+    }
+    if (parser.isSet(requestTimeout)
+        && !readSeconds(parser.value(requestTimeout), &config.requestDeadlineMs)) {
+        options.error = QStringLiteral("--request-timeout wants seconds from 0.01 to 3600");
+        return options;
+    }
+    if (parser.isSet(openTimeout)
+        && !readSeconds(parser.value(openTimeout), &config.openTimeoutMs)) {
+        options.error = QStringLiteral("--open-timeout wants seconds from 0.01 to 3600");
+        return options;
+    }
+    config.databaseFile = parser.isSet(db) ? parser.value(db) : QStringLiteral("orvanta-posd.db");
+    config.photoFolder = parser.isSet(photos)
         ? parser.value(photos)
-        : QFileInfo(options.config.databaseFile).absolutePath() + QStringLiteral("/photos");
+        : QFileInfo(config.databaseFile).absolutePath() + QStringLiteral("/photos");
     if (parser.isSet(seed)) {
         options.seed = parser.value(seed);
         if (options.seed != QLatin1String("demo")) {
@@ -53,18 +106,31 @@ QString PosdOptions::helpText()
         "The Orvanta reference POS server: one request per TCP connection, state in SQLite.\n"
         "\n"
         "Options:\n"
-        "  --listen HOST:PORT  address to listen on (default 127.0.0.1:9872)\n"
-        "  --db FILE           the database file, created on first start\n"
-        "                      (default orvanta-posd.db)\n"
-        "  --photos DIR        product photos: DIR/CODE.jpg and DIR/thumbs/CODE.jpg\n"
-        "                      (default: the folder photos beside the database)\n"
-        "  --seed demo         fill an empty database with the demo restaurant\n"
-        "  -h, --help          show this text\n"
+        "  --listen HOST:PORT       address to listen on (default 127.0.0.1:9872)\n"
+        "  --db FILE                the database file, created on first start\n"
+        "                           (default orvanta-posd.db)\n"
+        "  --photos DIR             product photos: DIR/CODE.jpg and DIR/thumbs/CODE.jpg\n"
+        "                           (default: the folder photos beside the database)\n"
+        "  --seed demo              fill an empty database with the demo restaurant\n"
+        "  --max-connections N      connections served at once (default 64)\n"
+        "  --max-per-peer N         connections one peer address may hold (default 16)\n"
+        "  --request-timeout SECS   a request must arrive whole within this of its first\n"
+        "                           byte (default 5)\n"
+        "  --open-timeout SECS      a connection that sends nothing this long is closed\n"
+        "                           (default 5)\n"
+        "  -h, --help               show this text\n"
         "\n"
-        "Commands:\n"
+        "Commands (on an existing database):\n"
         "  soldout add CODE...     mark the products with these codes sold out\n"
         "  soldout remove CODE...  make them available again\n"
-        "  soldout list            list the sold-out products\n");
+        "  soldout list            list the sold-out products\n"
+        "\n"
+        "What listening on a network trusts: after the login, a request names only a waiter\n"
+        "number, as the tablets' protocol has it, so any device that can reach the port can\n"
+        "order, cancel, discount and settle as any waiter, and nothing on the wire is\n"
+        "encrypted. Keep the default loopback address unless the server must serve tablets;\n"
+        "then listen only on the restaurant's own network (a separate wireless network for\n"
+        "the tablets, closed to guests), never on one that guests or the internet reach.\n");
 }
 
 bool PosdOptions::parseListen(const QString &text, QHostAddress *host, quint16 *port)

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 /// The command line of orvanta-posd:
-///   orvanta-posd [--listen HOST:PORT] [--db FILE] [--photos DIR] [--seed demo]
+///   orvanta-posd [--listen HOST:PORT] [--db FILE] [--photos DIR] [--seed demo] [limits]
 ///   orvanta-posd [--db FILE] soldout add CODE… | remove CODE… | list
 struct PosdOptions
 {

@@ -17,6 +17,7 @@ public:
     static constexpr const char *WrongCredentials = "401";
     static constexpr const char *Forbidden = "403";
     static constexpr const char *NotFound = "404";
+    static constexpr const char *Timeout = "408";
     static constexpr const char *Conflict = "409";
     static constexpr const char *TooLarge = "413";
     static constexpr const char *ServerError = "500";

@@ -26,14 +26,20 @@ RequestDispatcher::RequestDispatcher(PosDatabase &db, const PosdConfig &config,
 {
 }
 
-RequestOutcome RequestDispatcher::handle(const QByteArray &document)
+RequestDispatcher::Parsed RequestDispatcher::parse(const QByteArray &document)
+{
+    Parsed parsed;
+    parsed.request = RequestView::parse(document, &parsed.error);
+    return parsed;
+}
+
+RequestOutcome RequestDispatcher::handle(const Parsed &parsed, std::optional<bool> passwordMatches)
 {
     RequestOutcome outcome;
-    QString parseError;
-    const std::optional<RequestView> request = RequestView::parse(document, &parseError);
+    const std::optional<RequestView> &request = parsed.request;
     if (!request) {
         ReplyBuilder reply;
-        reply.fail(ReplyBuilder::BadRequest, QStringLiteral("请求格式错误: ") + parseError);
+        reply.fail(ReplyBuilder::BadRequest, QStringLiteral("请求格式错误: ") + parsed.error);
         return finish(outcome, reply);
     }
     outcome.type = request->type();
@@ -49,7 +55,7 @@ RequestOutcome RequestDispatcher::handle(const QByteArray &document)
 
     m_db.clearError();
     PosTransaction transaction(m_db);
-    HandlerContext context{m_db, *request, m_config, std::nullopt};
+    HandlerContext context{m_db, *request, m_config, std::nullopt, passwordMatches};
     if (transaction.isActive()) {
         const bool sent = request->has(u"Waiter");
         if (entry->waiterRule == HandlerRegistry::WaiterRule::Required

@@ -2,9 +2,11 @@
 
 #include "HandlerRegistry.h"
 #include "PosdConfig.h"
+#include "RequestView.h"
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 class PosDatabase;
 
@@ -28,7 +30,18 @@ public:
                       HandlerRegistry registry = HandlerRegistry::standard());
     Q_DISABLE_COPY_MOVE(RequestDispatcher)
 
-    RequestOutcome handle(const QByteArray &document);
+    /// A request document read once: the request, or why it is none.
+    struct Parsed
+    {
+        std::optional<RequestView> request;
+        QString error;
+    };
+    static Parsed parse(const QByteArray &document);
+
+    RequestOutcome handle(const QByteArray &document) { return handle(parse(document)); }
+    /// passwordMatches: the login's password already checked against the waiter's stored hash
+    /// (away from the event loop); the handler then does not hash it again.
+    RequestOutcome handle(const Parsed &parsed, std::optional<bool> passwordMatches = {});
 
     /// A failure outcome for a request that was never read (too large, server busy).
     static RequestOutcome refuse(const QString &code, const QString &message);

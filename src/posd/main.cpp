@@ -7,6 +7,7 @@
 #include "app/AppPaths.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
@@ -21,10 +22,21 @@ bool wantsSeed(int argc, char **argv)
     }
     return false;
 }
+
+// The offscreen platform asks for a runtime folder it never uses; on a server without a login
+// session its warning would open the log with a false alarm.
+void dropRuntimeDirWarning(QtMsgType type, const QMessageLogContext &context,
+                           const QString &message)
+{
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+        return;
+    std::fputs(qPrintable(qFormatLogMessage(type, context, message) + QLatin1Char('\n')), stderr);
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(dropRuntimeDirWarning);
     // Seeding writes dish names on the demo photos, and text needs a QGuiApplication; the
     // offscreen platform keeps the server free of any display. Serving needs neither.
     std::unique_ptr<QCoreApplication> app;
@@ -45,22 +57,35 @@ int main(int argc, char **argv)
         return 0;
     }
     if (!options.error.isEmpty()) {
-        err << "orvanta-posd: " << options.error << "\n\n" << PosdOptions::helpText();
+        err << "orvanta-posd: " << options.error << " (see 'orvanta-posd --help')\n";
         return 2;
     }
 
     PosServer server(options.config);
     PosDatabase &db = server.database();
-    if (!db.open(options.config.databaseFile) || !PosSchema::ensure(db)) {
-        err << "orvanta-posd: " << db.error() << '\n';
+    if (!options.command.isEmpty()) {
+        // A command works on the store of a server; a mistyped path must not become a new,
+        // empty one.
+        const QString &file = options.config.databaseFile;
+        if (!QFileInfo(file).isFile()) {
+            err << "orvanta-posd: no database " << file
+                << " (the server creates one when it first starts)\n";
+            return 1;
+        }
+        if (!db.open(file, false) || !PosSchema::ensure(db)) {
+            err << "orvanta-posd: " << db.error() << '\n';
+            return 1;
+        }
+        return SoldOutCommand::run(db, options.command.mid(1), out, err);
+    }
+
+    QString error;
+    if (!server.start(&error)) {
+        err << "orvanta-posd: " << error << '\n';
         return 1;
     }
-    if (!options.command.isEmpty())
-        return SoldOutCommand::run(db, options.command.mid(1), out, err);
-
     if (!options.seed.isEmpty()) {
         bool seeded = false;
-        QString error;
         if (!DemoSeeder::seedIfEmpty(db, AppPaths::resolve(QStringLiteral("app:/demo")),
                                      options.config.photoFolder, &seeded, &error)) {
             err << "orvanta-posd: seeding failed: " << error << '\n';
@@ -70,11 +95,9 @@ int main(int argc, char **argv)
                                   .arg(options.config.photoFolder)
                             : QStringLiteral("the database holds data; not seeded"));
     }
-
-    QString error;
-    if (!server.start(&error)) {
-        err << "orvanta-posd: " << error << '\n';
-        return 1;
-    }
+    PosLog::info(QStringLiteral("listening on %1:%2, database %3")
+                     .arg(options.config.host.toString())
+                     .arg(server.port())
+                     .arg(options.config.databaseFile));
     return app->exec();
 }

@@ -2,6 +2,7 @@
 #include "util/LabelUtil.h"
 
 #include <QTest>
+#include <ctime>
 
 namespace {
 QDateTime at(int y, int m, int d, int h = 0, int n = 0, int s = 0)
@@ -10,6 +11,30 @@ QDateTime at(int y, int m, int d, int h = 0, int n = 0, int s = 0)
 }
 
 const QDateTime absent;
+
+// Runs a test in another local time zone and puts the usual one back afterwards.
+class LocalZone
+{
+public:
+    explicit LocalZone(const char *zone) : m_saved(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone()
+    {
+        qputenv("TZ", m_saved);
+        tzset();
+    }
+    Q_DISABLE_COPY_MOVE(LocalZone)
+
+private:
+    QByteArray m_saved;
+};
+
+// São Paulo's clocks jumped from 00:00 to 01:00 on 4 November 2018 (a day of 23 hours without
+// a midnight) and fell back from 00:00 to 23:00 on 17 February 2019 (16 February has 25 hours).
+constexpr const char *midnightDst = "America/Sao_Paulo";
 } // namespace
 
 class TestDateUtil : public QObject
@@ -316,6 +341,85 @@ private Q_SLOTS:
     {
         QCOMPARE(DateUtil::getStrPeriodByWeekday(at(2021, 1, 1), at(2021, 1, 3)),
                  (QStringList{"2021-01-01", "2021-01-02", "2021-01-03"}));
+    }
+
+    void dayWithoutMidnightIsItsFirstMoment()
+    {
+        const LocalZone zone(midnightDst);
+        const QDateTime firstMoment(QDate(2018, 11, 4), QTime(1, 0));
+        QVERIFY(firstMoment.isValid());
+        QCOMPARE(DateUtil::parse(QStringLiteral("2018-11-04")), firstMoment);
+        QCOMPARE(DateUtil::addMonth(QDateTime(QDate(2018, 10, 4), QTime(12, 0)), 1), firstMoment);
+        QCOMPARE(DateUtil::addYear(QDateTime(QDate(2017, 11, 4), QTime(12, 0)), 1), firstMoment);
+        QCOMPARE(DateUtil::formatDate(DateUtil::parse(QStringLiteral("2018-11-04"))),
+                 QStringLiteral("2018-11-04"));
+        // A written time that the local clock skipped is still no date.
+        QVERIFY(!DateUtil::parseDateTime(QStringLiteral("2018-11-04 00:30:00")).isValid());
+    }
+
+    void dayDiffAcrossDaylightSaving_data()
+    {
+        QTest::addColumn<QDate>("dayA");
+        QTest::addColumn<QTime>("timeA");
+        QTest::addColumn<QDate>("dayB");
+        QTest::addColumn<QTime>("timeB");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("into the short day")
+            << QDate(2018, 11, 3) << QTime(12, 0) << QDate(2018, 11, 4) << QTime(12, 0) << 1;
+        QTest::newRow("out of the short day")
+            << QDate(2018, 11, 4) << QTime(12, 0) << QDate(2018, 11, 5) << QTime(0, 0) << 1;
+        QTest::newRow("over the short day")
+            << QDate(2018, 11, 3) << QTime(23, 0) << QDate(2018, 11, 5) << QTime(1, 0) << 2;
+        QTest::newRow("back over the short day")
+            << QDate(2018, 11, 5) << QTime(1, 0) << QDate(2018, 11, 3) << QTime(23, 0) << -2;
+        QTest::newRow("over the long day")
+            << QDate(2019, 2, 16) << QTime(0, 0) << QDate(2019, 2, 18) << QTime(0, 0) << 2;
+    }
+
+    void dayDiffAcrossDaylightSaving()
+    {
+        QFETCH(QDate, dayA);
+        QFETCH(QTime, timeA);
+        QFETCH(QDate, dayB);
+        QFETCH(QTime, timeB);
+        QFETCH(int, expected);
+        const LocalZone zone(midnightDst);
+        QCOMPARE(DateUtil::getDayDiff(QDateTime(dayA, timeA), QDateTime(dayB, timeB)), expected);
+    }
+
+    void periodsAcrossDaylightSaving_data()
+    {
+        QTest::addColumn<QDate>("startDay");
+        QTest::addColumn<QDate>("endDay");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("long day once")
+            << QDate(2019, 2, 15) << QDate(2019, 2, 18) << QTime(0, 0)
+            << QStringList{"2019-02-15", "2019-02-16", "2019-02-17", "2019-02-18"};
+        QTest::newRow("short day once")
+            << QDate(2018, 11, 2) << QDate(2018, 11, 6) << QTime(23, 30)
+            << QStringList{"2018-11-02", "2018-11-03", "2018-11-04", "2018-11-05", "2018-11-06"};
+        QTest::newRow("from the day without a midnight")
+            << QDate(2018, 11, 4) << QDate(2018, 11, 5) << QTime(0, 30)
+            << QStringList{"2018-11-04", "2018-11-05"};
+    }
+
+    void periodsAcrossDaylightSaving()
+    {
+        QFETCH(QDate, startDay);
+        QFETCH(QDate, endDay);
+        QFETCH(QTime, time);
+        QFETCH(QStringList, expected);
+        const LocalZone zone(midnightDst);
+        const QDateTime start = DateUtil::localMoment(startDay, time);
+        const QDateTime end = DateUtil::localMoment(endDay, time);
+        QCOMPARE(DateUtil::getPeriod(start, end), expected);
+        QCOMPARE(DateUtil::getStrPeriodByWeekday(start, end), expected);
+        const QList<QDateTime> dates = DateUtil::getPeriodDates(start, end);
+        QCOMPARE(dates.size(), expected.size());
+        for (const QDateTime &d : dates)
+            QVERIFY2(d.isValid() && d.time().minute() == time.minute(),
+                     qPrintable(d.toString(Qt::ISODate)));
     }
 
     void datetimeSpan_data()

@@ -32,7 +32,11 @@ private:
         Singleton::destory<ImagePool>();
         m_notices.clear();
         ImagePool *pool = ImagePool::getInstance();
-        connect(pool, &ImagePool::complete, this, [this, pool] { m_notices << pool->url(); });
+        // The notice names the picture that has just arrived, which is also url() then.
+        connect(pool, &ImagePool::complete, this, [this, pool](const QString &location) {
+            QCOMPARE(location, pool->url());
+            m_notices << location;
+        });
         return pool;
     }
 

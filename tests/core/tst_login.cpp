@@ -2,7 +2,6 @@
 #include "TestSupport.h"
 #include "amf/AmfWriter.h"
 #include "app/ModelLocator.h"
-#include "service/ServiceConnection.h"
 #include "service/ServiceControl.h"
 
 #include <QPointer>
@@ -51,7 +50,7 @@ void login(Outcome &outcome, const QString &waiterNo, const QString &password = 
 
 bool noRequestInFlight()
 {
-    return ServiceControl::i()->findChildren<ServiceConnection *>().isEmpty();
+    return ServiceControl::i()->requestsInFlight() == 0;
 }
 
 /// Logs in through the peer with the given reply and waits until the request has ended.

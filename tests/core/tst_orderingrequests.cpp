@@ -8,7 +8,6 @@
 #include "model/ProductPackageModel.h"
 #include "resmodel/ResRegisterModel.h"
 #include "resmodel/ResTableModel.h"
-#include "service/ServiceConnection.h"
 #include "service/ServiceControl.h"
 
 #include <QPointer>
@@ -29,7 +28,7 @@ QByteArray payload(const Members &members)
 
 bool noRequestInFlight()
 {
-    return ServiceControl::i()->findChildren<ServiceConnection *>().isEmpty();
+    return ServiceControl::i()->requestsInFlight() == 0;
 }
 
 void logIn(const QString &code)
@@ -88,9 +87,9 @@ ProductBillItemModel *line(QObject *owner, int productId, const QString &name, d
     auto *item = new ProductBillItemModel(owner);
     item->product_id = productId;
     item->name = name;
-    item->quantity = quantity;
-    item->price = price;
-    item->orig_price = origPrice;
+    item->setQuantity(quantity);
+    item->setPrice(price);
+    item->setOrigPrice(origPrice);
     return item;
 }
 
@@ -167,12 +166,12 @@ private Q_SLOTS:
             [&results](const QString &ids) { results.append(ids); }, {}, requestId);
 
         // The document is written when the connection is made: these changes are in it.
-        cart.objectAt<ProductBillItemModel>(0)->quantity = 3;
+        cart.objectAt<ProductBillItemModel>(0)->setQuantity(3);
         ProductBillItemModel *package = line(&owner, 20, QStringLiteral("套餐"), 1, 30, 30);
-        package->send_status = ProductBillItemModel::TRANSFER_WAIT;
+        package->setSendStatus(ProductBillItemModel::TRANSFER_WAIT);
         package->flag = 10203;
-        package->method = QStringLiteral("M1");
-        package->note = QStringLiteral("少辣");
+        package->setMethod(QStringLiteral("M1"));
+        package->setNote(QStringLiteral("少辣"));
         cart.addItem(package);
         QTRY_COMPARE(results.size(), 1);
 

@@ -6,7 +6,6 @@
 #include "app/ModelLocator.h"
 #include "manager/PosPrinterController.h"
 #include "resmodel/PosSiteModel.h"
-#include "service/ServiceConnection.h"
 #include "service/ServiceControl.h"
 #include "util/SysUtil.h"
 
@@ -35,7 +34,7 @@ void useSite(bool printInterface)
 
 bool noRequestInFlight()
 {
-    return ServiceControl::i()->findChildren<ServiceConnection *>().isEmpty();
+    return ServiceControl::i()->requestsInFlight() == 0;
 }
 
 bool printerIdle()

@@ -21,7 +21,7 @@ std::unique_ptr<ProductBillItemModel> lineOf(int productId, double quantity)
 {
     auto line = std::make_unique<ProductBillItemModel>();
     line->setProduct(MenuFixture::product(productId));
-    line->quantity = quantity;
+    line->setQuantity(quantity);
     return line;
 }
 
@@ -133,9 +133,9 @@ private Q_SLOTS:
         QFETCH(double, price);
         QFETCH(double, origPrice);
         auto line = lineOf(20, 2);
-        line->price = price;
-        line->orig_price = origPrice;
-        line->note = QStringLiteral("快");
+        line->setPrice(price);
+        line->setOrigPrice(origPrice);
+        line->setNote(QStringLiteral("快"));
         line->updateChild();
 
         QCOMPARE(namesOf(line->child_items),
@@ -156,15 +156,15 @@ private Q_SLOTS:
     void updateChildRefreshesTheSameComponentLines()
     {
         auto line = lineOf(20, 2);
-        line->send_status = ProductBillItemModel::TRANSFER_WAIT;
+        line->setSendStatus(ProductBillItemModel::TRANSFER_WAIT);
         line->table_no = QStringLiteral("A8");
         line->updateChild();
         const QList<ProductBillItemModel *> fixed = line->child_items;
         const QList<ProductBillItemModel *> optional = line->child_option_items;
 
-        line->quantity = 3;
-        line->note = QStringLiteral("后上");
-        line->send_status = ProductBillItemModel::TRANSFER_INSTANT;
+        line->setQuantity(3);
+        line->setNote(QStringLiteral("后上"));
+        line->setSendStatus(ProductBillItemModel::TRANSFER_INSTANT);
         line->table_no = QStringLiteral("B2");
         line->updateChild();
 
@@ -250,8 +250,8 @@ private Q_SLOTS:
         QFETCH(double, total);
         QFETCH(QString, desc);
         ProductBillItemModel line;
-        line.quantity = quantity;
-        line.price = price;
+        line.setQuantity(quantity);
+        line.setPrice(price);
         QCOMPARE(line.totalMoney(), total);
         QCOMPARE(line.totalMoneyDesc(), desc);
     }
@@ -284,8 +284,8 @@ private Q_SLOTS:
         LabelUtil::tables()[table] = {{QStringLiteral("赠送"), QStringLiteral("Free")},
                                       {QStringLiteral("原价"), QStringLiteral("was ")}};
         ProductBillItemModel line;
-        line.price = price;
-        line.orig_price = origPrice;
+        line.setPrice(price);
+        line.setOrigPrice(origPrice);
         QCOMPARE(line.priceDesc(), desc);
         QCOMPARE(line.priceDescNoCurreny(), descNoCurrency);
     }
@@ -294,11 +294,11 @@ private Q_SLOTS:
     {
         LabelUtil::tables()[table] = {{QStringLiteral("退"), QStringLiteral("Rev")}};
         ProductBillItemModel line;
-        line.send_status = ProductBillItemModel::TRANSFER_WAIT;
-        line.quantity = 1;
+        line.setSendStatus(ProductBillItemModel::TRANSFER_WAIT);
+        line.setQuantity(1);
         QCOMPARE(line.sendStatusDesc(), LabelUtil::resSendStatus(3));
         QVERIFY(!line.sendStatusDesc().isEmpty());
-        line.quantity = -1;
+        line.setQuantity(-1);
         QCOMPARE(line.sendStatusDesc(), QStringLiteral("Rev"));
     }
 
@@ -332,21 +332,21 @@ private Q_SLOTS:
         QFETCH(QString, desc);
         ProductBillItemModel line;
         line.name = QStringLiteral("鱼");
-        line.quantity = quantity;
-        line.price = price;
-        line.taste_demand = taste;
-        line.method = method;
-        line.note = note;
+        line.setQuantity(quantity);
+        line.setPrice(price);
+        line.setTasteDemand(taste);
+        line.setMethod(method);
+        line.setNote(note);
         QCOMPARE(line.getItemDesc(), desc);
     }
 
     void quantityDesc()
     {
         ProductBillItemModel line;
-        line.quantity = 1.5;
+        line.setQuantity(1.5);
         line.unit = QStringLiteral("斤");
         QCOMPARE(line.quantityDesc(), QStringLiteral("1.5斤"));
-        line.quantity = 2;
+        line.setQuantity(2);
         line.unit = QString();
         QCOMPARE(line.quantityDesc(), QStringLiteral("2"));
     }
@@ -354,8 +354,8 @@ private Q_SLOTS:
     void modifiersWithACodeTheCatalogueLacks()
     {
         auto line = lineOf(10, 1);
-        line->method = QStringLiteral("M1,MX,");
-        line->taste_demand = QStringLiteral("T1");
+        line->setMethod(QStringLiteral("M1,MX,"));
+        line->setTasteDemand(QStringLiteral("T1"));
         QCOMPARE(line->getItemModifierCodes(),
                  (QStringList{QStringLiteral("M1"), QStringLiteral("MX"), QString(""),
                               QStringLiteral("T1")}));
@@ -378,7 +378,7 @@ private Q_SLOTS:
         line->method_desc = QStringLiteral("kept");
         line->setMethodsDesc();
         QCOMPARE(line->method_desc, QStringLiteral("kept"));
-        line->method = QStringLiteral("M1,MX,T1");
+        line->setMethod(QStringLiteral("M1,MX,T1"));
         line->setMethodsDesc();
         QCOMPARE(line->method_desc,
                  QStringLiteral("微辣[") + NumberUtil::formatMoney(2, false)
@@ -402,9 +402,9 @@ private Q_SLOTS:
         QFETCH(double, newPrice);
         QFETCH(double, newOrigPrice);
         auto line = lineOf(10, 1);
-        line->price = price;
-        line->method = QStringLiteral("M1,M2");
-        line->taste_demand = QStringLiteral("T1");
+        line->setPrice(price);
+        line->setMethod(QStringLiteral("M1,M2"));
+        line->setTasteDemand(QStringLiteral("T1"));
         QSignalSpy origSpy(line.get(), &ProductBillItemModel::orig_priceChanged);
         line->resetBillItemPrice();
         QCOMPARE(line->price, newPrice);

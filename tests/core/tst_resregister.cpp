@@ -354,8 +354,8 @@ private Q_SLOTS:
         line->product_id = 11;
         line->name = QStringLiteral("鱼");
         line->unit = QStringLiteral("份");
-        line->method = QStringLiteral("M1");
-        line->taste_demand = QStringLiteral("M2");
+        line->setMethod(QStringLiteral("M1"));
+        line->setTasteDemand(QStringLiteral("M2"));
 
         const PosVariables bill = reg->getRegisterPrintObject();
         const PosVariables expectedBill = {

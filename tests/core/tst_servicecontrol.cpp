@@ -3,7 +3,6 @@
 #include "TestSupport.h"
 #include "amf/AmfWriter.h"
 #include "app/AppConfig.h"
-#include "service/ServiceConnection.h"
 #include "service/ServiceControl.h"
 #include "util/LabelUtil.h"
 
@@ -37,7 +36,7 @@ void sendRecorded(Outcome &outcome, const QString &type = QStringLiteral("Probe"
 
 bool noRequestInFlight()
 {
-    return ServiceControl::i()->findChildren<ServiceConnection *>().isEmpty();
+    return ServiceControl::i()->requestsInFlight() == 0;
 }
 } // namespace
 
@@ -258,6 +257,9 @@ private Q_SLOTS:
         QTest::newRow("refused") << "refused";
         QTest::newRow("connect time limit") << "timeout";
         QTest::newRow("reply past the size bound") << "bound";
+        // Cut to 16 bits, the port would reach the server, which would answer.
+        QTest::newRow("port beyond 65535") << "wrapped";
+        QTest::newRow("port 0") << "zero";
     }
 
     void reportsConnectionFailures()
@@ -277,6 +279,12 @@ private Q_SLOTS:
             QVERIFY(silent.isSilent());
             AppConfig::i()->port = silent.port();
             ServiceControl::i()->setConnectTimeout(150);
+        } else if (kind == u"wrapped") {
+            peer.serve();
+            peer.enqueue(ScriptedPeer::Answer::reply("<R/>"));
+            AppConfig::i()->port = peer.port() + 65536;
+        } else if (kind == u"zero") {
+            AppConfig::i()->port = 0;
         } else {
             peer.serve();
             ServiceControl::i()->setMaxReplySize(1000);
@@ -297,6 +305,8 @@ private Q_SLOTS:
         QCOMPARE(outcome.failures.size(), 1);
         QVERIFY(!outcome.failures.first().isEmpty());
         QVERIFY(outcome.replies.isEmpty());
+        if (kind == u"wrapped")
+            QVERIFY(peer.requests().isEmpty());
         QCOMPARE(toasts.messages, QStringList{QStringLiteral("Cannot reach the server!")});
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.first().first().value<ServiceEvent>().data,

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -16,7 +17,7 @@ ProductBillItemModel *lineOf(int productId, double quantity)
 {
     auto *line = new ProductBillItemModel();
     line->setProduct(MenuFixture::product(productId));
-    line->quantity = quantity;
+    line->setQuantity(quantity);
     return line;
 }
 
@@ -101,11 +102,55 @@ private Q_SLOTS:
         // 0.1 x 3 and 0.2 x 1: each line and the sum rounded to cents.
         QVERIFY(cart.totalMoney() == 0.5);
 
-        cola->quantity = 4;
+        cola->quantity = 4; // a silent write: nobody hears of it
         QVERIFY(cart.totalMoney() == 0.5);
         cart.syncStat();
         QVERIFY(cart.totalMoney() == 0.6);
         QCOMPARE(MenuFixture::product(11)->selectQuantity, 4.0);
+    }
+
+    void totalsFollowAnnouncedChangesAtOnce_data()
+    {
+        QTest::addColumn<std::function<void(ProductBillItemModel &)>>("edit");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("drinks");
+        // Cola (饮料): 0.1 x 3; rice (热菜): 0.2 x 1.
+        QTest::newRow("quantity by its setter")
+            << std::function([](ProductBillItemModel &cola) { cola.setQuantity(5); }) << 0.7 << 5.0;
+        QTest::newRow("price by its setter")
+            << std::function([](ProductBillItemModel &cola) { cola.setPrice(1); }) << 3.2 << 3.0;
+        QTest::newRow("quantity through setProperty")
+            << std::function([](ProductBillItemModel &cola) { cola.setProperty("quantity", 0.0); })
+            << 0.2 << 0.0;
+    }
+
+    void totalsFollowAnnouncedChangesAtOnce()
+    {
+        QFETCH(std::function<void(ProductBillItemModel &)>, edit);
+        QFETCH(double, total);
+        QFETCH(double, drinks);
+        ShopCart cart;
+        ProductBillItemModel *cola = lineOf(11, 3);
+        cart.addToCart(cola);
+        cart.addToCart(lineOf(12, 1));
+        QSignalSpy totalChanged(&cart, &ShopCart::totalMoneyChanged);
+        QSignalSpy forwarded(cart.purchasedBillItems(), &ArrayCollection::itemChanged);
+
+        edit(*cola);
+        QVERIFY(cart.totalMoney() == total);
+        QCOMPARE(totalChanged.size(), 1);
+        QCOMPARE(statsOf(cart),
+                 (QList<ProductTypeStat>{{QStringLiteral("饮料"), drinks},
+                                         {QStringLiteral("热菜"), 1}}));
+        QVERIFY(!forwarded.isEmpty());
+        for (const QList<QVariant> &change : std::as_const(forwarded))
+            QCOMPARE(change.at(0).toInt(), 0);
+        QCOMPARE(MenuFixture::product(11)->selectQuantity, cola->quantity);
+
+        // A line no longer in the cart moves nothing.
+        cart.removeFromCart(cola);
+        cola->setQuantity(9);
+        QVERIFY(cart.totalMoney() == 0.2);
     }
 
     void statisticsPerRootTypeName()

@@ -173,25 +173,27 @@ private Q_SLOTS:
         cart->clear();
         auto *friedRice = new ProductBillItemModel;
         friedRice->setProduct(StaticManager::getProduct(5102), 0);
-        friedRice->quantity = 2;
-        friedRice->method = QStringLiteral("M11,M12");
-        friedRice->taste_demand = QStringLiteral("T03");
-        friedRice->send_status = ProductBillItemModel::TRANSFER_WAIT;
+        friedRice->setQuantity(1);
+        friedRice->setMethod(QStringLiteral("M11,M12"));
+        friedRice->setTasteDemand(QStringLiteral("T03"));
+        friedRice->setSendStatus(ProductBillItemModel::TRANSFER_WAIT);
         friedRice->resetBillItemPrice();
         QCOMPARE(friedRice->price, 28.0 + 2 + 8);
         cart->addToCartForMenu(friedRice);
         auto *package = new ProductBillItemModel;
         package->setProduct(StaticManager::getProduct(7003), 0);
-        package->quantity = 1;
-        package->note = QStringLiteral("先上凉菜");
+        package->setQuantity(1);
+        package->setNote(QStringLiteral("先上凉菜"));
         cart->addToCartForMenu(package);
-        cart->syncStat();
+        QCOMPARE(cart->totalMoney(), 38.0 + 168);
+        // The stepper of the cart screen changes the line in place; the total follows.
+        friedRice->setQuantity(2);
         QCOMPARE(cart->totalMoney(), 2 * 38.0 + 168);
 
         // A dish the kitchen marked sold out is refused; nothing is booked.
         auto *bass = new ProductBillItemModel(this);
         bass->setProduct(StaticManager::getProduct(3101), 0);
-        bass->quantity = 1;
+        bass->setQuantity(1);
         ArrayCollection soldOutOrder;
         soldOutOrder.addItem(bass);
         QString refusal;

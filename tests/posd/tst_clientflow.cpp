@@ -53,7 +53,7 @@ ProductBillItemModel *line(QObject *owner, int productId, double quantity)
 {
     auto *item = new ProductBillItemModel(owner);
     item->setProduct(StaticManager::getProduct(productId));
-    item->quantity = quantity;
+    item->setQuantity(quantity);
     return item;
 }
 } // namespace

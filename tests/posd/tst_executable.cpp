@@ -3,6 +3,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,7 +69,35 @@ private Q_SLOTS:
         QVERIFY(help.out.contains(QLatin1String("--listen HOST:PORT")));
         QCOMPARE(runPosd({QStringLiteral("--seed"), QStringLiteral("nonsense")}).code, 2);
         QCOMPARE(runPosd({QStringLiteral("--listen"), QStringLiteral("nowhere")}).code, 2);
-        QCOMPARE(runPosd({QStringLiteral("--bogus")}).code, 2);
+        const Result bogus = runPosd({QStringLiteral("--bogus")});
+        QCOMPARE(bogus.code, 2);
+        // One line that says what is wrong and where to look, not the whole help.
+        QCOMPARE(bogus.err.count(QLatin1Char('\n')), 1);
+        QVERIFY(bogus.err.contains(QLatin1String("bogus")));
+        QVERIFY(bogus.err.contains(QLatin1String("--help")));
+        QCOMPARE(runPosd({QStringLiteral("--max-per-peer"), QStringLiteral("0")}).code, 2);
+        QVERIFY(help.out.contains(QLatin1String("--max-per-peer N")));
+        QVERIFY(help.out.contains(QLatin1String("What listening on a network trusts")));
+    }
+
+    void nothingIsCreatedWhereAFileMustExistOrTheServerCannotStart()
+    {
+        QTemporaryDir dir;
+        const QString typo = dir.path() + QStringLiteral("/psod.db");
+        const Result list = runPosd(
+            {QStringLiteral("--db"), typo, QStringLiteral("soldout"), QStringLiteral("list")});
+        QCOMPARE(list.code, 1);
+        QVERIFY(list.err.contains(QLatin1String("no database")));
+        QVERIFY(!QFile::exists(typo));
+
+        QTcpServer taken;
+        QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
+        const QString db = dir.path() + QStringLiteral("/pos.db");
+        const Result busy = runPosd({QStringLiteral("--db"), db, QStringLiteral("--listen"),
+                                     QStringLiteral("127.0.0.1:%1").arg(taken.serverPort())});
+        QCOMPARE(busy.code, 1);
+        QVERIFY(busy.err.contains(QLatin1String("cannot listen")));
+        QVERIFY(!QFile::exists(db));
     }
 
     void seedServeAndMarkSoldOut()
@@ -76,6 +105,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString db = dir.path() + QStringLiteral("/pos.db");
         QProcess server;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        server.setProcessEnvironment(environment);
         server.start(program,
                      {QStringLiteral("--db"), db, QStringLiteral("--seed"), QStringLiteral("demo"),
                       QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")});
@@ -88,6 +120,7 @@ private Q_SLOTS:
                                  60'000);
         const quint16 port = quint16(match.captured(1).toUInt());
         QVERIFY(log.contains(QLatin1String("seeded the demo restaurant")));
+        QVERIFY2(!log.contains(QLatin1String("XDG_RUNTIME_DIR")), qPrintable(log));
         QVERIFY(QFile::exists(dir.path() + QStringLiteral("/photos/thumbs/2101.jpg")));
 
         const RawReply login = RawRequest::call(

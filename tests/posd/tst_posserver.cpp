@@ -111,7 +111,7 @@ private Q_SLOTS:
     void silentAndSurplusConnectionsAreBounded()
     {
         Server server(m_demo, [](PosdConfig &config) {
-            config.idleTimeoutMs = 300;
+            config.openTimeoutMs = 300;
             config.maxConnections = 1;
         });
         QVERIFY(server.start());

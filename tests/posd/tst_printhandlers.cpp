@@ -9,7 +9,6 @@
 #include "manager/PosPrinterController.h"
 #include "resmodel/PosSiteModel.h"
 #include "resmodel/ResWaiterModel.h"
-#include "service/ServiceConnection.h"
 #include "service/ServiceControl.h"
 #include "util/SysUtil.h"
 
@@ -90,7 +89,7 @@ void useSite(bool printInterface)
 
 bool noRequestInFlight()
 {
-    return ServiceControl::i()->findChildren<ServiceConnection *>().isEmpty();
+    return ServiceControl::i()->requestsInFlight() == 0;
 }
 
 bool printerIdle()

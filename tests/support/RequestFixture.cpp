@@ -2,7 +2,6 @@
 
 #include "amf/AmfWriter.h"
 #include "app/ModelLocator.h"
-#include "service/ServiceConnection.h"
 #include "service/ServiceControl.h"
 
 #include <QSignalSpy>
@@ -35,7 +34,7 @@ bool RequestFixture::run(const QByteArray &reply, const Operation &operation, Ou
 
 bool noRequestInFlight()
 {
-    return ServiceControl::i()->findChildren<ServiceConnection *>().isEmpty();
+    return ServiceControl::i()->requestsInFlight() == 0;
 }
 
 QByteArray expectedRequest(const QString &type, const QByteArray &elements,

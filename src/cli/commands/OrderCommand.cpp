@@ -11,9 +11,11 @@
 #include "TextTable.h"
 #include "app/ModelLocator.h"
 #include "commands/Command.h"
+#include "manager/StaticManager.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
+#include "object/OrderSubmitCheck.h"
 #include "object/ShopCart.h"
 #include "resmodel/ResTableModel.h"
 #include "service/ServiceControl.h"
@@ -26,6 +28,7 @@ namespace {
 const QString name = QStringLiteral("order");
 const QString guestsOption = QStringLiteral("--guests");
 const QString openTableOption = QStringLiteral("--open-table");
+const QString noteOption = QStringLiteral("--note");
 
 const QStringList lineColumns = {
     QStringLiteral("quantity"),    QStringLiteral("price"),        QStringLiteral("orig_price"),
@@ -55,7 +58,7 @@ int run(Context &context, const QStringList &arguments)
 {
     QString error;
     const std::optional<Arguments> parsed =
-        Arguments::parse(arguments, {guestsOption}, {openTableOption}, &error);
+        Arguments::parse(arguments, {guestsOption, noteOption}, {openTableOption}, &error);
     if (!parsed)
         return context.usage(error, name);
     if (parsed->positional.size() < 3)
@@ -72,11 +75,21 @@ int run(Context &context, const QStringList &arguments)
             return context.usage(QStringLiteral("--guests needs a number of 0 or more"), name);
     }
 
-    ResTableModel *table = nullptr;
-    int status =
-        Session::loginAtTable(context, parsed->positional.at(0), parsed->positional.at(1), &table);
+    QString password;
+    int status = Session::loginWithCatalogue(context, parsed->positional.at(0), &password);
     if (status != ExitCode::Success)
         return status;
+    // The submit form asks for the password again and checks the table number it is given.
+    const QString typedTable = parsed->positional.at(1);
+    const ResTableModel *table = OrderSubmitCheck::check(password, typedTable, &error);
+    if (!table) {
+        if (!StaticManager::findTableByNo(typedTable) || typedTable.isEmpty()) {
+            return context.usage(
+                QStringLiteral("%1: no table %2 in the catalogue").arg(error, typedTable), name);
+        }
+        context.error(error);
+        return ExitCode::Refused;
+    }
     // The menu knows what is sold out before any dish can be put into the cart.
     QStringList soldOutIds;
     status = Session::soldOutIds(context, &soldOutIds);
@@ -92,6 +105,7 @@ int run(Context &context, const QStringList &arguments)
     for (ProductBillItemModel *line : *lines)
         cart->addToCartForMenu(line);
     cart->syncStat();
+    OrderSubmitCheck::spreadNote(*lines, parsed->value(noteOption));
 
     // The form sends the table's own number even when the waiter typed its pda_table_no.
     const QString tableNo = table->table_no;
@@ -143,7 +157,7 @@ const Command &orderCommand()
 {
     static const Command command{
         name,
-        QStringLiteral("WAITER TABLE ITEM... [--guests N] [--open-table]"),
+        QStringLiteral("WAITER TABLE ITEM... [--guests N] [--open-table] [--note TEXT]"),
         QStringLiteral("build the cart as the screens do, send it to the table, print the "
                        "ItemIds"),
         QStringLiteral(
@@ -158,7 +172,9 @@ const Command &orderCommand()
             "The price of a line is today's price plus the surcharges of its modifiers; a "
             "package's\ncomponents follow it. TABLE is a table_no or pda_table_no.\n"
             "  --guests N    the guest count of a newly opened bill (default 0)\n"
-            "  --open-table  say the table is being opened now"),
+            "  --open-table  say the table is being opened now\n"
+            "  --note TEXT   a note for the whole order: every line without a :note= of its own\n"
+            "                (and its package components) carries it"),
         QStringLiteral(
             "echo 1234 | orvanta-cli order 001 A05 2101x2:method=M02:taste=T02 7001 5102:hold"),
         run,

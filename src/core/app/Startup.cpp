@@ -20,8 +20,7 @@ void Startup::configure(const QStringList &languages, double width, double heigh
                         const QString &osName, double deviceDensity)
 {
     applyLocale(chooseLocale(languages));
-    // The first access creates the session state; nobody is logged in at start.
-    ModelLocator::i()->clearUser();
+    clearUser();
     recordApplicationArea(width, height);
     readServerAddress();
     recordDevice(osName);
@@ -33,6 +32,12 @@ void Startup::applyLocale(const QString &locale)
 {
     AppConfig::i()->locale = locale;
     LabelUtil::loadTranslations();
+}
+
+void Startup::clearUser()
+{
+    // The first access creates the session state; nobody is logged in at start.
+    ModelLocator::i()->clearUser();
 }
 
 void Startup::recordApplicationArea(double width, double height)

@@ -22,12 +22,21 @@ public:
     static void configure(const QStringList &languages, double width, double height,
                           const QString &osName, double deviceDensity = AppConfig::deviceDensity());
 
-private:
-    Startup() = delete;
+    // The steps of configure, for an application that does something of its own between them
+    // (the tablet sets up its toast first and hands itself to the navigation after the session
+    // state exists).
 
+    /// Stores the locale in AppConfig (the compiled resource texts follow it) and loads its
+    /// translations.
     static void applyLocale(const QString &locale);
+    /// Clears the logged-in user; the first access creates the session state.
+    static void clearUser();
     static void recordApplicationArea(double width, double height);
+    /// host and port from the settings store, or the build's default host and 9872.
     static void readServerAddress();
     static void recordDevice(const QString &osName);
     static void locatePhotoFolders();
+
+private:
+    Startup() = delete;
 };

@@ -29,7 +29,74 @@ int floorMod(int value, int divisor)
 
 } // namespace
 
-ProductBillItemModel::ProductBillItemModel(QObject *parent) : BaseModel(parent) { }
+ProductBillItemModel::ProductBillItemModel(QObject *parent) : BaseModel(parent)
+{
+    // Connected to the fields' own signals, so a change through setProperty or the record
+    // conversion announces the texts as well as one through the setters.
+    connect(this, &ProductBillItemModel::priceChanged, this, [this] {
+        announcePriceTexts();
+        announceTotals();
+    });
+    connect(this, &ProductBillItemModel::orig_priceChanged, this,
+            &ProductBillItemModel::announcePriceTexts);
+    connect(this, &ProductBillItemModel::quantityChanged, this, [this] {
+        Q_EMIT quantityDescChanged();
+        Q_EMIT sendStatusDescChanged();
+        announceTotals();
+    });
+    connect(this, &ProductBillItemModel::unitChanged, this,
+            &ProductBillItemModel::quantityDescChanged);
+    connect(this, &ProductBillItemModel::send_statusChanged, this,
+            &ProductBillItemModel::sendStatusDescChanged);
+}
+
+void ProductBillItemModel::setQuantity(double value)
+{
+    assign(quantity, value, &ProductBillItemModel::quantityChanged);
+}
+
+void ProductBillItemModel::setSendStatus(int value)
+{
+    assign(send_status, value, &ProductBillItemModel::send_statusChanged);
+}
+
+void ProductBillItemModel::setTasteDemand(const QString &value)
+{
+    assign(taste_demand, value, &ProductBillItemModel::taste_demandChanged);
+}
+
+void ProductBillItemModel::setMethod(const QString &value)
+{
+    assign(method, value, &ProductBillItemModel::methodChanged);
+}
+
+void ProductBillItemModel::setNote(const QString &value)
+{
+    assign(note, value, &ProductBillItemModel::noteChanged);
+}
+
+void ProductBillItemModel::setPrice(double value)
+{
+    assign(price, value, &ProductBillItemModel::priceChanged);
+}
+
+void ProductBillItemModel::setOrigPrice(double value)
+{
+    assign(orig_price, value, &ProductBillItemModel::orig_priceChanged);
+}
+
+void ProductBillItemModel::announcePriceTexts()
+{
+    Q_EMIT priceDescChanged();
+    Q_EMIT priceDescNoCurrenyChanged();
+}
+
+void ProductBillItemModel::announceTotals()
+{
+    Q_EMIT totalMoneyChanged();
+    Q_EMIT totalMoneyDescChanged();
+    Q_EMIT totalMoneyDescNoCurrenyChanged();
+}
 
 int ProductBillItemModel::seat() const
 {

@@ -72,13 +72,15 @@ class ProductBillItemModel : public BaseModel
     Q_PROPERTY(QString itemDateDesc READ itemDateDesc NOTIFY item_dateChanged)
     Q_PROPERTY(QString createdAtDesc READ createdAtDesc NOTIFY created_atChanged)
     Q_PROPERTY(QString shortCreatedAtDesc READ shortCreatedAtDesc NOTIFY created_atChanged)
-    Q_PROPERTY(QString sendStatusDesc READ sendStatusDesc)
-    Q_PROPERTY(QString priceDesc READ priceDesc)
-    Q_PROPERTY(QString priceDescNoCurreny READ priceDescNoCurreny)
-    Q_PROPERTY(QString quantityDesc READ quantityDesc)
-    Q_PROPERTY(double totalMoney READ totalMoney)
-    Q_PROPERTY(QString totalMoneyDesc READ totalMoneyDesc)
-    Q_PROPERTY(QString totalMoneyDescNoCurreny READ totalMoneyDescNoCurreny)
+    // Each announces its change whenever a field it is made of changes, by any route.
+    Q_PROPERTY(QString sendStatusDesc READ sendStatusDesc NOTIFY sendStatusDescChanged)
+    Q_PROPERTY(QString priceDesc READ priceDesc NOTIFY priceDescChanged)
+    Q_PROPERTY(QString priceDescNoCurreny READ priceDescNoCurreny NOTIFY priceDescNoCurrenyChanged)
+    Q_PROPERTY(QString quantityDesc READ quantityDesc NOTIFY quantityDescChanged)
+    Q_PROPERTY(double totalMoney READ totalMoney NOTIFY totalMoneyChanged)
+    Q_PROPERTY(QString totalMoneyDesc READ totalMoneyDesc NOTIFY totalMoneyDescChanged)
+    Q_PROPERTY(QString totalMoneyDescNoCurreny READ totalMoneyDescNoCurreny NOTIFY
+                   totalMoneyDescNoCurrenyChanged)
 
 public:
     /// Kitchen send status: send at once ("即起").
@@ -89,6 +91,18 @@ public:
     static constexpr int TRANSFER_NOOP = 4;
 
     Q_INVOKABLE explicit ProductBillItemModel(QObject *parent = nullptr);
+
+    // The fields that screens and panels edit. Each setter announces the field's change (and
+    // so that of the texts made from it) when the value differs. Writing the member directly
+    // announces nothing: listeners, the cart's totals included, hear of it only when told
+    // (ArrayCollection::itemUpdated, ShopCart::syncStat).
+    void setQuantity(double value);
+    void setSendStatus(int value);
+    void setTasteDemand(const QString &value);
+    void setMethod(const QString &value);
+    void setNote(const QString &value);
+    void setPrice(double value);
+    void setOrigPrice(double value);
 
     QString id = SysUtil::generateKey();
     QString hotel_id;
@@ -229,8 +243,17 @@ Q_SIGNALS:
     void flagChanged();
     void start_clock_timeChanged();
     void end_clock_timeChanged();
+    void sendStatusDescChanged();
+    void priceDescChanged();
+    void priceDescNoCurrenyChanged();
+    void quantityDescChanged();
+    void totalMoneyChanged();
+    void totalMoneyDescChanged();
+    void totalMoneyDescNoCurrenyChanged();
 
 private:
+    void announcePriceTexts();
+    void announceTotals();
     /// Sets a field and announces it when the value changes, as setProperty would.
     template<class T> void assign(T &field, const T &value, void (ProductBillItemModel::*changed)())
     {

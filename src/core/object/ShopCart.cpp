@@ -23,6 +23,9 @@ ShopCart::ShopCart(QObject *parent)
     : QObject(parent), m_purchasedBillItems(new ArrayCollection(this)),
       m_productTypeStat(new ArrayCollection(this))
 {
+    // Quantities and prices are edited in place on the lines; every change a line announces
+    // (the list forwards them) keeps the count and the total current for the side panel.
+    connect(m_purchasedBillItems, &ArrayCollection::itemChanged, this, &ShopCart::syncStat);
 }
 
 QString ShopCart::totalMoneyDesc() const

@@ -16,6 +16,10 @@ class ProductBillItemModel;
 /// `selectQuantity` (that line's quantity). The cart never merges lines; the screens keep to
 /// one line per product by adding only through addToCartForMenu.
 ///
+/// totalMoney and productTypeStat are stored values: recomputed by syncStat and on every
+/// change a line announces (its setters, setProperty), while a silent write of a line's member
+/// changes nothing until the next syncStat.
+///
 /// Ownership: a line added to the cart becomes a child of the cart and stays one after it is
 /// removed, so a tile or page that still shows a removed line (and may add it again) never
 /// holds a dangling pointer; lines go with the cart. A line deleted by someone else while in
@@ -31,10 +35,11 @@ class ShopCart final : public QObject
 public:
     explicit ShopCart(QObject *parent = nullptr);
 
-    /// The total of the lines as of the last syncStat, rounded to cents.
+    /// The total of the lines as of the last recomputation, rounded to cents.
     double totalMoney() const { return m_totalMoney; }
     QString totalMoneyDesc() const;
-    /// The lines, in the order added (ProductBillItemModel pointers). Owned by the cart.
+    /// The lines, in the order added (ProductBillItemModel pointers), forwarding every change
+    /// the lines announce (itemChanged). Owned by the cart.
     ArrayCollection *purchasedBillItems() const { return m_purchasedBillItems; }
     /// ProductTypeStat entries, one per root type name, in order of the name's first line.
     /// Owned by the cart.

@@ -111,7 +111,7 @@ void ProductPhotoSync::request()
     connect(m_connection, &ServiceConnection::failed, this, &ProductPhotoSync::onConnectionFailed);
     connect(m_connection, &ServiceConnection::ended, this, &ProductPhotoSync::onConnectionFailed);
     const AppConfig *config = AppConfig::i();
-    m_connection->open(config->host, quint16(config->port), m_connectTimeout, m_maxReplySize);
+    m_connection->open(config->host, config->port, m_connectTimeout, m_maxReplySize);
 }
 
 void ProductPhotoSync::onReplied(const QByteArray &message)

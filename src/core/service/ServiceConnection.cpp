@@ -26,13 +26,27 @@ ServiceConnection::~ServiceConnection()
     m_socket->disconnect(this);
 }
 
-void ServiceConnection::open(const QString &host, quint16 port, int connectTimeoutMs,
+void ServiceConnection::open(const QString &host, int port, int connectTimeoutMs,
                              qsizetype maxReplySize)
 {
     m_maxReplySize = maxReplySize;
     m_connectTimeoutMs = connectTimeoutMs;
+    // The settings screen stores any number; cut down to 16 bits it would reach some other
+    // service on the host instead of failing.
+    if (port < 1 || port > 65535) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, port] {
+                if (m_finished)
+                    return;
+                finish();
+                Q_EMIT failed(QStringLiteral("port %1 is outside 1..65535").arg(port));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     m_connectTimer.start(connectTimeoutMs);
-    m_socket->connectToHost(host, port);
+    m_socket->connectToHost(host, quint16(port));
 }
 
 void ServiceConnection::onConnected()

@@ -23,9 +23,10 @@ public:
     explicit ServiceConnection(Build build, QObject *parent = nullptr);
     ~ServiceConnection() override;
 
-    /// Starts connecting. A reply that grows past maxReplySize bytes without its zero byte is
-    /// a connection failure.
-    void open(const QString &host, quint16 port, int connectTimeoutMs, qsizetype maxReplySize);
+    /// Starts connecting. A port outside 1..65535 and a reply that grows past maxReplySize
+    /// bytes without its zero byte are connection failures; the first one is reported once
+    /// control is back in the event loop, like any other.
+    void open(const QString &host, int port, int connectTimeoutMs, qsizetype maxReplySize);
 
 Q_SIGNALS:
     /// The first message, without its zero byte; the connection is already closed.

@@ -23,6 +23,16 @@ ServiceControl::ServiceControl()
     connect(this, &ServiceControl::announced, this, &ServiceControl::runHandlerQueue);
 }
 
+ServiceControl::RequestOwner::RequestOwner(QObject *owner) : m_previous(s_owner)
+{
+    s_owner = owner;
+}
+
+ServiceControl::RequestOwner::~RequestOwner()
+{
+    s_owner = m_previous;
+}
+
 void ServiceControl::send(const QString &type, const Fill &fill, const Handler &handler,
                           const Failure &onFailure)
 {
@@ -34,17 +44,47 @@ void ServiceControl::send(const QString &type, const Fill &fill, const Handler &
             request.setRequestId(SysUtil::generateSeqNo());
         return request.toMessage();
     };
+    const Ticket ticket = startRequest();
     auto *connection = new ServiceConnection(build, this);
     connect(connection, &ServiceConnection::replied, this,
-            [this, handler, onFailure](const QByteArray &message) {
-                judge(message, handler, onFailure);
+            [this, ticket, handler, onFailure](const QByteArray &message) {
+                handle(ticket, [&] { judge(message, handler, onFailure); });
+                endRequest(RequestEnd::Handled);
             });
     connect(connection, &ServiceConnection::failed, this,
-            [this, onFailure](const QString &description) {
-                reportConnectionFailure(description, onFailure);
+            [this, ticket, onFailure](const QString &description) {
+                handle(ticket, [&] { reportConnectionFailure(description, onFailure); });
+                endRequest(RequestEnd::ConnectionFailed, description);
             });
+    connect(connection, &ServiceConnection::ended, this,
+            [this] { endRequest(RequestEnd::ClosedWithoutReply); });
     const AppConfig *config = AppConfig::i();
-    connection->open(config->host, quint16(config->port), m_connectTimeout, m_maxReplySize);
+    connection->open(config->host, config->port, m_connectTimeout, m_maxReplySize);
+}
+
+ServiceControl::Ticket ServiceControl::startRequest()
+{
+    ++m_inFlight;
+    Q_EMIT requestsInFlightChanged(m_inFlight);
+    return Ticket{s_owner, s_owner != nullptr};
+}
+
+void ServiceControl::handle(const Ticket &ticket, const std::function<void()> &work)
+{
+    // Saved and restored: a callback may spin an event loop in which another reply is handled.
+    const bool outer = m_ownerGone;
+    m_ownerGone = ticket.owned && !ticket.owner;
+    work();
+    m_ownerGone = outer;
+}
+
+void ServiceControl::endRequest(RequestEnd end, const QString &description)
+{
+    Q_EMIT requestEnded(end, description);
+    --m_inFlight;
+    Q_EMIT requestsInFlightChanged(m_inFlight);
+    if (m_inFlight == 0)
+        Q_EMIT idle();
 }
 
 void ServiceControl::judge(const QByteArray &message, const Handler &handler,
@@ -67,8 +107,7 @@ void ServiceControl::reportFailure(const QString &text, const Failure &onFailure
 {
     Dialog::alert(text);
     Q_EMIT failed(ServiceEvent(ServiceEvent::FAIL, text));
-    if (onFailure)
-        onFailure(text);
+    deliver(onFailure, text);
 }
 
 void ServiceControl::reportConnectionFailure(const QString &description, const Failure &onFailure)
@@ -76,8 +115,7 @@ void ServiceControl::reportConnectionFailure(const QString &description, const F
     const QString text = t(QStringLiteral("无法连接服务器!"));
     Dialog::alert(text);
     Q_EMIT failed(ServiceEvent(ServiceEvent::FAIL, text));
-    if (onFailure)
-        onFailure(description);
+    deliver(onFailure, description);
 }
 
 QVariant ServiceControl::fromBase64(const QString &text)

@@ -11,10 +11,12 @@
 #include "object/RoomRegisterInfoObject.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class ArrayCollection;
@@ -33,6 +35,10 @@ class ResTableModel;
 ///
 /// Request types live in one source file per family (ServiceControlLogin.cpp, ...); each one
 /// is a call of send() with its type name, the elements it writes and its reply handler.
+///
+/// A request may belong to an owner (see RequestOwner): a page destroyed while its request is
+/// in flight hears nothing of it, while the toast, the announcements and the session state
+/// still follow the reply. requestsInFlight() and idle() tell when nothing is pending.
 class ServiceControl final : public Singleton
 {
     Q_OBJECT
@@ -72,7 +78,38 @@ public:
     using RoomsResult = std::function<void(QList<RoomRegisterInfoObject> records)>;
     using CompaniesResult = std::function<void(QList<CompanyInfoObject> records)>;
 
+    /// How a request ended, as requestEnded() tells.
+    enum class RequestEnd {
+        Handled, ///< a reply (success or failure) was handled, or a failure found before sending
+        ConnectionFailed, ///< no connection in time, refused, an input/output error, a bad port
+        ClosedWithoutReply, ///< the server closed the connection without a whole reply
+    };
+    Q_ENUM(RequestEnd)
+
+    /// While a RequestOwner lives, every request operation started on this thread belongs to
+    /// its owner: if the owner is destroyed before the request ends, the operation's result and
+    /// failure callbacks are skipped, while the toast, completed()/failed() and the changes to
+    /// the session state happen as they would otherwise. Guards nest (the innermost counts); a
+    /// null owner makes the requests started under it unowned again. Used on the stack:
+    ///     ServiceControl::RequestOwner owner(this);
+    ///     ServiceControl::i()->getTableDetail(tableNo, [this](auto list) { ... });
+    class RequestOwner final
+    {
+    public:
+        explicit RequestOwner(QObject *owner);
+        ~RequestOwner();
+        Q_DISABLE_COPY_MOVE(RequestOwner)
+
+    private:
+        QObject *m_previous;
+    };
+
     ServiceControl();
+
+    /// Requests sent and not ended yet, counting failures found before sending that are still
+    /// waiting to be reported. A request counts until its callbacks have run. The photo sync is
+    /// not counted.
+    int requestsInFlight() const { return m_inFlight; }
 
     /// Sends one request of the given type: connects, then builds the document (fill, then a
     /// fresh RequestId when fill set none) and sends it; on the reply either reports a failure
@@ -298,6 +335,13 @@ Q_SIGNALS:
     void completed();
     /// A connection failure or failure reply; event.data is the text shown in the toast.
     void failed(const ServiceEvent &event);
+    /// The number of requests in flight changed (after the ended request's callbacks ran).
+    void requestsInFlightChanged(int count);
+    /// The number of requests in flight went back to zero.
+    void idle();
+    /// One request ended, just before it stops counting as in flight; description is the
+    /// connection error for ConnectionFailed and empty otherwise.
+    void requestEnded(ServiceControl::RequestEnd end, const QString &description);
     /// A plain announcement sent by say().
     void announced(const QString &name);
     /// Print lines for a native print extension (useANE on); nothing in the application
@@ -305,6 +349,25 @@ Q_SIGNALS:
     void anePrint(const ANEPrintEvent &event);
 
 private:
+    /// What a request remembers of the owner in force when it started.
+    struct Ticket
+    {
+        QPointer<QObject> owner;
+        bool owned = false;
+    };
+    /// Counts a request as in flight and notes its owner.
+    Ticket startRequest();
+    /// Runs the handling of a request's outcome with its owner's callbacks enabled or not.
+    void handle(const Ticket &ticket, const std::function<void()> &work);
+    /// Ends a request: requestEnded(), then the count goes down (idle() at zero).
+    void endRequest(RequestEnd end, const QString &description = QString());
+    /// Calls a caller's callback of the request being handled, unless it is empty or the
+    /// request's owner is gone. Every result and failure callback is called through here.
+    template<class F, class... Args> void deliver(const F &callback, Args &&...args) const
+    {
+        if (callback && !m_ownerGone)
+            callback(std::forward<Args>(args)...);
+    }
     /// Toast, failure announcement, then the failure callback (if any), all with the text.
     void reportFailure(const QString &text, const Failure &onFailure);
     void reportConnectionFailure(const QString &description, const Failure &onFailure);
@@ -327,18 +390,18 @@ private:
             [this, read, onResult](const PosReply &reply) {
                 auto value = read(reply);
                 Q_EMIT completed();
-                if (onResult)
-                    onResult(std::move(value));
+                deliver(onResult, std::move(value));
             },
             onFailure);
     }
-    /// A request whose success carries no result: the toast (when not empty), completed(),
-    /// then onDone (ServiceControlCommands.cpp).
-    void sendCommand(const QString &type, const Fill &fill, const QString &toast,
+    /// A request whose success carries no result: the toast (the key translated when shown;
+    /// none when empty), completed(), then onDone (ServiceControlCommands.cpp).
+    void sendCommand(const QString &type, const Fill &fill, const QString &toastKey,
                      const Callback &onDone, const Failure &onFailure = {});
-    /// Reports a failure found before anything was sent, once control is back in the event
-    /// loop, so that the operation still returns before any callback runs.
-    void reportLater(const QString &text, const Failure &onFailure);
+    /// Reports a failure found before anything was sent (the key translated when shown), once
+    /// control is back in the event loop, so that the operation still returns before any
+    /// callback runs.
+    void reportLater(const QString &key, const Failure &onFailure);
     /// Adds Waiter, the logged-in waiter's code, read when the request is built.
     static void addWaiter(PosRequest &request);
     void sendCompanyList(const QString &type, const CompaniesResult &onResult,
@@ -346,4 +409,9 @@ private:
 
     int m_connectTimeout = CONNECT_TIMEOUT;
     qsizetype m_maxReplySize = MAX_REPLY_SIZE;
+    int m_inFlight = 0;
+    /// Set while the outcome of a request whose owner is gone is handled.
+    bool m_ownerGone = false;
+    /// The owner of the innermost RequestOwner alive, if any.
+    static inline QObject *s_owner = nullptr;
 };

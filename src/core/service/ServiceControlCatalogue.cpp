@@ -18,8 +18,7 @@ void ServiceControl::initCache(const Callback &success, bool isMany)
             return;
         }
         Q_EMIT completed();
-        if (success)
-            success();
+        deliver(success);
     };
     send(QStringLiteral("PdaInit"), fill, handler);
 }

@@ -37,7 +37,7 @@ void ServiceControl::purchaseClockProducts(const QString &registerId, qint32 pro
             .integer(QStringLiteral("TurnType"), turnType);
     };
     sendCommand(PURCHASE_CLOCK_PRODUCTS, productOrder(registerId, item),
-                t(QStringLiteral("点单已成功发送")), onDone, onFailure);
+                QStringLiteral("点单已成功发送"), onDone, onFailure);
 }
 
 void ServiceControl::purchaseTechProducts(const QString &registerId, qint32 productId,
@@ -52,7 +52,7 @@ void ServiceControl::purchaseTechProducts(const QString &registerId, qint32 prod
             .text(QStringLiteral("Note"), note);
     };
     sendCommand(PURCHASE_CLOCK_PRODUCTS, productOrder(registerId, item),
-                t(QStringLiteral("点单已成功发送")), onDone, onFailure);
+                QStringLiteral("点单已成功发送"), onDone, onFailure);
 }
 
 void ServiceControl::purchaseHandProducts(const QString &registerId, qint32 productId,
@@ -67,7 +67,7 @@ void ServiceControl::purchaseHandProducts(const QString &registerId, qint32 prod
             .text(QStringLiteral("Note"), QString());
     };
     sendCommand(PURCHASE_CLOCK_PRODUCTS, productOrder(registerId, item),
-                t(QStringLiteral("点单已成功发送")), onDone, onFailure);
+                QStringLiteral("点单已成功发送"), onDone, onFailure);
 }
 
 void ServiceControl::getClockProductsInfo(qint32 shiftId, const QString &registerId,
@@ -85,8 +85,7 @@ void ServiceControl::getClockProductsInfo(qint32 shiftId, const QString &registe
         const bool manualTurns = isTrue(reply, QStringLiteral("ManualTurns"));
         const bool isTechnicians = isTrue(reply, QStringLiteral("IsTechnicians"));
         Q_EMIT completed();
-        if (onResult)
-            onResult(std::move(waiters), manualTurns, isTechnicians);
+        deliver(onResult, std::move(waiters), manualTurns, isTechnicians);
     };
     send(QStringLiteral("GetClockProductsInfo"), fill, handler, onFailure);
 }
@@ -103,8 +102,7 @@ void ServiceControl::getTechProductsInfo(const QString &registerId,
         auto waiters = ReplyRecords::objects(reply, QStringLiteral("Waiter"));
         auto products = ReplyRecords::objects(reply, QStringLiteral("Product"));
         Q_EMIT completed();
-        if (onResult)
-            onResult(std::move(waiters), std::move(products));
+        deliver(onResult, std::move(waiters), std::move(products));
     };
     send(QStringLiteral("GetTechProductsInfo"), fill, handler, onFailure);
 }

@@ -66,8 +66,7 @@ void ServiceControl::getInHouseRooms(const RoomsResult &onResult, const Failure 
         auto rooms =
             ReplyRecords::list<RoomRegisterInfoObject>(reply, QStringLiteral("RoomRegisterInfo"));
         Q_EMIT completed();
-        if (onResult)
-            onResult(std::move(rooms));
+        deliver(onResult, std::move(rooms));
     };
     send(QStringLiteral("GetInHouseRooms"), {}, handler, onFailure);
 }
@@ -90,8 +89,7 @@ void ServiceControl::sendCompanyList(const QString &type, const CompaniesResult 
         auto companies =
             ReplyRecords::list<CompanyInfoObject>(reply, QStringLiteral("CompanyInfo"));
         Q_EMIT completed();
-        if (onResult)
-            onResult(std::move(companies));
+        deliver(onResult, std::move(companies));
     };
     send(type, {}, handler, onFailure);
 }

@@ -44,8 +44,7 @@ void ServiceControl::sendLogin(const QString &type, const Fill &fill, const Call
         }
         ModelLocator::i()->setUser(CloneUtil::convertObject<ResWaiterModel>(waiter));
         Q_EMIT completed();
-        if (onLogin)
-            onLogin();
+        deliver(onLogin);
     };
     send(type, withVersion, handler, onFailure);
 }

@@ -67,8 +67,7 @@ void ServiceControl::purchaseProducts(const QString &tableNo, ArrayCollection *l
         [this, onResult](const PosReply &reply) {
             Dialog::alert(t(QStringLiteral("点单已成功发送")));
             Q_EMIT completed();
-            if (onResult)
-                onResult(reply.text(QStringLiteral("ItemIds")));
+            deliver(onResult, reply.text(QStringLiteral("ItemIds")));
         },
         onFailure);
 }
@@ -99,8 +98,7 @@ void ServiceControl::refreshTableStatus(const Callback &onSuccess, const Failure
                     CloneUtil::convertObject<ResTableModel>(payload, true, tables)));
             tables->addAll(fresh);
             Q_EMIT completed();
-            if (onSuccess)
-                onSuccess();
+            deliver(onSuccess);
         },
         onFailure);
 }
@@ -119,8 +117,7 @@ void ServiceControl::getTableDetail(const QString &tableNo, const ListCallback &
                     CloneUtil::convertObject<ResRegisterModel>(payload, true, registers.get())));
             registers->addAll(records);
             Q_EMIT completed();
-            if (onResult)
-                onResult(std::move(registers));
+            deliver(onResult, std::move(registers));
         },
         onFailure);
 }
@@ -142,8 +139,7 @@ void ServiceControl::reverseProductItem(const QString &tableNo, const ProductBil
     };
     send(QStringLiteral("ReverseProduct"), fill, [this, onResult](const PosReply &) {
         Q_EMIT completed();
-        if (onResult)
-            onResult();
+        deliver(onResult);
     });
 }
 
@@ -157,8 +153,7 @@ void ServiceControl::getSyncSoldOutProducts(const ListCallback &onResult, const 
                 ids.append(id);
             auto list = std::make_unique<ArrayCollection>(ids);
             Q_EMIT completed();
-            if (onResult)
-                onResult(std::move(list));
+            deliver(onResult, std::move(list));
         },
         onFailure);
 }

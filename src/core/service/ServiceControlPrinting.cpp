@@ -95,8 +95,7 @@ void ServiceControl::getPrintRegisterDetailInfo(const QString &registerId, const
     };
     auto handler = [this, success](const PosReply &) {
         Q_EMIT completed();
-        if (success)
-            success();
+        deliver(success);
     };
     send(QStringLiteral("GetPrintRegisterDetailInfo"), fill, handler, onFailure);
 }
@@ -115,8 +114,7 @@ void ServiceControl::sendLocalPrint(const QString &type, const Fill &fill, const
         }
         Q_EMIT completed();
         PrintManager::localPrint(document);
-        if (result)
-            result();
+        deliver(result);
     };
     send(type, fill, handler, onFailure);
 }
@@ -132,8 +130,7 @@ void ServiceControl::sendNetPrint(const QString &type, const Fill &fill, bool op
             return;
         }
         PrintManager::print(lines);
-        if (result)
-            result();
+        deliver(result);
         if (openDrawer)
             PrintManager::setDrawerOpen();
     };

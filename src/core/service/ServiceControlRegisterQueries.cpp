@@ -119,8 +119,7 @@ void ServiceControl::queryCardByNo(const QString &cardNo, const CardResult &onRe
         const QString cardTypeId = reply.text(QStringLiteral("CardTypeId"));
         const QString cardUserName = reply.text(QStringLiteral("CardUserName"));
         Q_EMIT completed();
-        if (onResult)
-            onResult(cardTypeId, cardUserName);
+        deliver(onResult, cardTypeId, cardUserName);
     };
     send(QStringLiteral("QueryCardByNo"), fill, handler, onFailure);
 }

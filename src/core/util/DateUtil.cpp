@@ -37,6 +37,8 @@ QDateTime invalidDate()
     return QDateTime(QDate(), QTime(0, 0));
 }
 
+// Parsed fields: a day alone is that day's first moment; a written time that does not exist
+// on the local clock is not a date.
 QDateTime localDateTime(const QStringList &dayParts, const QStringList &timeParts)
 {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -51,14 +53,16 @@ QDateTime localDateTime(const QStringList &dayParts, const QStringList &timePart
     const QTime time(hour, minute, second);
     if (!date.isValid() || !time.isValid())
         return invalidDate();
+    if (timeParts.isEmpty())
+        return DateUtil::localMoment(date, time);
     return QDateTime(date, time);
 }
 
-// start's day and minutes at end's hour: the first day of a period.
-QDateTime periodStart(const QDateTime &start, const QDateTime &end)
+// The time of day of every day of a period: end's hour with start's minutes and seconds.
+QTime periodTime(const QDateTime &start, const QDateTime &end)
 {
     const QTime at = start.time();
-    return QDateTime(start.date(), QTime(end.time().hour(), at.minute(), at.second(), at.msec()));
+    return QTime(end.time().hour(), at.minute(), at.second(), at.msec());
 }
 
 QString twoDigits(qint64 value)
@@ -69,6 +73,17 @@ QString twoDigits(qint64 value)
 }
 
 } // namespace
+
+QDateTime DateUtil::localMoment(const QDate &day, const QTime &time)
+{
+    const QDateTime direct(day, time);
+    if (direct.isValid() || !day.isValid() || !time.isValid())
+        return direct;
+    // Read the time as the clocks before the jump would have shown it.
+    const QDateTime asUtc(day, time, Qt::UTC);
+    const int offsetBefore = asUtc.addDays(-1).toLocalTime().offsetFromUtc();
+    return asUtc.addSecs(-offsetBefore).toLocalTime();
+}
 
 QDateTime DateUtil::parse(const QString &text)
 {
@@ -193,7 +208,7 @@ QDateTime DateUtil::addMonth(const QDateTime &date, int months)
         return {};
     const QDate day = date.date();
     const QDate first = QDate(day.year(), day.month(), 1).addMonths(months);
-    return QDateTime(first.addDays(day.day() - 1), QTime(0, 0));
+    return DateUtil::localMoment(first.addDays(day.day() - 1), QTime(0, 0));
 }
 
 QDateTime DateUtil::addYear(const QDateTime &date, int years)
@@ -202,16 +217,16 @@ QDateTime DateUtil::addYear(const QDateTime &date, int years)
         return {};
     const QDate day = date.date();
     const QDate first(day.year() + years, day.month(), 1);
-    return QDateTime(first.addDays(day.day() - 1), QTime(0, 0));
+    return DateUtil::localMoment(first.addDays(day.day() - 1), QTime(0, 0));
 }
 
 int DateUtil::getDayDiff(const QDateTime &a, const QDateTime &b)
 {
     if (!a.isValid() || !b.isValid())
         return 0;
-    const qint64 from = QDateTime(a.date(), QTime(0, 0)).toMSecsSinceEpoch();
-    const qint64 to = QDateTime(b.date(), QTime(0, 0)).toMSecsSinceEpoch();
-    return int((to - from) / millisecondsPerDay);
+    // Calendar days, not 24-hour steps: a day of 23 hours at a daylight-saving change still
+    // counts as one.
+    return int(a.date().daysTo(b.date()));
 }
 
 bool DateUtil::dayEqual(const QDateTime &a, const QDateTime &b)
@@ -240,10 +255,11 @@ QList<QDateTime> DateUtil::getPeriodDates(const QDateTime &start, const QDateTim
     QList<QDateTime> days;
     if (!start.isValid() || !end.isValid())
         return days;
-    // The 11 hours of slack let the end's day in whatever the minutes of start and end.
-    for (QDateTime d = periodStart(start, end); end >= d.addMSecs(-11 * millisecondsPerHour);
-         d = d.addMSecs(millisecondsPerDay))
-        days.append(d);
+    // Every calendar day from start's to end's, whatever the minutes of the two; stepping by
+    // days rather than by 24 hours keeps a day of 23 or 25 hours from being skipped or repeated.
+    const QTime time = periodTime(start, end);
+    for (QDate day = start.date(); day <= end.date(); day = day.addDays(1))
+        days.append(DateUtil::localMoment(day, time));
     return days;
 }
 
@@ -263,8 +279,13 @@ QStringList DateUtil::getStrPeriodByWeekday(const QDateTime &start, const QDateT
     QStringList days;
     if (!start.isValid() || !end.isValid())
         return days;
-    for (QDateTime d = periodStart(start, end); d <= end; d = d.addMSecs(millisecondsPerDay)) {
-        const int weekDay = d.date().dayOfWeek() % 7;
+    const QTime time = periodTime(start, end);
+    for (QDate day = start.date(); day <= end.date(); day = day.addDays(1)) {
+        const QDateTime d = DateUtil::localMoment(day, time);
+        // No slack here: the end's own day is in only when its moment is not past the end.
+        if (d > end)
+            break;
+        const int weekDay = day.dayOfWeek() % 7;
         if (weekDays.contains(QChar(u'0' + weekDay)))
             days.append(formatDate(d, mask));
     }

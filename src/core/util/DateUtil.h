@@ -21,7 +21,14 @@ public:
     /// The translation table of the words of durations.
     static constexpr QLatin1String className{"DateUtil"};
 
-    /// "YYYY-MM-DD" at 00:00:00 local time. Absent (null) unless the text has exactly ten
+    /// The local moment of a day at a time of day. A time that the local clock skips (a
+    /// daylight-saving jump; on some days there is no midnight) lands as far past the jump as
+    /// it lay past its start, so 00:00 of a day whose clocks jump from 00:00 to 01:00 is 01:00,
+    /// the first moment of that day. Invalid only when the day or the time is.
+    static QDateTime localMoment(const QDate &day, const QTime &time);
+
+    /// "YYYY-MM-DD" at the first moment of that day (00:00:00 local time, or when the clocks
+    /// jump over midnight the moment they jump to). Absent (null) unless the text has exactly ten
     /// characters; invalid (not null) when it is not three numbers of an existing day.
     static QDateTime parse(const QString &text);
     /// "YYYY-MM-DD JJ:NN:SS" (no leading zeros needed) as local time. Absent (null) when the
@@ -50,13 +57,14 @@ public:
     static QDateTime addDate(const QDateTime &date, int days);
     static QDateTime addHour(const QDateTime &date, int hours);
     static QDateTime addMinute(const QDateTime &date, int minutes);
-    /// The date's day at 00:00 with the month (or year) moved in the calendar; a day missing
+    /// The date's day at its first moment (as `parse` gives it) with the month (or year) moved
+    /// in the calendar; a day missing
     /// in the target month rolls over into the next month (31 January + 1 month = 3 March).
     static QDateTime addMonth(const QDateTime &date, int months);
     static QDateTime addYear(const QDateTime &date, int years);
 
-    /// Whole days from a's local midnight to b's, positive when b is the later day; 0 when
-    /// either is absent.
+    /// Calendar days from a's day to b's (a day of 23 or 25 hours counts as one), positive when
+    /// b is the later day; 0 when either is absent.
     static int getDayDiff(const QDateTime &a, const QDateTime &b);
     /// Same calendar day; false when either is absent.
     static bool dayEqual(const QDateTime &a, const QDateTime &b);
@@ -64,10 +72,11 @@ public:
     static int dateCompare(const QDateTime &a, const QDateTime &b);
     static bool dateGreater(const QDateTime &a, const QDateTime &b);
 
-    /// Every day from start's day to end's day, both included, as "YYYY-MM-DD"; empty when
-    /// start is on a later day or either is absent.
+    /// Every calendar day from start's day to end's day, both included, as "YYYY-MM-DD"; empty
+    /// when start is on a later day or either is absent.
     static QStringList getPeriod(const QDateTime &start, const QDateTime &end);
-    /// The same days as dates, each at end's hour with start's minutes and seconds.
+    /// The same days as dates, each at end's hour with start's minutes and seconds (moved past a
+    /// daylight-saving jump as `localMoment` does).
     static QList<QDateTime> getPeriodDates(const QDateTime &start, const QDateTime &end);
     /// The days of the period (at end's hour with start's minutes, up to end itself, so end's
     /// day is left out when start's minutes are later) whose week-day digit (0 Sunday ...

@@ -58,7 +58,7 @@ void ImagePool::decodeCurrent()
         // Listeners asking for more pictures meanwhile only queue them: url() must name this
         // picture until every listener has seen the notice.
         m_notifying = true;
-        Q_EMIT complete();
+        Q_EMIT complete(m_url);
         m_notifying = false;
     }
     loadNext();

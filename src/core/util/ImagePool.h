@@ -14,8 +14,8 @@
 ///
 /// Loads are asynchronous: a load starts on the next pass of the event loop and its picture is
 /// decoded there, on the user-interface thread. After each successful load complete() is
-/// emitted with url() naming the picture; a listener compares url() with the location it waits
-/// for and then takes the picture with getImage(). A file that cannot be read or decoded is
+/// emitted with the picture's location (also url()); a listener compares it with the location it
+/// waits for and then takes the picture with getImage(). A file that cannot be read or decoded is
 /// passed over silently and loaded again only when somebody asks for it again.
 ///
 /// Only getInstance() makes the pool (the constructor is private); Singleton owns it.
@@ -47,8 +47,9 @@ public:
     static void installAsPreloadHook();
 
 Q_SIGNALS:
-    /// A picture was decoded and stored under url().
-    void complete();
+    /// A picture was decoded and stored under url(); the location is url(), handed along so a
+    /// listener need not ask.
+    void complete(const QString &location);
 
 private:
     friend class Singleton;

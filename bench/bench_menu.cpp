@@ -1,0 +1,244 @@
+// The menu canvas: the visibility pass of the render cache, scrolling with renderers bound and
+// released, and one painted frame of picture tiles, on the generated catalogue of 10,000
+// dishes under the offscreen platform (software rendering).
+
+#include "CatalogueGenerator.h"
+#include "app/AppConfig.h"
+#include "app/ModelLocator.h"
+#include "cache/RenderLocator.h"
+#include "cache/RenderProxy.h"
+#include "model/ProductModel.h"
+#include "model/ProductTypeModel.h"
+#include "render/ProductImageRender.h"
+#include "render/RootProductTypeRender.h"
+#include "service/CatalogueLoader.h"
+#include "service/PosReply.h"
+#include "util/ImagePool.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int WIDTH = 1280;
+constexpr int HEIGHT = 800;
+constexpr int HEADER = 60;
+constexpr int ROOT_LIST = 125;
+constexpr int PANEL_STRIP = 50;
+
+void ensureLoaded()
+{
+    if (ModelLocator::i()->productsList().size() == 10000)
+        return;
+    const QString error = CatalogueLoader::apply(
+        PosReply::parse(CatalogueGenerator::pdaInitReply(CatalogueShape{})), ModelLocator::i());
+    if (!error.isEmpty())
+        qFatal("catalogue load failed: %s", qPrintable(error));
+}
+
+/// A window laid out as the menu screen: header, root type list, product area with its
+/// canvas, and the closed side panel's strip.
+struct MenuWindow
+{
+    MenuWindow()
+    {
+        AppConfig::i()->width = WIDTH;
+        AppConfig::i()->height = HEIGHT;
+        ProductImageRender::imageWidth = ProductImageRender::imageWidthFor(WIDTH);
+        ProductImageRender::imageHeight =
+            ProductImageRender::imageHeightFor(ProductImageRender::imageWidth);
+        window.resize(WIDTH, HEIGHT);
+        fill(&window, QColor(0xF2, 0xF2, 0xF0));
+        fill(new QWidget(&window), QColor(0x35, 0x34, 0x32))->setGeometry(0, 0, WIDTH, HEADER);
+        QWidget *roots = fill(new QWidget(&window), QColor(0x36, 0x36, 0x36));
+        roots->setGeometry(0, HEADER, ROOT_LIST, HEIGHT - HEADER);
+        const QList<ProductTypeModel *> types =
+            ModelLocator::i()->productTypes()->objects<ProductTypeModel>();
+        int row = 0;
+        for (ProductTypeModel *type : types) {
+            if (type->parent_type_id != 0 || row >= 12)
+                continue;
+            auto *render = new RootProductTypeRender(roots);
+            render->setData(type);
+            render->setSelected(row == 0);
+            render->setGeometry(0, row++ * RootProductTypeRender::ROW_HEIGHT, ROOT_LIST,
+                                RootProductTypeRender::ROW_HEIGHT);
+        }
+        area = new QWidget(&window);
+        area->setGeometry(ROOT_LIST + 10, HEADER, WIDTH - ROOT_LIST - 10 - PANEL_STRIP,
+                          HEIGHT - HEADER);
+        canvas = new QWidget(area);
+        canvas->resize(area->width(), 0);
+        fill(new QWidget(&window), QColor(0x31, 0xB4, 0xAC))
+            ->setGeometry(WIDTH - PANEL_STRIP, 0, PANEL_STRIP, HEIGHT);
+        RenderLocator::getInstance()->setCanvas(canvas);
+        RenderLocator::getInstance()->setDensityScale(1);
+        window.show();
+        QApplication::processEvents();
+    }
+
+    static QWidget *fill(QWidget *widget, const QColor &colour)
+    {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, colour);
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(true);
+        return widget;
+    }
+
+    /// Placeholders for the first `count` dishes of the catalogue in sections of 40 with a
+    /// title, laid out as the menu lays out its canvas; the content height.
+    double build(int count)
+    {
+        RenderLocator *cache = RenderLocator::getInstance();
+        cache->clearProxy();
+        const QList<ProductModel *> &products = ModelLocator::i()->productsList();
+        QList<RenderProxy *> group;
+        for (int i = 0; i < count; ++i) {
+            if (i % 40 == 0) {
+                if (!group.isEmpty())
+                    cache->proxys << group;
+                group = {cache->createProxy(nullptr, QStringLiteral("分类%1").arg(i / 40))};
+            }
+            group << cache->createProxy(products.at(i % products.size()));
+        }
+        cache->proxys << group;
+        const double gap = RenderLocator::gap;
+        double x = 0;
+        double y = 0;
+        for (const QList<RenderProxy *> &section : std::as_const(cache->proxys)) {
+            if (x != 0) {
+                x = 0;
+                y += section.last()->height() + gap;
+            }
+            for (RenderProxy *proxy : section) {
+                proxy->setX(x);
+                proxy->setY(y);
+                if (proxy->type() == RenderProxy::TITLE) {
+                    y += proxy->height() + gap;
+                    continue;
+                }
+                x += gap + proxy->width();
+                if (x >= 3 * proxy->width()) {
+                    x = 0;
+                    y += proxy->height() + gap;
+                }
+            }
+            y += 2 * gap;
+        }
+        cache->placeLast(y);
+        return y;
+    }
+
+    void scrollTo(double offset)
+    {
+        canvas->move(0, -int(offset));
+        RenderLocator::getInstance()->loop();
+    }
+
+    QWidget window;
+    QWidget *area = nullptr;
+    QWidget *canvas = nullptr;
+};
+
+MenuWindow &menu()
+{
+    ensureLoaded();
+    static MenuWindow *made = new MenuWindow;
+    return *made;
+}
+
+/// A pass over 5,000 placeholders at a scroll position where nothing enters or leaves.
+void BM_VisibilityPassQuiet(benchmark::State &state)
+{
+    MenuWindow &m = menu();
+    m.build(5000);
+    m.scrollTo(60000);
+    for (auto _ : state)
+        RenderLocator::getInstance()->loop();
+    state.counters["goal_ms"] = 0.05;
+    state.counters["visits"] = RenderLocator::getInstance()->lastPassVisits();
+}
+BENCHMARK(BM_VisibilityPassQuiet)->Unit(benchmark::kMillisecond);
+
+/// One screen height further down per iteration (back to the top at the end): the tiles that
+/// left give their renderers to those that came in, which draw their dishes.
+void BM_ScrollOneScreen(benchmark::State &state)
+{
+    MenuWindow &m = menu();
+    const double height = m.build(5000);
+    const double step = HEIGHT - HEADER;
+    double offset = 0;
+    m.scrollTo(offset);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        offset = offset + step < height - step ? offset + step : 0;
+        m.scrollTo(offset);
+        state.PauseTiming();
+        // The repaint of the new tiles belongs to the frame, measured below.
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["goal_ms"] = 2;
+}
+BENCHMARK(BM_ScrollOneScreen)->Unit(benchmark::kMillisecond);
+
+/// One frame of the whole window, painted in software, with twelve picture tiles with photos
+/// on screen (four rows, the last cut by the window's edge).
+void BM_FramePictureTiles(benchmark::State &state)
+{
+    MenuWindow &m = menu();
+    QTemporaryDir photos;
+    AppConfig::i()->dishPhotoThumbPath = photos.path() + u'/';
+    const QList<ProductModel *> &products = ModelLocator::i()->productsList();
+    for (int i = 0; i < 16; ++i) {
+        // Thumbnails as the photo sync stores them: JPEG, a little larger than the tile.
+        QImage photo(400, 300, QImage::Format_RGB32);
+        QPainter painter(&photo);
+        QLinearGradient shade(0, 0, 400, 300);
+        shade.setColorAt(0, QColor::fromHsv((i * 40) % 360, 120, 230));
+        shade.setColorAt(1, QColor::fromHsv((i * 40 + 60) % 360, 200, 120));
+        painter.fillRect(photo.rect(), shade);
+        painter.setBrush(QColor(250, 250, 245));
+        painter.drawEllipse(QPoint(200, 160), 130, 100);
+        painter.end();
+        photo.save(photos.filePath(products.at(i)->code + QStringLiteral(".jpg")), "JPEG", 85);
+    }
+    m.build(16);
+    m.scrollTo(200);
+    QElapsedTimer waited;
+    waited.start();
+    while (ImagePool::getInstance()->isLoading() && waited.elapsed() < 5000)
+        QApplication::processEvents();
+    QApplication::processEvents();
+    int tiles = 0;
+    for (auto *tile : m.canvas->findChildren<ProductImageRender *>()) {
+        const QRect onScreen = QRect(tile->mapTo(&m.window, QPoint(0, 0)), tile->size());
+        tiles += tile->isVisible() && onScreen.intersects(m.area->geometry()) ? 1 : 0;
+    }
+    m.window.repaint();
+    for (auto _ : state)
+        m.window.repaint();
+    state.counters["goal_ms"] = 4;
+    state.counters["tiles"] = tiles;
+}
+BENCHMARK(BM_FramePictureTiles)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

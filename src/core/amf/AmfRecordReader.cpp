@@ -1,0 +1,54 @@
+#include "AmfRecordReader.h"
+
+#include "AmfReadCache.h"
+#include "AmfRecordDecoder.h"
+#include "util/CloneUtil.h"
+
+namespace {
+QDateTime localDate(double ms, void *)
+{
+    return AmfReadCache::localDate(ms);
+}
+} // namespace
+
+AmfRecordReader::Result AmfRecordReader::read(QByteArrayView bytes, const QMetaObject *type,
+                                              QObject *parent, bool wrapLists)
+{
+    return read(bytes, type, parent, wrapLists, AmfReader::Limits());
+}
+
+AmfRecordReader::Result AmfRecordReader::read(QByteArrayView bytes, const QMetaObject *type,
+                                              QObject *parent, bool wrapLists,
+                                              const AmfReader::Limits &limits)
+{
+    Result result;
+    if (!type)
+        return result;
+    const RecordMeta &meta = RecordMeta::of(type);
+    QObject *record = meta.create(parent);
+    if (record) {
+        AmfRecordDecoder decoder(reinterpret_cast<const uchar *>(bytes.data()), bytes.size(),
+                                 limits, &localDate, nullptr);
+        if (decoder.run(meta, RecordField::Target{record, false}, wrapLists)
+            == AmfRecordDecoder::Outcome::Filled) {
+            result.record = record;
+            return result;
+        }
+        delete record;
+    }
+    // The general way decides what the stream is: its error, a value that is no object, or
+    // an object that a shape the direct pass leaves alone made it refuse.
+    AmfDecodeResult decoded =
+        AmfReader::read(QByteArray::fromRawData(bytes.data(), bytes.size()), limits);
+    if (!decoded.ok()) {
+        result.error = decoded.error;
+        return result;
+    }
+    if (!Amf::isObject(decoded.value)) {
+        result.value = std::move(decoded.value);
+        return result;
+    }
+    if ((result.record = meta.create(parent)))
+        CloneUtil::fillObject(decoded.value, result.record, wrapLists);
+    return result;
+}

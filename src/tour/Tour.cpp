@@ -1,0 +1,94 @@
+#include "Tour.h"
+
+#include "Orvanta.h"
+#include "TourDriver.h"
+#include "app/AppConfig.h"
+#include "app/AppPaths.h"
+#include "util/SysUtil.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+Tour::Tour(const TourOptions &options, QTextStream &err) : m_options(options), m_err(err) { }
+
+QString Tour::pictureName(int number, const QString &step)
+{
+    return QStringLiteral("%1-%2.png").arg(number, 2, 10, QLatin1Char('0')).arg(step);
+}
+
+int Tour::run(const QList<TourStep> &steps)
+{
+    if (steps.isEmpty()) {
+        m_err << "orvanta-tour: no step named \"" << m_options.until << "\"\n";
+        return 1;
+    }
+    if (!QDir().mkpath(m_options.out)) {
+        m_err << "orvanta-tour: cannot make " << m_options.out << '\n';
+        return 1;
+    }
+    QTemporaryDir device;
+    if (!device.isValid()) {
+        m_err << "orvanta-tour: no temporary folder\n";
+        return 1;
+    }
+    SysUtil::closeStore();
+    AppPaths::setSettingsFolder(device.filePath(QStringLiteral("settings")));
+    AppPaths::setCacheFolder(device.filePath(QStringLiteral("cache")));
+
+    int exitCode = 0;
+    QJsonArray report;
+    {
+        Orvanta window(m_options.size);
+        const QString language = m_options.locale == QLatin1String("en") ? QStringLiteral("en-US")
+                                                                         : QStringLiteral("zh-CN");
+        window.preInit({language});
+        AppConfig::i()->host = m_options.host;
+        AppConfig::i()->port = m_options.port;
+        window.start();
+        window.show();
+
+        TourDriver driver(&window);
+        TourContext context{m_options, window, driver};
+        int number = 0;
+        for (const TourStep &step : steps) {
+            ++number;
+            QElapsedTimer clock;
+            clock.start();
+            const bool ok = step.run(context);
+            const qint64 ms = clock.elapsed();
+            const QString page = driver.topPage();
+            const QString picture = QDir(m_options.out).filePath(pictureName(number, step.name));
+            if (!window.grab().save(picture, "PNG"))
+                m_err << "orvanta-tour: cannot write " << picture << '\n';
+            report.append(QJsonObject{{QStringLiteral("step"), step.name},
+                                      {QStringLiteral("page"), page},
+                                      {QStringLiteral("ok"), ok},
+                                      {QStringLiteral("ms"), ms}});
+            const bool settled = ok && (!step.after || step.after(context));
+            if (!settled) {
+                m_err << "orvanta-tour: step " << step.name << " failed: " << driver.why() << '\n';
+                exitCode = 1;
+                break;
+            }
+        }
+    }
+    SysUtil::closeStore();
+    if (!writeReport(report))
+        exitCode = 1;
+    return exitCode;
+}
+
+bool Tour::writeReport(const QJsonArray &report)
+{
+    QFile file(QDir(m_options.out).filePath(QStringLiteral("tour.json")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        m_err << "orvanta-tour: cannot write " << file.fileName() << '\n';
+        return false;
+    }
+    file.write(QJsonDocument(report).toJson(QJsonDocument::Indented));
+    return true;
+}

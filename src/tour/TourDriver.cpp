@@ -1,0 +1,129 @@
+#include "TourDriver.h"
+
+#include "view/Navigator.h"
+#include "view/ProgressText.h"
+#include "view/Toast.h"
+#include "view/ViewControl.h"
+#include "view/ZembraView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
+
+TourDriver::TourDriver(QWidget *window) : m_window(window) { }
+
+QWidget *TourDriver::find(const QString &name) const
+{
+    if (!m_window)
+        return nullptr;
+    const QList<QWidget *> named = m_window->findChildren<QWidget *>(name);
+    QWidget *found = nullptr;
+    for (QWidget *widget : named) {
+        if (widget->isVisibleTo(m_window) && !widget->window()->isHidden()
+            && widget->window() == m_window->window()) {
+            const auto *page = qobject_cast<const ZembraView *>(widget);
+            if (page && page->isRetired())
+                continue;
+            found = widget;
+        }
+    }
+    return found;
+}
+
+bool TourDriver::fail(const QString &why)
+{
+    m_why = why;
+    return false;
+}
+
+bool TourDriver::tap(const QString &name)
+{
+    // A finger on the screen while a toast fades in does nothing; wait as a waiter would.
+    waitFor([] { return Toast::getInstance()->phase() != Toast::FadingIn; }, 2000);
+    QWidget *widget = find(name);
+    if (!widget)
+        return fail(QStringLiteral("no %1 to tap on %2").arg(name, topPage()));
+    if (!widget->isEnabled())
+        return fail(QStringLiteral("%1 is disabled").arg(name));
+    const QPoint middle = widget->rect().center();
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, middle);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, middle, 40);
+    settle(20);
+    return true;
+}
+
+bool TourDriver::type(const QString &name, const QString &text)
+{
+    if (!tap(name))
+        return false;
+    auto *field = find<QLineEdit>(name);
+    if (!field)
+        return fail(QStringLiteral("%1 is no text field").arg(name));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+    if (field->text() != text)
+        return fail(
+            QStringLiteral("%1 holds \"%2\" after typing \"%3\"").arg(name, field->text(), text));
+    return true;
+}
+
+bool TourDriver::swipe(const QString &name, int dx)
+{
+    QWidget *widget = find(name);
+    if (!widget)
+        return fail(QStringLiteral("no %1 to swipe on %2").arg(name, topPage()));
+    const QPoint start = widget->rect().center() - QPoint(dx / 2, 0);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, start);
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(widget, start + QPoint(dx * i / steps, 0), 16);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, start + QPoint(dx, 0), 16);
+    settle(20);
+    return true;
+}
+
+bool TourDriver::waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+bool TourDriver::waitIdle(int timeoutMs)
+{
+    const bool idle = waitFor(
+        [] {
+            return !ProgressText::instance()->isShown()
+                && Toast::getInstance()->phase() != Toast::FadingIn;
+        },
+        timeoutMs);
+    settle();
+    return idle || fail(QStringLiteral("the application did not settle on %1").arg(topPage()));
+}
+
+bool TourDriver::waitToastGone(int timeoutMs)
+{
+    return waitFor([] { return Toast::getInstance()->phase() == Toast::Hidden; }, timeoutMs)
+        || fail(QStringLiteral("the toast stayed"));
+}
+
+void TourDriver::settle(int milliseconds)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(milliseconds);
+}
+
+QString TourDriver::topPage() const
+{
+    const Navigator *navigator = ViewControl::i()->navigator;
+    const ZembraView *page = navigator ? navigator->activeView() : nullptr;
+    return page ? page->objectName() : QString();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "TourStep.h"
+
+/// Every step of the tour, in the order they run. Each screen group lists its steps in a file
+/// of its own (LoginSteps.cpp, ...); a new group is appended here.
+class TourRegistry final
+{
+public:
+    static QList<TourStep> steps();
+    /// The steps up to and including the named one; every step when the name is empty, none
+    /// when no step has that name.
+    static QList<TourStep> stepsUntil(const QString &last);
+
+private:
+    TourRegistry() = delete;
+};
+
+/// The steps from the empty login screen over the settings to the page after login.
+namespace LoginSteps {
+QList<TourStep> steps();
+}

@@ -1,0 +1,79 @@
+#include "Orvanta.h"
+
+#include "app/AppConfig.h"
+#include "app/Startup.h"
+#include "util/ImagePool.h"
+#include "util/ImageUtil.h"
+#include "util/UiFonts.h"
+#include "view/LoginView.h"
+#include "view/Navigator.h"
+#include "view/Toast.h"
+#include "view/ViewControl.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QResizeEvent>
+#include <QSysInfo>
+#include <QTimer>
+
+Orvanta::Orvanta(const QSize &size, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Orvanta"));
+    setWindowTitle(QStringLiteral("Orvanta"));
+    resize(size);
+    UiFonts::install();
+    m_navigator = new Navigator(this);
+    m_navigator->setGeometry(rect());
+}
+
+Orvanta::~Orvanta()
+{
+    if (ViewControl::i()->app == this)
+        ViewControl::i()->app = nullptr;
+}
+
+void Orvanta::preInit(const QStringList &languages)
+{
+    Toast::getInstance()->setContainer(this);
+    Toast::installAsPresenter();
+    Startup::applyLocale(Startup::chooseLocale(languages));
+    Startup::clearUser();
+    ViewControl::i()->app = this;
+    Startup::recordApplicationArea(width(), height());
+    Startup::readServerAddress();
+    Startup::recordDevice(QSysInfo::prettyProductName());
+    Startup::locatePhotoFolders();
+    ImagePool::installAsPreloadHook();
+    ImageUtil::init(AppConfig::deviceDensity(), false);
+}
+
+void Orvanta::start()
+{
+    m_navigator->pushView<LoginView>();
+}
+
+void Orvanta::quitAfterFirstPaint()
+{
+    m_watchedForPaint = m_navigator->activeView();
+    if (m_watchedForPaint)
+        m_watchedForPaint->installEventFilter(this);
+}
+
+bool Orvanta::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedForPaint && event->type() == QEvent::Paint) {
+        m_watchedForPaint->removeEventFilter(this);
+        m_watchedForPaint = nullptr;
+        // The frame is finished once this paint returns; quit on the next pass.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Orvanta::resizeEvent(QResizeEvent *event)
+{
+    m_navigator->setGeometry(QRect(QPoint(0, 0), event->size()));
+    if (ViewControl::i()->app == this)
+        Startup::recordApplicationArea(event->size().width(), event->size().height());
+    QWidget::resizeEvent(event);
+}

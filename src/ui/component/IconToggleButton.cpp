@@ -1,0 +1,77 @@
+#include "IconToggleButton.h"
+
+#include "cache/PoolPicture.h"
+#include "util/UIUtil.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+IconToggleButton::IconToggleButton(QWidget *parent)
+    : QWidget(parent), m_picture(new PoolPicture(this, [this] { update(); }))
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+QString IconToggleButton::url() const
+{
+    return m_picture->asset();
+}
+
+void IconToggleButton::setUrl(const QString &asset)
+{
+    m_picture->setAsset(asset);
+    update();
+}
+
+void IconToggleButton::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+    Q_EMIT selectedChanged(selected);
+}
+
+void IconToggleButton::setBackgroundColor(const QColor &color)
+{
+    m_background = color;
+    update();
+}
+
+void IconToggleButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QRectF drawn(QPointF(0, 0), QSizeF(DRAWN_SIZE));
+    drawn.moveCenter(QRectF(rect()).center());
+    if (m_selected) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_background);
+        painter.drawRoundedRect(drawn, 4, 4);
+    }
+    const QImage image = m_picture->image();
+    if (image.isNull())
+        return;
+    QSizeF size = QSizeF(image.size()) * UIUtil::pictureScale();
+    size = size.scaled(drawn.size().shrunkBy(QMarginsF(2, 2, 2, 2)), Qt::KeepAspectRatio)
+               .boundedTo(QSizeF(image.size()) * UIUtil::pictureScale());
+    QRectF target(QPointF(0, 0), size);
+    target.moveCenter(drawn.center());
+    painter.drawImage(target, image);
+}
+
+void IconToggleButton::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+void IconToggleButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool tapped = m_pressed && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (!tapped)
+        return;
+    setSelected(!m_selected);
+    Q_EMIT change();
+}

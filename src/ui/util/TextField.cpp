@@ -1,0 +1,78 @@
+#include "TextField.h"
+
+#include <QFontMetricsF>
+#include <QWheelEvent>
+#include <cmath>
+
+TextField::TextField(const Options &options, QWidget *parent) : QLabel(parent), m_options(options)
+{
+    setTextFormat(Qt::PlainText);
+    setMargin(2);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWordWrap(m_options.wordWrap && m_options.multiline);
+    if (m_options.selectable)
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+    else
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    setText(QString());
+}
+
+void TextField::setText(const QString &text)
+{
+    QLabel::setText(text.isEmpty() ? QStringLiteral(" ") : text);
+    measure();
+}
+
+void TextField::setFieldFont(const QFont &font)
+{
+    QLabel::setFont(font);
+    measure();
+}
+
+void TextField::setTextColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    setPalette(p);
+}
+
+QSizeF TextField::textSize() const
+{
+    const QString shown = text();
+    if (shown.trimmed().isEmpty())
+        return QSizeF(0, 0);
+    const QFontMetricsF metrics(font());
+    if (!m_options.multiline) {
+        // One line: line breaks show as nothing, as in a single-line field.
+        QString line = shown;
+        line.replace(QLatin1Char('\n'), QString()).replace(QLatin1Char('\r'), QString());
+        return QSizeF(metrics.horizontalAdvance(line), metrics.height());
+    }
+    // Measured as laid out 10000 wide, so only explicit line breaks start new lines.
+    const QRectF box = metrics.boundingRect(QRectF(0, 0, 10000, 1e6),
+                                            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown);
+    return box.size();
+}
+
+void TextField::measure()
+{
+    if (!m_options.autoSize)
+        return;
+    const QSizeF size = textSize();
+    m_measured = size.isEmpty()
+        ? QSize(0, 0)
+        : QSize(int(std::ceil(size.width())) + 4, int(std::ceil(size.height())) + 4);
+    resize(m_measured);
+    updateGeometry();
+}
+
+QSize TextField::sizeHint() const
+{
+    return m_options.autoSize ? m_measured : QLabel::sizeHint();
+}
+
+void TextField::wheelEvent(QWheelEvent *event)
+{
+    event->ignore();
+}

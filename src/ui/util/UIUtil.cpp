@@ -1,0 +1,76 @@
+#include "UIUtil.h"
+
+#include "util/BaseInputTextField.h"
+#include "util/BitmapSprite.h"
+#include "util/ImageUtil.h"
+#include "util/TextField.h"
+#include "util/UiFonts.h"
+
+#include <memory>
+
+namespace {
+TextField *makeField(const TextField::Options &options, const QString &font, int size, QRgb color,
+                     bool bold)
+{
+    auto *field = new TextField(options);
+    field->setFieldFont(UiFonts::font(size, bold, font));
+    field->setTextColor(QColor::fromRgb(color));
+    field->setText(QStringLiteral(" "));
+    return field;
+}
+} // namespace
+
+TextField *UIUtil::getSingleTextField(const QString &font, int size, QRgb color, bool bold,
+                                      bool wordWrap, bool selectable, bool multiline)
+{
+    return makeField({true, wordWrap, selectable, multiline}, font, size, color, bold);
+}
+
+TextField *UIUtil::getTextField(const QString &font, int size, QRgb color, bool bold, bool wordWrap,
+                                bool selectable, bool multiline)
+{
+    return makeField({false, wordWrap, selectable, multiline}, font, size, color, bold);
+}
+
+TextField *UIUtil::getSkinTextField(const QString &font, int size, QRgb color, bool bold,
+                                    bool wordWrap, bool selectable, bool multiline)
+{
+    return getTextField(font, size, color, bold, wordWrap, selectable, multiline);
+}
+
+TextField *UIUtil::getSkinSingleTextField(const QString &font, int size, QRgb color, bool bold)
+{
+    return makeField({true, false, false, false}, font, size, color, bold);
+}
+
+TextField *UIUtil::getAutoTextField(const QString &font, int size, QRgb color, bool bold,
+                                    bool wordWrap, bool selectable, bool multiline)
+{
+    return makeField({true, wordWrap, selectable, multiline}, font, size, color, bold);
+}
+
+BaseInputTextField *UIUtil::getBaseInputTextField()
+{
+    return new BaseInputTextField;
+}
+
+BitmapSprite *UIUtil::getBitmapSprite(const QImage &image, bool centre)
+{
+    return new BitmapSprite(image, centre);
+}
+
+qreal UIUtil::getTextWidth(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return 0;
+    // One shared measuring field for the whole run, made on first use.
+    static std::unique_ptr<TextField> measure(getAutoTextField());
+    measure->setText(text);
+    return measure->width();
+}
+
+qreal UIUtil::pictureScale()
+{
+    const double density = ImageUtil::dpi.toDouble();
+    return density > 0 ? 160.0 / density : 1.0;
+}

@@ -1,0 +1,79 @@
+#include "FormStyle.h"
+
+#include "component/LinkButton.h"
+#include "component/MobileCheckBox.h"
+#include "component/MobileTextInput.h"
+#include "util/UiFonts.h"
+
+#include <QLabel>
+#include <QRadioButton>
+
+MobileTextInput *FormStyle::input(QWidget *parent, const QString &name, const QString &prompt)
+{
+    auto *field = new MobileTextInput(parent);
+    field->setObjectName(name);
+    field->setPrompt(prompt);
+    field->setFontSize(20);
+    return field;
+}
+
+MobileCheckBox *FormStyle::checkBox(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *box = new MobileCheckBox(parent);
+    box->setObjectName(name);
+    box->setLabel(caption);
+    // As wide as its mark and caption: a tap anywhere on it flips it.
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return box;
+}
+
+QRadioButton *FormStyle::radio(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *choice = new QRadioButton(caption, parent);
+    choice->setObjectName(name);
+    choice->setFont(UiFonts::font(18));
+    // The mark is drawn 28 high; the whole 48-high row takes the tap.
+    choice->setStyleSheet(QStringLiteral("QRadioButton { color: #333333; min-height: 48px;"
+                                         " spacing: 12px; }"
+                                         "QRadioButton::indicator { width: 28px; height: 28px; }"));
+    choice->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return choice;
+}
+
+LinkButton *FormStyle::button(QWidget *parent, const QString &name, const QString &caption,
+                              int colorIndex)
+{
+    auto *button = new LinkButton(parent);
+    button->setObjectName(name);
+    button->setLabel(caption);
+    button->setColorIndex(colorIndex);
+    button->setStyle(QStringLiteral("backAlpha"), 1.0);
+    button->setStyle(QStringLiteral("radius"), 6.0);
+    button->setStyle(QStringLiteral("fontSize"), 20);
+    button->setStyle(QStringLiteral("textColor"), 0xFFFFFF);
+    button->setStyle(QStringLiteral("textOverColor"), 0xFFFFFF);
+    button->setStyle(QStringLiteral("textDownColor"), 0xFFFFFF);
+    button->setStyle(QStringLiteral("leftMargin"), 24);
+    button->setStyle(QStringLiteral("rightMargin"), 24);
+    button->setFixedHeight(FIELD_HEIGHT);
+    button->setMinimumWidth(96);
+    return button;
+}
+
+QLabel *FormStyle::caption(QWidget *parent, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(UiFonts::font(18));
+    label->setStyleSheet(QStringLiteral("QLabel { color: #555555; }"));
+    label->setMinimumHeight(FIELD_HEIGHT);
+    return label;
+}
+
+QWidget *FormStyle::box(QWidget *parent, const QString &name)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(name);
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 8px; }").arg(name));
+    return box;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class LinkButton;
+class MobileCheckBox;
+class MobileTextInput;
+class QLabel;
+class QRadioButton;
+class QWidget;
+
+/// The controls of the login and settings forms, made in one place so both screens look alike:
+/// fields 48 high, captions 18, buttons 48 high in the colours of the colour table.
+class FormStyle final
+{
+public:
+    static constexpr int FIELD_HEIGHT = 48;
+    /// Entries of the colour table: accept, destructive and neutral buttons.
+    static constexpr int GREEN = 9;
+    static constexpr int RED = 1;
+    static constexpr int NEUTRAL = 14;
+
+    static MobileTextInput *input(QWidget *parent, const QString &name, const QString &prompt = {});
+    static MobileCheckBox *checkBox(QWidget *parent, const QString &name, const QString &caption);
+    static QRadioButton *radio(QWidget *parent, const QString &name, const QString &caption);
+    static LinkButton *button(QWidget *parent, const QString &name, const QString &caption,
+                              int colorIndex);
+    /// A caption beside a field, dark on the white form.
+    static QLabel *caption(QWidget *parent, const QString &text);
+    /// The white rounded form box the fields lie in.
+    static QWidget *box(QWidget *parent, const QString &name);
+
+private:
+    FormStyle() = delete;
+};

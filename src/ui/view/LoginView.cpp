@@ -1,0 +1,210 @@
+#include "LoginView.h"
+
+#include "ConfigView.h"
+#include "FormStyle.h"
+#include "Navigator.h"
+#include "TapGroup.h"
+#include "UiVersion.h"
+#include "ViewControl.h"
+#include "app/AppConfig.h"
+#include "app/Dialog.h"
+#include "app/LConsts.h"
+#include "app/ModelLocator.h"
+#include "component/LinkButton.h"
+#include "component/MobileCheckBox.h"
+#include "component/MobileTextInput.h"
+#include "manager/StaticManager.h"
+#include "service/ProductPhotoSync.h"
+#include "service/ServiceControl.h"
+#include "util/SysUtil.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int BOX_WIDTH = 420;
+constexpr QChar ICON_SETTINGS = QChar(0xE8B8); // "settings" of the Material Design icon font
+} // namespace
+
+LoginView::LoginView()
+{
+    setObjectName(QStringLiteral("LoginView"));
+}
+
+LoginView::~LoginView() = default;
+
+int LoginView::imageWidthFor(double applicationWidth)
+{
+    return int((applicationWidth - 125 - 100 - 20) / 3);
+}
+
+void LoginView::init()
+{
+    ViewControl::i()->navigator = navigator();
+    productImageWidth = imageWidthFor(AppConfig::i()->width);
+    m_autoUpdateImages = SysUtil::getCookieBool(LConsts::C_AUTO_UPDATE_PRODUCT_IMAGE, true);
+}
+
+void LoginView::createChildren()
+{
+    auto *title = new QLabel(QStringLiteral("Orvanta"), this);
+    title->setObjectName(QStringLiteral("titleLabel"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("color: white; font-size: 44px; font-weight: bold;"));
+    auto *subtitle = new QLabel(t(QStringLiteral("无线点菜")), this);
+    subtitle->setAlignment(Qt::AlignCenter);
+    subtitle->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 200); font-size: 20px;"));
+
+    m_loginBox = FormStyle::box(this, QStringLiteral("loginBox"));
+    m_loginBox->setFixedWidth(BOX_WIDTH);
+    m_waiterCode = FormStyle::input(m_loginBox, QStringLiteral("waiter_code"));
+    m_password = FormStyle::input(m_loginBox, QStringLiteral("password"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_tableNo =
+        FormStyle::input(m_loginBox, QStringLiteral("res_table_no"), t(QStringLiteral("可不填")));
+    m_checkImage = FormStyle::checkBox(m_loginBox, QStringLiteral("checkImage"),
+                                       t(QStringLiteral("自动更新菜品图片")));
+    m_checkImage->setSelected(m_autoUpdateImages);
+    m_loginButton = FormStyle::button(m_loginBox, QStringLiteral("btnLogin"),
+                                      t(QStringLiteral("登 录")), FormStyle::GREEN);
+
+    auto *grid = new QGridLayout(m_loginBox);
+    grid->setContentsMargins(28, 28, 28, 28);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(12);
+    grid->addWidget(FormStyle::caption(m_loginBox, t(QStringLiteral("工号"))), 0, 0);
+    grid->addWidget(m_waiterCode, 0, 1);
+    grid->addWidget(FormStyle::caption(m_loginBox, t(QStringLiteral("密码"))), 1, 0);
+    grid->addWidget(m_password, 1, 1);
+    grid->addWidget(FormStyle::caption(m_loginBox, t(QStringLiteral("桌台"))), 2, 0);
+    grid->addWidget(m_tableNo, 2, 1);
+    grid->addWidget(m_checkImage, 3, 0, 1, 2);
+    grid->addWidget(m_loginButton, 4, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+
+    m_txtLoad = new QLabel(this);
+    m_txtLoad->setObjectName(QStringLiteral("txtLoad"));
+    m_txtLoad->setAlignment(Qt::AlignCenter);
+    m_txtLoad->setStyleSheet(QStringLiteral("color: white; font-size: 24px;"));
+    m_txtLoad->hide();
+
+    m_settings = new TapGroup(ICON_SETTINGS, t(QStringLiteral("设置")), this);
+    m_settings->setObjectName(QStringLiteral("btnSettings"));
+    auto *version = new QLabel(QStringLiteral("v") + QLatin1String(orvantaUiVersion()), this);
+    version->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 150); font-size: 14px;"));
+
+    auto *footer = new QHBoxLayout;
+    footer->addWidget(version, 0, Qt::AlignBottom);
+    footer->addStretch(1);
+    footer->addWidget(m_settings);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addStretch(3);
+    layout->addWidget(title);
+    layout->addWidget(subtitle);
+    layout->addSpacing(24);
+    layout->addWidget(m_loginBox, 0, Qt::AlignHCenter);
+    layout->addWidget(m_txtLoad);
+    layout->addStretch(4);
+    layout->addLayout(footer);
+
+    connect(m_checkImage, &MobileCheckBox::change, this, [this] {
+        SysUtil::setCookie(LConsts::C_AUTO_UPDATE_PRODUCT_IMAGE, m_checkImage->selected());
+    });
+    connect(m_loginButton, &LinkButton::clicked, this, &LoginView::login);
+    connect(m_password, &QLineEdit::returnPressed, this, &LoginView::login);
+    connect(m_settings, &TapGroup::clicked, this, [this] { navigator()->pushView<ConfigView>(); });
+}
+
+void LoginView::login()
+{
+    const QString waiterNo = m_waiterCode->text();
+    const QString password = m_password->text();
+    if (waiterNo.isEmpty()) {
+        Dialog::alert(t(QStringLiteral("请输入服务员工号")));
+        return;
+    }
+    if (password.isEmpty()) {
+        Dialog::alert(t(QStringLiteral("请输入服务员密码")));
+        return;
+    }
+    showProgress(t(QStringLiteral("登陆中...")));
+    request([this, waiterNo, password] {
+        ServiceControl::i()->doLogin(waiterNo, password, bound([this] { onLogin(); }));
+    });
+}
+
+void LoginView::onLogin()
+{
+    // The catalogue can take a while on a large menu; the screen stays covered meanwhile.
+    showProgress();
+    request([this] { ServiceControl::i()->initCache(bound([this] { onCatalogue(); }), false); });
+}
+
+void LoginView::onCatalogue()
+{
+    ModelLocator *session = ModelLocator::i();
+    const QString tableNo = m_tableNo->text();
+    if (!tableNo.isEmpty()) {
+        ResTableModel *table = StaticManager::findTableByNo(tableNo);
+        session->setCurrentTable(table);
+        if (!table)
+            Dialog::alert(t(QStringLiteral("绑定的用户桌台号不正确！")));
+    } else {
+        session->setCurrentTable(nullptr);
+    }
+    if (m_checkImage->selected())
+        downLoadShow();
+    else
+        ViewControl::i()->toUserHome();
+}
+
+void LoginView::downLoadShow()
+{
+    m_loginBox->hide();
+    // Leaving for the settings now would end the sync half done, and the photos already
+    // fetched would keep later logins from fetching the rest.
+    m_settings->hide();
+    m_txtLoad->show();
+    if (!m_sync) {
+        m_sync = new ProductPhotoSync(this);
+        connect(m_sync, &ProductPhotoSync::progress, m_txtLoad, &QLabel::setText);
+        connect(m_sync, &ProductPhotoSync::finished, this, &LoginView::onSyncFinished);
+    }
+    m_sync->start();
+}
+
+void LoginView::onSyncFinished()
+{
+    m_loginBox->show();
+    m_settings->show();
+    m_txtLoad->hide();
+    ViewControl::i()->toUserHome();
+}
+
+void LoginView::paintEvent(QPaintEvent *)
+{
+    // The background: a deep warm dusk, lighter towards the top, with two soft rings of light.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, height());
+    sky.setColorAt(0.0, QColor(0x4A, 0x3B, 0x34));
+    sky.setColorAt(0.55, QColor(0x2B, 0x25, 0x22));
+    sky.setColorAt(1.0, QColor(0x1A, 0x17, 0x16));
+    painter.fillRect(rect(), sky);
+    painter.setPen(Qt::NoPen);
+    QRadialGradient glow(width() * 0.18, height() * 0.22, height() * 0.6);
+    glow.setColorAt(0.0, QColor(0xED, 0x81, 0x3E, 70));
+    glow.setColorAt(1.0, QColor(0xED, 0x81, 0x3E, 0));
+    painter.setBrush(glow);
+    painter.drawRect(rect());
+    QRadialGradient glow2(width() * 0.85, height() * 0.85, height() * 0.5);
+    glow2.setColorAt(0.0, QColor(0x31, 0xB4, 0xAC, 50));
+    glow2.setColorAt(1.0, QColor(0x31, 0xB4, 0xAC, 0));
+    painter.setBrush(glow2);
+    painter.drawRect(rect());
+}

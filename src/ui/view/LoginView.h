@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ZembraView.h"
+
+#include <QPointer>
+
+class ProductPhotoSync;
+class LinkButton;
+class MobileCheckBox;
+class QLabel;
+class QLineEdit;
+class TapGroup;
+
+/// The first page: the waiter types his number and password (and the table this tablet serves)
+/// and logs in. Then the catalogue is loaded, the table bound, the product photos synced when
+/// the check box asks for it, and the main menu pushed. The settings control leads to the
+/// settings screen.
+class LoginView final : public ZembraView
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LoginView)
+public:
+    LoginView();
+    ~LoginView() override;
+
+    /// The width of the menu's picture tiles for an application of the given width: three
+    /// tiles beside the root type list (125), the side panel (100) and a margin (20).
+    static int imageWidthFor(double applicationWidth);
+    /// Set when the login screen initialises; the menu's picture tiles read it.
+    static inline int productImageWidth = 0;
+
+protected:
+    void init() override;
+    void createChildren() override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void login();
+    void onLogin();
+    void onCatalogue();
+    void downLoadShow();
+    void onSyncFinished();
+
+    QWidget *m_loginBox = nullptr;
+    QLineEdit *m_waiterCode = nullptr;
+    QLineEdit *m_password = nullptr;
+    QLineEdit *m_tableNo = nullptr;
+    MobileCheckBox *m_checkImage = nullptr;
+    LinkButton *m_loginButton = nullptr;
+    QLabel *m_txtLoad = nullptr;
+    TapGroup *m_settings = nullptr;
+    bool m_autoUpdateImages = true;
+    QPointer<ProductPhotoSync> m_sync;
+};

@@ -1,0 +1,100 @@
+#include "PopUpManager.h"
+
+#include "PopUpLayer.h"
+#include "Toast.h"
+#include "ViewControl.h"
+
+#include <QPointer>
+
+namespace {
+QList<QPointer<PopUpLayer>> &layers()
+{
+    static QList<QPointer<PopUpLayer>> shown;
+    return shown;
+}
+
+PopUpLayer *layerOf(const QWidget *popUp)
+{
+    QList<QPointer<PopUpLayer>> &all = layers();
+    all.removeIf([](const QPointer<PopUpLayer> &layer) { return !layer || !layer->popUp(); });
+    for (PopUpLayer *layer : std::as_const(all)) {
+        if (layer->popUp() == popUp)
+            return layer;
+    }
+    return nullptr;
+}
+
+QWidget *containerFor(QWidget *owner)
+{
+    if (QWidget *app = ViewControl::i()->app)
+        return app;
+    return owner ? owner->window() : nullptr;
+}
+} // namespace
+
+void PopUpManager::addPopUp(QWidget *popUp, QWidget *owner, bool modal)
+{
+    if (!popUp)
+        return;
+    if (PopUpLayer *shown = layerOf(popUp)) {
+        shown->raise();
+        if (!shown->isModal())
+            popUp->raise();
+        shown->centerPopUp();
+        Toast::getInstance()->keepOnTop();
+        return;
+    }
+    QWidget *container = containerFor(owner);
+    if (!container)
+        return;
+    auto *layer = new PopUpLayer(container, popUp, owner, modal);
+    layers().append(layer);
+    popUp->setParent(modal ? static_cast<QWidget *>(layer) : container);
+    layer->show();
+    layer->raise();
+    popUp->show();
+    popUp->raise();
+    layer->centerPopUp();
+    if (modal) {
+        // Keys go to the pop-up, or to the layer that eats them, never to a field beneath.
+        QWidget *first = popUp->focusPolicy() != Qt::NoFocus ? popUp : popUp->nextInFocusChain();
+        if (first && popUp->isAncestorOf(first))
+            first->setFocus(Qt::PopupFocusReason);
+        else
+            layer->setFocus(Qt::PopupFocusReason);
+    }
+    Toast::getInstance()->keepOnTop();
+}
+
+void PopUpManager::centerPopUp(QWidget *popUp)
+{
+    if (PopUpLayer *layer = layerOf(popUp))
+        layer->centerPopUp();
+}
+
+void PopUpManager::removePopUp(QWidget *popUp)
+{
+    PopUpLayer *layer = layerOf(popUp);
+    if (!layer)
+        return;
+    layers().removeAll(layer);
+    popUp->hide();
+    // Back to the window, hidden: the window keeps owning it until its owner decides.
+    popUp->setParent(layer->parentWidget());
+    layer->hide();
+    layer->deleteLater();
+}
+
+bool PopUpManager::isPopUp(const QWidget *popUp)
+{
+    return layerOf(popUp) != nullptr;
+}
+
+QList<QWidget *> PopUpManager::popUps()
+{
+    layerOf(nullptr);
+    QList<QWidget *> shown;
+    for (PopUpLayer *layer : std::as_const(layers()))
+        shown.append(layer->popUp());
+    return shown;
+}

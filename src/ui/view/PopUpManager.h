@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+
+class QWidget;
+
+/// Pop-ups are overlays inside the application window, never windows of their own. A modal
+/// pop-up sits on a PopUpLayer that dims the window and eats the input beneath it; one that is
+/// not modal floats over the page and lets the rest of the page be used. Later pop-ups lie
+/// above earlier ones; the toast stays above them all.
+///
+/// The manager never decides a pop-up's life: removing one hides it and leaves it, hidden, in
+/// the window (which deletes it with itself), so its owner decides whether it lives on (the busy
+/// indicator) or goes (a dialog).
+class PopUpManager final
+{
+public:
+    /// Shows the pop-up over the owner, centred on it. The window is the application's
+    /// (ViewControl's app), or the owner's window when there is none. Adding a pop-up that is
+    /// shown already raises it.
+    static void addPopUp(QWidget *popUp, QWidget *owner, bool modal = true);
+    /// Centres a shown pop-up over its owner again (after it changed its size).
+    static void centerPopUp(QWidget *popUp);
+    /// Hides the pop-up and takes it out of the window; a pop-up not shown is ignored.
+    static void removePopUp(QWidget *popUp);
+    static bool isPopUp(const QWidget *popUp);
+    /// The pop-ups shown, the top-most last.
+    static QList<QWidget *> popUps();
+
+private:
+    PopUpManager() = delete;
+};

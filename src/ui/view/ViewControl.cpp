@@ -1,0 +1,43 @@
+#include "ViewControl.h"
+
+#include "AfterLoginView.h"
+#include "LoginView.h"
+
+ViewControl::ViewControl()
+    : m_userHome([] { return new AfterLoginView(); }), m_login([] { return new LoginView(); })
+{
+}
+
+void ViewControl::back()
+{
+    if (navigator)
+        navigator->popView();
+}
+
+void ViewControl::showProductDetail(QObject *tapped)
+{
+    if (navigator && m_productDetail)
+        navigator->pushView(m_productDetail, tapped);
+}
+
+void ViewControl::toUserHome()
+{
+    if (navigator)
+        navigator->pushView(m_userHome);
+}
+
+void ViewControl::resetToUserHome()
+{
+    if (!navigator)
+        return;
+    navigator->popAll();
+    navigator->pushView(m_userHome);
+}
+
+void ViewControl::logout()
+{
+    if (!navigator)
+        return;
+    navigator->popAll();
+    navigator->pushView(m_login);
+}

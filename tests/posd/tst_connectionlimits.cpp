@@ -1,0 +1,137 @@
+// What one careless or hostile peer can hold of the server: slow requests, silent connections,
+// many connections, many partial requests. Each case checks that the server lets go in time
+// and answers the next waiter.
+
+#include "PosdTestServer.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+using namespace PosdTest;
+
+namespace {
+const QByteArray tableStatus =
+    "<PosRequest type=\"TableStatus\" encoding=\"base64\"><RequestId>1</RequestId></PosRequest>";
+
+RawReply rawCall(Server &server, const QByteArray &bytes)
+{
+    PosExchange exchange(server.port());
+    exchange.start(bytes);
+    if (!exchange.wait() || !exchange.replied())
+        return RawReply::parse(QByteArray());
+    return RawReply::parse(exchange.reply());
+}
+} // namespace
+
+class TestConnectionLimits : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString m_demo;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_demo = seededDemo(m_dir.path());
+        QVERIFY(!m_demo.isEmpty());
+    }
+
+    void aTricklingRequestMeetsItsDeadline()
+    {
+        Server server(m_demo, [](PosdConfig &config) { config.requestDeadlineMs = 400; });
+        QVERIFY(server.start());
+        PosExchange slow(server.port());
+        slow.start("<");
+        // One byte every 20 ms would keep a timer that restarts on every byte alive forever.
+        QTimer drip;
+        connect(&drip, &QTimer::timeout, &slow, [&slow] { slow.socket().write("P"); });
+        drip.start(20);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(slow.wait(5000));
+        QVERIFY(slow.replied());
+        QCOMPARE(RawReply::parse(slow.reply()).resultCode(), QStringLiteral("408"));
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QTRY_COMPARE(server.server().connectionCount(), 0);
+        QCOMPARE(server.server().pendingBytes(), 0);
+    }
+
+    void aSilentConnectionIsClosedSoonAfterOpening()
+    {
+        Server server(m_demo, [](PosdConfig &config) {
+            config.openTimeoutMs = 200;
+            config.requestDeadlineMs = 60'000;
+        });
+        QVERIFY(server.start());
+        PosExchange silent(server.port());
+        silent.start(QByteArray());
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(silent.wait(5000));
+        QVERIFY(silent.closedByServer());
+        QVERIFY(!silent.replied());
+        QVERIFY(clock.elapsed() < 2000);
+        // A request begun in time is not cut at the open limit: the deadline is its own.
+        PosExchange begun(server.port());
+        begun.start("<PosRequest type=\"TableStatus\">");
+        QTest::qWait(400);
+        begun.socket().write("</PosRequest>" + QByteArray(1, '\0'));
+        QVERIFY(begun.wait());
+        QVERIFY(begun.replied());
+        QVERIFY(!RawReply::parse(begun.reply()).failed());
+    }
+
+    void onePeerCannotTakeEveryConnection()
+    {
+        Server server(m_demo, [](PosdConfig &config) {
+            config.maxConnections = 10;
+            config.maxConnectionsPerPeer = 2;
+            config.openTimeoutMs = 300;
+        });
+        QVERIFY(server.start());
+        std::vector<std::unique_ptr<PosExchange>> idle;
+        for (int i = 0; i < 2; ++i) {
+            idle.push_back(std::make_unique<PosExchange>(server.port()));
+            idle.back()->start(QByteArray());
+        }
+        QTRY_COMPARE(server.server().connectionCount(), 2);
+        const RawReply busy = rawCall(server, tableStatus + QByteArray(1, '\0'));
+        QCOMPARE(busy.resultCode(), QStringLiteral("503"));
+        QCOMPARE(busy.resultMessage(), QStringLiteral("服务器繁忙，请稍后再试"));
+        QTRY_COMPARE(server.server().connectionCount(), 0);
+        QVERIFY(!rawCall(server, tableStatus + QByteArray(1, '\0')).failed());
+    }
+
+    void partialRequestsTogetherAreBounded()
+    {
+        Server server(m_demo, [](PosdConfig &config) {
+            config.maxRequestBytes = 64 * 1024;
+            config.maxPendingBytes = 100 * 1024;
+        });
+        QVERIFY(server.start());
+        const QByteArray part =
+            "<PosRequest type=\"TableStatus\"><RequestId>" + QByteArray(60 * 1024, '1');
+        PosExchange first(server.port());
+        first.start(part);
+        QTRY_COMPARE(server.server().pendingBytes(), part.size());
+        // The second partial request would pass the bound of all of them together.
+        PosExchange second(server.port());
+        second.start(part);
+        QVERIFY(second.wait());
+        QVERIFY(second.replied());
+        QCOMPARE(RawReply::parse(second.reply()).resultCode(), QStringLiteral("503"));
+        QVERIFY(server.server().pendingBytes() <= 100 * 1024);
+
+        first.socket().write("</RequestId></PosRequest>" + QByteArray(1, '\0'));
+        QVERIFY(first.wait());
+        QVERIFY(!RawReply::parse(first.reply()).failed());
+        QCOMPARE(server.server().pendingBytes(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConnectionLimits)
+#include "tst_connectionlimits.moc"
