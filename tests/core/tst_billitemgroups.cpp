@@ -88,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(describe(groups.groups()), (QStringList{"热菜:1:1", "酒水:1:2"}));
         // A field of a line changing leaves the groups (and a view of them) alone.
         QSignalSpy fieldChanged(list.get(), &ArrayCollection::itemChanged);
-        fish->setProperty("quantity", 4.0);
+        fish->setQuantity(4.0);
         // The quantity, and the texts made of it, are forwarded.
         QStringList forwarded;
         for (const QList<QVariant> &change : std::as_const(fieldChanged))

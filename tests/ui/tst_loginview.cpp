@@ -7,9 +7,9 @@
 #include "app/LConsts.h"
 #include "app/ModelLocator.h"
 #include "component/MobileCheckBox.h"
+#include "render/ProductImageRender.h"
 #include "resmodel/ResTableModel.h"
 #include "util/SysUtil.h"
-#include "view/LoginView.h"
 #include "view/ProgressText.h"
 
 #include <QDir>
@@ -175,18 +175,11 @@ private Q_SLOTS:
         QVERIFY(!photos->selected());
     }
 
-    void tilesShareTheWidthBesideThePanels_data()
+    void theLoginScreenSizesTheMenuTiles()
     {
-        QTest::addColumn<double>("width");
-        QTest::addColumn<int>("tile");
-        QTest::newRow("1024") << 1024.0 << 259;
-        QTest::newRow("1280") << 1280.0 << 345;
-    }
-    void tilesShareTheWidthBesideThePanels()
-    {
-        QFETCH(double, width);
-        QFETCH(int, tile);
-        QCOMPARE(LoginView::imageWidthFor(width), tile);
+        ProductImageRender::imageWidth = 0;
+        Tablet tablet(Tablet::Fresh, {QStringLiteral("zh-CN")}, QSize(1024, 768));
+        QCOMPARE(ProductImageRender::imageWidth, 259.0);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "AmfMarkers.h"
 #include "util/CloneUtil.h"
+#include "util/RecordLayout.h"
 
 #include <QSequentialIterable>
 
@@ -9,14 +10,41 @@ using namespace Amf::Marker;
 using Kind = RecordMeta::Kind;
 
 namespace {
-/// A value of exactly the field's type, as RecordField::write would write its QVariant.
+/// A value of exactly the field's type, as RecordField::write would write its QVariant: into
+/// the member itself when the field has a known place (offset >= 0), else through the
+/// property.
 template<typename T>
-void put(const RecordMeta::Field &field, const RecordField::Target &target, const T &value)
+void put(const RecordMeta::Field &field, const RecordField::Target &target, qsizetype offset,
+         const T &value)
 {
-    if (target.gadget)
+    if (offset >= 0)
+        RecordLayout::write(target.data, offset, value);
+    else if (target.gadget)
         field.property.writeOnGadget(target.data, QVariant::fromValue(value));
     else
         RecordField::writeTyped(field, target, &value);
+}
+
+/// An absent value, as RecordField::writeAbsent writes it.
+void putAbsent(const RecordMeta::Field &field, const RecordField::Target &target, qsizetype offset)
+{
+    if (offset >= 0 && !field.resettable) {
+        switch (field.kind) {
+        case Kind::Int:
+            return RecordLayout::write(target.data, offset, 0);
+        case Kind::Double:
+            return RecordLayout::write(target.data, offset, 0.0);
+        case Kind::Bool:
+            return RecordLayout::write(target.data, offset, false);
+        case Kind::String:
+            return RecordLayout::write(target.data, offset, QString());
+        case Kind::Date:
+            return RecordLayout::write(target.data, offset, QDateTime());
+        default:
+            break;
+        }
+    }
+    RecordField::writeAbsent(field, target);
 }
 
 int signExtended(quint32 u29)
@@ -65,10 +93,16 @@ bool AmfRecordDecoder::readObjectInto(const RecordMeta &meta, const Target &targ
         return false;
     const QList<int> plan = meta.sealedPlan(*traits);
     const QList<Field> &fields = meta.fields();
+    // Records being loaded have no listeners yet: their plain members are written directly.
+    const qsizetype *offsets = target.gadget ? nullptr : RecordLayout::offsets(meta).constData();
+    auto member = [&](int index) {
+        return index < 0
+            ? readMember(nullptr, -1, target, wrap)
+            : readMember(&fields.at(index), offsets ? offsets[index] : -1, target, wrap);
+    };
     for (qsizetype i = 0; i < sealed; ++i) {
         --m_pending;
-        const int index = plan.at(i);
-        if (!readMember(index >= 0 ? &fields.at(index) : nullptr, target, wrap))
+        if (!member(plan.at(i)))
             return false;
     }
     if (traits->dynamic) {
@@ -80,8 +114,7 @@ bool AmfRecordDecoder::readObjectInto(const RecordMeta &meta, const Target &targ
                 break;
             if (!addWeight(name.size()))
                 return false;
-            const int index = meta.writableIndexOf(name);
-            if (!readMember(index >= 0 ? &fields.at(index) : nullptr, target, wrap))
+            if (!member(meta.writableIndexOf(name)))
                 return false;
         }
     }
@@ -89,7 +122,8 @@ bool AmfRecordDecoder::readObjectInto(const RecordMeta &meta, const Target &targ
     return true;
 }
 
-bool AmfRecordDecoder::readMember(const Field *field, const Target &target, bool wrap)
+bool AmfRecordDecoder::readMember(const Field *field, qsizetype offset, const Target &target,
+                                  bool wrap)
 {
     quint8 marker = 0;
     if (!readU8(marker) || !addWeight(1))
@@ -97,7 +131,7 @@ bool AmfRecordDecoder::readMember(const Field *field, const Target &target, bool
     if (!field)
         return skipBody(marker);
     if (marker == Null || marker == Undefined) {
-        RecordField::writeAbsent(*field, target);
+        putAbsent(*field, target, offset);
         return true;
     }
     switch (field->kind) {
@@ -106,14 +140,14 @@ bool AmfRecordDecoder::readMember(const Field *field, const Target &target, bool
             quint32 u29 = 0;
             if (!readU29(u29))
                 return false;
-            put(*field, target, signExtended(u29));
+            put(*field, target, offset, signExtended(u29));
             return true;
         }
         if (marker == Double) {
             double number = 0;
             if (!readDouble(number))
                 return false;
-            put(*field, target, CloneUtil::toInt(number));
+            put(*field, target, offset, CloneUtil::toInt(number));
             return true;
         }
         break;
@@ -122,20 +156,20 @@ bool AmfRecordDecoder::readMember(const Field *field, const Target &target, bool
             double number = 0;
             if (!readDouble(number))
                 return false;
-            put(*field, target, number);
+            put(*field, target, offset, number);
             return true;
         }
         if (marker == Integer) {
             quint32 u29 = 0;
             if (!readU29(u29))
                 return false;
-            put(*field, target, double(signExtended(u29)));
+            put(*field, target, offset, double(signExtended(u29)));
             return true;
         }
         break;
     case Kind::Bool:
         if (marker == True || marker == False) {
-            put(*field, target, marker == True);
+            put(*field, target, offset, marker == True);
             return true;
         }
         break;
@@ -144,13 +178,13 @@ bool AmfRecordDecoder::readMember(const Field *field, const Target &target, bool
             QString text;
             if (!readString(text) || !addWeight(text.size()))
                 return false;
-            put(*field, target, text);
+            put(*field, target, offset, text);
             return true;
         }
         break;
     case Kind::Date:
         if (marker == Date)
-            return readDateInto(*field, target, wrap);
+            return readDateInto(*field, offset, target, wrap);
         break;
     case Kind::Record:
     case Kind::Gadget:
@@ -215,7 +249,8 @@ bool AmfRecordDecoder::skipBody(quint8 marker)
     }
 }
 
-bool AmfRecordDecoder::readDateInto(const Field &field, const Target &target, bool wrap)
+bool AmfRecordDecoder::readDateInto(const Field &field, qsizetype offset, const Target &target,
+                                    bool wrap)
 {
     quint32 header = 0;
     if (!readU29(header))
@@ -230,7 +265,7 @@ bool AmfRecordDecoder::readDateInto(const Field &field, const Target &target, bo
     double ms = 0;
     if (!readDouble(ms) || !addUnkept())
         return false;
-    put(field, target, m_dates(ms, m_datesContext));
+    put(field, target, offset, m_dates(ms, m_datesContext));
     return true;
 }
 

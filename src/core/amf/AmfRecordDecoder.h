@@ -41,9 +41,9 @@ public:
 
 private:
     bool readObjectInto(const RecordMeta &meta, const Target &target, bool wrap);
-    bool readMember(const Field *field, const Target &target, bool wrap);
+    bool readMember(const Field *field, qsizetype offset, const Target &target, bool wrap);
     bool skipBody(quint8 marker);
-    bool readDateInto(const Field &field, const Target &target, bool wrap);
+    bool readDateInto(const Field &field, qsizetype offset, const Target &target, bool wrap);
     bool readRecordInto(const Field &field, const Target &target, bool wrap);
     bool readListInto(const Field &field, const Target &target, bool wrap);
     bool assignDecoded(quint8 marker, const Field &field, const Target &target, bool wrap);

@@ -3,22 +3,28 @@
 #include "AmfReadCache.h"
 #include "AmfRecordDecoder.h"
 #include "util/CloneUtil.h"
+#include "util/LocalDates.h"
 
 namespace {
-QDateTime localDate(double ms, void *)
+QDateTime cachedDate(double ms, void *)
 {
     return AmfReadCache::localDate(ms);
+}
+
+QDateTime loadDate(double ms, void *dates)
+{
+    return static_cast<LocalDates *>(dates)->at(ms);
 }
 } // namespace
 
 AmfRecordReader::Result AmfRecordReader::read(QByteArrayView bytes, const QMetaObject *type,
-                                              QObject *parent, bool wrapLists)
+                                              QObject *parent, bool wrapLists, LocalDates *dates)
 {
-    return read(bytes, type, parent, wrapLists, AmfReader::Limits());
+    return read(bytes, type, parent, wrapLists, dates, AmfReader::Limits());
 }
 
 AmfRecordReader::Result AmfRecordReader::read(QByteArrayView bytes, const QMetaObject *type,
-                                              QObject *parent, bool wrapLists,
+                                              QObject *parent, bool wrapLists, LocalDates *dates,
                                               const AmfReader::Limits &limits)
 {
     Result result;
@@ -28,7 +34,7 @@ AmfRecordReader::Result AmfRecordReader::read(QByteArrayView bytes, const QMetaO
     QObject *record = meta.create(parent);
     if (record) {
         AmfRecordDecoder decoder(reinterpret_cast<const uchar *>(bytes.data()), bytes.size(),
-                                 limits, &localDate, nullptr);
+                                 limits, dates ? &loadDate : &cachedDate, dates);
         if (decoder.run(meta, RecordField::Target{record, false}, wrapLists)
             == AmfRecordDecoder::Outcome::Filled) {
             result.record = record;

@@ -5,6 +5,8 @@
 #include <QByteArrayView>
 #include <QObject>
 
+class LocalDates;
+
 /// Reads records straight from AMF 3 streams, for loads of many records (the catalogue):
 /// each object's members go from the bytes into a new record of the type named, with exactly
 /// the result of AmfReader::read followed by CloneUtil::convertObject, at a fraction of the
@@ -27,11 +29,13 @@ public:
 
     /// Reads one value from the start of the bytes (bytes after it are ignored) into a record
     /// of the QObject record type, lists wrapped as convertObject's wrapLists says. A type that
-    /// is no QObject record with a Q_INVOKABLE constructor gives no record.
+    /// is no QObject record with a Q_INVOKABLE constructor gives no record. Dates are made by
+    /// `dates` when given (one for the records of a load), else as AmfReader makes them; both
+    /// give the same dates.
     static Result read(QByteArrayView bytes, const QMetaObject *type, QObject *parent = nullptr,
-                       bool wrapLists = true);
+                       bool wrapLists = true, LocalDates *dates = nullptr);
     static Result read(QByteArrayView bytes, const QMetaObject *type, QObject *parent,
-                       bool wrapLists, const AmfReader::Limits &limits);
+                       bool wrapLists, LocalDates *dates, const AmfReader::Limits &limits);
 
 private:
     AmfRecordReader() = delete;

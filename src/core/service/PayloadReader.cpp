@@ -24,5 +24,5 @@ AmfRecordReader::Result PayloadReader::record(QByteArrayView text, const QMetaOb
     PosReply::fromBase64(text, m_bytes);
     if (m_bytes.isEmpty())
         return {};
-    return AmfRecordReader::read(m_bytes, type, parent, wrapLists);
+    return AmfRecordReader::read(m_bytes, type, parent, wrapLists, &m_dates);
 }

@@ -2,13 +2,15 @@
 
 #include "amf/AmfRecordReader.h"
 #include "amf/AmfTypes.h"
+#include "util/LocalDates.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 
 /// Reads the payloads of one reply, one after another: base64 into one buffer that every
-/// payload reuses, then AMF 3 straight into a record (AmfRecordReader) or, for the callers
-/// that keep objects as decoded, into a value. Meant to live for one load.
+/// payload reuses, then AMF 3 straight into a record (AmfRecordReader, with one LocalDates for
+/// all the records) or, for the callers that keep objects as decoded, into a value. Meant to
+/// live for one load.
 class PayloadReader final
 {
 public:
@@ -22,4 +24,5 @@ public:
 
 private:
     QByteArray m_bytes;
+    LocalDates m_dates;
 };
