@@ -96,7 +96,8 @@ public:
     /// its owner: if the owner is destroyed before the request ends, the operation's result and
     /// failure callbacks are skipped, while the toast, completed()/failed() and the changes to
     /// the session state happen as they would otherwise. Guards nest (the innermost counts); a
-    /// null owner makes the requests started under it unowned again. Used on the stack:
+    /// null owner makes the requests started under it unowned again. The owner must outlive the
+    /// guard (a request only remembers it weakly). Used on the stack:
     ///     ServiceControl::RequestOwner owner(this);
     ///     ServiceControl::i()->getTableDetail(tableNo, [this](auto list) { ... });
     class RequestOwner final
@@ -120,8 +121,9 @@ public:
     /// Sends one request of the given type: connects, then builds the document (fill, then a
     /// fresh RequestId when fill set none) and sends it; on the reply either reports a failure
     /// (failure reply, or a reply that is not a document) or calls the handler. A connection
-    /// failure is reported with the translated "无法连接服务器!" and onFailure receives the
-    /// error's description. A server that closes without replying ends the request silently.
+    /// failure (a port outside 1..65535 included) is reported with the translated "无法连接服务器!"
+    /// and onFailure receives the error's description. A server that closes without replying
+    /// ends the request silently.
     void send(const QString &type, const Fill &fill, const Handler &handler,
               const Failure &onFailure = {});
 
