@@ -180,7 +180,10 @@ CREATE TABLE product_bill_item (
     taste_demand TEXT, method TEXT, method_desc TEXT, send_times INTEGER NOT NULL DEFAULT 0,
     send_status INTEGER NOT NULL DEFAULT 1, flag INTEGER NOT NULL DEFAULT 0,
     start_clock_time TEXT, end_clock_time TEXT,
-    turn_type INTEGER);            -- how the technician of a timed line was chosen, as sent
+    turn_type INTEGER,             -- how the technician of a timed line was chosen, as sent
+    -- Given away: price 0 by choice, which a discount neither touches nor takes back; a line
+    -- discounted down to 0 is not given away and a later discount prices it again.
+    is_free INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX product_bill_item_register ON product_bill_item (res_register_id);
 
 -- A settlement: the lines it covers carry its id in product_bill_id. due = consume + fees +
@@ -224,6 +227,18 @@ CREATE TABLE purchase_request (
     request_id TEXT NOT NULL, waiter_code TEXT NOT NULL, res_table_id INTEGER NOT NULL,
     fingerprint TEXT NOT NULL, item_ids TEXT NOT NULL, created_at TEXT NOT NULL,
     PRIMARY KEY (request_id, waiter_code, res_table_id, fingerprint));
+-- Every order forgets the answers older than the replay window: without this index that
+-- would read the whole table each time.
+CREATE INDEX purchase_request_created ON purchase_request (created_at);
+)sql";
+
+// From version 2: the complimentary mark (lines of price 0 that are no component and had a
+// price were given away, as version 2 read them) and the replay table's index.
+const char *const upgradeFrom2 = R"sql(
+ALTER TABLE product_bill_item ADD COLUMN is_free INTEGER NOT NULL DEFAULT 0;
+UPDATE product_bill_item SET is_free = 1
+    WHERE price = 0 AND orig_price > 0 AND parent_item_id IS NULL;
+CREATE INDEX purchase_request_created ON purchase_request (created_at);
 )sql";
 } // namespace
 
@@ -232,6 +247,15 @@ bool PosSchema::ensure(PosDatabase &db)
     const int current = db.value(QStringLiteral("PRAGMA user_version")).toInt();
     if (current == version)
         return true;
+    if (current == 2) {
+        if (!db.execScript(QStringLiteral("BEGIN IMMEDIATE;") + QString::fromUtf8(upgradeFrom2)
+                           + QStringLiteral("PRAGMA user_version = %1; COMMIT;").arg(version))) {
+            if (db.inTransaction())
+                db.execScript(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+        return true;
+    }
     if (current != 0) {
         db.setError(QStringLiteral("the database has schema version %1; this server knows %2")
                         .arg(current)

@@ -8,10 +8,11 @@ class PosDatabase;
 class PosSchema final
 {
 public:
-    static constexpr int version = 2;
+    static constexpr int version = 3;
 
-    /// Creates every table on an empty database; leaves an existing one of this version alone.
-    /// Returns false (database error set) when the file holds another version.
+    /// Creates every table on an empty database; leaves an existing one of this version alone
+    /// and brings one of an earlier version up to it. Returns false (database error set) when
+    /// the file holds another version.
     static bool ensure(PosDatabase &db);
     /// True when the database holds neither products nor waiters (a candidate for seeding).
     static bool isEmpty(PosDatabase &db);

@@ -18,7 +18,7 @@ const char *const lineColumns =
     "SELECT i.id, i.res_register_id, i.name, i.product_id, i.quantity, i.price, i.orig_price, "
     "i.is_reversed, i.product_bill_id IS NOT NULL, i.parent_item_id, "
     "coalesce(p.allow_discount, 1), coalesce(p.allow_free, 1), i.start_clock_time IS NOT NULL, "
-    "i.start_clock_time IS NOT NULL AND i.end_clock_time IS NULL "
+    "i.start_clock_time IS NOT NULL AND i.end_clock_time IS NULL, i.is_free "
     "FROM product_bill_item i LEFT JOIN product p ON p.id = i.product_id ";
 
 LineInfo lineFrom(const PosStatement &row)
@@ -38,6 +38,7 @@ LineInfo lineFrom(const PosStatement &row)
     line.allowFree = row.toInt(11) != 0;
     line.timed = row.toInt(12) != 0;
     line.running = row.toInt(13) != 0;
+    line.free = row.toInt(14) != 0;
     return line;
 }
 

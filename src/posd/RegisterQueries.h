@@ -40,6 +40,7 @@ struct LineInfo
     bool allowFree = true;
     bool timed = false; ///< has a clock start
     bool running = false; ///< timed and not yet stopped
+    bool free = false; ///< given away (complimentary)
 };
 
 /// The fields of a register being opened.

@@ -88,8 +88,12 @@ private Q_SLOTS:
         QCOMPARE(describe(groups.groups()), (QStringList{"热菜:1:1", "酒水:1:2"}));
         // A field of a line changing leaves the groups (and a view of them) alone.
         QSignalSpy fieldChanged(list.get(), &ArrayCollection::itemChanged);
-        fish->setProperty("quantity", 4.0);
-        QVERIFY(!fieldChanged.isEmpty());
+        fish->setQuantity(4.0);
+        // The quantity, and the texts made of it, are forwarded.
+        QStringList forwarded;
+        for (const QList<QVariant> &change : std::as_const(fieldChanged))
+            forwarded << change.at(1).toString();
+        QVERIFY2(forwarded.contains(u"quantity"_qs), qPrintable(forwarded.join(u',')));
         QCOMPARE(changed.count(), 2);
 
         list->removeItem(fish);

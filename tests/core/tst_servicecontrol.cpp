@@ -33,11 +33,6 @@ void sendRecorded(Outcome &outcome, const QString &type = QStringLiteral("Probe"
         [&outcome](const PosReply &reply) { outcome.replies.append(reply); },
         [&outcome](const QString &text) { outcome.failures.append(text); });
 }
-
-bool noRequestInFlight()
-{
-    return ServiceControl::i()->requestsInFlight() == 0;
-}
 } // namespace
 
 class TestServiceControl : public QObject
@@ -254,17 +249,28 @@ private Q_SLOTS:
     void reportsConnectionFailures_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("refused") << "refused";
-        QTest::newRow("connect time limit") << "timeout";
-        QTest::newRow("reply past the size bound") << "bound";
+        QTest::addColumn<QString>("toast");
+        const QString cannotReach = QStringLiteral("Cannot reach the server!");
+        QTest::newRow("refused") << "refused" << cannotReach;
+        QTest::newRow("connect time limit") << "timeout" << cannotReach;
+        // The server was reached: saying it was not would send the waiter looking for a cable.
+        QTest::newRow("reply past the size bound") << "bound"
+                                                   << "The server's reply is too large!";
+        // Cut to 16 bits, the port would reach the server, which would answer.
+        QTest::newRow("port beyond 65535") << "wrapped" << cannotReach;
+        QTest::newRow("port 0") << "zero" << cannotReach;
     }
 
     void reportsConnectionFailures()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, toast);
         // The toast text goes through the table "ServiceControl".
         LabelUtil::tables()[QStringLiteral("ServiceControl")][CANNOT_CONNECT] =
             QStringLiteral("Cannot reach the server!");
+        LabelUtil::tables()[QStringLiteral("ServiceControl")]
+                           [QStringLiteral("服务器返回的数据过大!")] =
+                               QStringLiteral("The server's reply is too large!");
         ToastRecorder toasts;
         QSignalSpy failed(ServiceControl::i(), &ServiceControl::failed);
         ScriptedPeer peer;
@@ -276,6 +282,12 @@ private Q_SLOTS:
             QVERIFY(silent.isSilent());
             AppConfig::i()->port = silent.port();
             ServiceControl::i()->setConnectTimeout(150);
+        } else if (kind == u"wrapped") {
+            peer.serve();
+            peer.enqueue(ScriptedPeer::Answer::reply("<R/>"));
+            AppConfig::i()->port = peer.port() + 65536;
+        } else if (kind == u"zero") {
+            AppConfig::i()->port = 0;
         } else {
             peer.serve();
             ServiceControl::i()->setMaxReplySize(1000);
@@ -296,10 +308,11 @@ private Q_SLOTS:
         QCOMPARE(outcome.failures.size(), 1);
         QVERIFY(!outcome.failures.first().isEmpty());
         QVERIFY(outcome.replies.isEmpty());
-        QCOMPARE(toasts.messages, QStringList{QStringLiteral("Cannot reach the server!")});
+        if (kind == u"wrapped")
+            QVERIFY(peer.requests().isEmpty());
+        QCOMPARE(toasts.messages, QStringList{toast});
         QCOMPARE(failed.size(), 1);
-        QCOMPARE(failed.first().first().value<ServiceEvent>().data,
-                 QStringLiteral("Cannot reach the server!"));
+        QCOMPARE(failed.first().first().value<ServiceEvent>().data, toast);
     }
 
     void serverClosingWithoutReplyReportsNothing_data()

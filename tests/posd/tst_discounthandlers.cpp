@@ -78,6 +78,28 @@ private Q_SLOTS:
                  QList<double>({149, 64, 2680, 60}));
     }
 
+    void aDiscountToZeroIsTakenBackButAGiftIsNot()
+    {
+        Server server(m_demo);
+        QVERIFY(server.start());
+        // 麻婆豆腐 given away; then a typo in the bias takes every other line to 0.
+        QVERIFY(!call(server, QStringLiteral("FreeProduct"),
+                      {{QStringLiteral("TableNo"), QStringLiteral("A03")},
+                       {QStringLiteral("ProductBillItemId"), QStringLiteral("B000000000002")}})
+                     .failed());
+        const auto discount = [&server](const char *ratio, const char *bias) {
+            return call(server, QStringLiteral("DiscountRegister"),
+                        {{QStringLiteral("RegisterId"), a03},
+                         {QStringLiteral("DiscountRatio"), QString::fromLatin1(ratio)},
+                         {QStringLiteral("DiscountBias"), QString::fromLatin1(bias)}});
+        };
+        QCOMPARE(discount("100", "-1000").text(QStringLiteral("DiscountedItems")),
+                 QStringLiteral("3"));
+        QCOMPARE(prices(server, a03), QList<double>({0, 0, 0, 0}));
+        QCOMPARE(discount("100", "0").text(QStringLiteral("DiscountedItems")), QStringLiteral("3"));
+        QCOMPARE(prices(server, a03), QList<double>({38, 0, 2, 12}));
+    }
+
     void rulesFollowTheRegistersCard()
     {
         Server server(m_demo);

@@ -1,3 +1,4 @@
+#include "PosStatement.h"
 #include "PosdTestServer.h"
 #include "SoldOutCommand.h"
 
@@ -234,6 +235,48 @@ private Q_SLOTS:
                  38.0 + 168 + 72);
     }
 
+    void seededPackageComponentsAreStoredAsOrdersStoreThem()
+    {
+        // A component stored with a price of its own shows as a discount of the whole package
+        // on every receipt of the seeded bill.
+        Server server(m_demo);
+        QVERIFY(server.start());
+        QVERIFY(!server
+                     .call(QStringLiteral("PurchaseProducts"),
+                           order(QStringLiteral("1"), QStringLiteral("001"), QStringLiteral("A01"),
+                                 {twoPersonPackage()}))
+                     .failed());
+        const auto components = [&server](const QString &table) {
+            QList<std::pair<double, double>> prices;
+            for (const QVariant &line : linesOf(registersOf(server, table).value(0))) {
+                if (!member(line, QStringLiteral("parent_item_id")).toString().isEmpty())
+                    prices.append({member(line, QStringLiteral("price")).toDouble(),
+                                   member(line, QStringLiteral("orig_price")).toDouble()});
+            }
+            return prices;
+        };
+        const QList<std::pair<double, double>> ordered = components(QStringLiteral("A01"));
+        QCOMPARE(ordered.size(), 5);
+        QCOMPARE(components(QStringLiteral("A07")), ordered);
+    }
+
+    void theReplayCleanupReadsOnlyWhatExpired()
+    {
+        Server server(m_demo);
+        QVERIFY(server.start());
+        PosStatement plan(server.server().database(),
+                          QStringLiteral("EXPLAIN QUERY PLAN DELETE FROM purchase_request "
+                                         "WHERE created_at < ?"),
+                          {QStringLiteral("2000-01-01 00:00:00")});
+        QStringList steps;
+        while (plan.next())
+            steps.append(plan.text(3));
+        QVERIFY2(
+            steps.join(QLatin1Char(' ')).contains(QLatin1String("USING INDEX"))
+                || steps.join(QLatin1Char(' ')).contains(QLatin1String("USING COVERING INDEX")),
+            qPrintable(steps.join(QLatin1String("; "))));
+    }
+
     void refusedOrdersBookNothing_data()
     {
         QTest::addColumn<QString>("waiter");
@@ -248,6 +291,9 @@ private Q_SLOTS:
         QTest::newRow("disabled table") << "001"
                                         << "B08" << fine << "409"
                                         << "桌台已停用: B08";
+        QTest::newRow("table under maintenance, no bill") << "001"
+                                                          << "V06" << fine << "409"
+                                                          << "桌台维修中: V06";
         QTest::newRow("unknown waiter") << "777"
                                         << "A01" << fine << "401"
                                         << "服务员不存在: 777";

@@ -4,8 +4,9 @@
 // A discount prices a line anew from its orig_price: orig_price × ratio / 100 + bias (per
 // unit, as the rate-code discounts of the catalogue), rounded to a whole amount when the rule
 // says so, never below 0; so a second discount replaces the first, and a ratio of 100 without
-// bias takes a discount back. Register discounts skip the lines whose product allows no
-// discount and complimentary lines; a batch naming such a line is refused. A union's main
+// bias takes a discount back, even of a line a discount took down to 0. Register discounts
+// skip the lines whose product allows no discount and complimentary lines (is_free, not
+// merely price 0); a batch naming such a line is refused. A union's main
 // discounts the whole union.
 
 #include "HandlerContext.h"
@@ -73,7 +74,7 @@ void discountUnion(HandlerContext &context, ReplyBuilder &reply, const RegisterI
                                      "LEFT JOIN product p ON p.id = i.product_id "
                                      "WHERE i.res_register_id IN (%1) AND i.product_bill_id IS "
                                      "NULL AND i.is_reversed = 0 AND i.quantity > 0 AND "
-                                     "i.parent_item_id IS NULL AND i.price > 0 AND "
+                                     "i.parent_item_id IS NULL AND i.is_free = 0 AND "
                                      "coalesce(p.allow_discount, 1) = 1 ORDER BY i.id")
                           .arg(placeholders));
     for (int i = 0; i < registers.size(); ++i)
@@ -156,6 +157,11 @@ void batchDiscountItems(HandlerContext &context, ReplyBuilder &reply)
             return;
         if (!line->allowDiscount) {
             reply.fail(ReplyBuilder::Conflict, QStringLiteral("%1 不允许打折").arg(line->name));
+            return;
+        }
+        if (line->free) {
+            reply.fail(ReplyBuilder::Conflict,
+                       QStringLiteral("%1 已赠送，不能打折").arg(line->name));
             return;
         }
         lines.append(*line);

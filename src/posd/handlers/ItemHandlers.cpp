@@ -57,8 +57,9 @@ void setProductQuantityAndPrice(HandlerContext &context, ReplyBuilder &reply)
     context.db.exec(QStringLiteral("UPDATE product_bill_item SET quantity = "
                                    "sub_option_quantity * ? WHERE parent_item_id = ?"),
                     {*quantity, line->id});
-    context.db.exec(QStringLiteral("UPDATE product_bill_item SET price = ?, quantity = ? "
-                                   "WHERE id = ?"),
+    // A price set by hand is the line's price, given away or not before.
+    context.db.exec(QStringLiteral("UPDATE product_bill_item SET price = ?, quantity = ?, "
+                                   "is_free = 0 WHERE id = ?"),
                     {RegisterQueries::money(*price), *quantity, line->id});
     reply.text(QStringLiteral("ProductBillItemId"), line->id);
 }
@@ -130,7 +131,8 @@ void freeProduct(HandlerContext &context, ReplyBuilder &reply)
         reply.fail(ReplyBuilder::Conflict, QStringLiteral("%1 不允许赠送").arg(line->name));
         return;
     }
-    context.db.exec(QStringLiteral("UPDATE product_bill_item SET price = 0 WHERE id = ?"),
+    context.db.exec(QStringLiteral("UPDATE product_bill_item SET price = 0, is_free = 1 "
+                                   "WHERE id = ?"),
                     {line->id});
     reply.text(QStringLiteral("ProductBillItemId"), line->id);
 }
@@ -190,12 +192,12 @@ QString copyLine(PosDatabase &db, const QString &id, double quantity, double ori
                 "unit, sub_option_name, sub_option_count, sub_option_quantity, price, quantity, "
                 "orig_price, orig_quantity, note, parent_item_id, seq_no, hotel_operator_id, "
                 "res_register_id, table_no, item_date, shift_id, res_waiter_id, created_at, "
-                "taste_demand, method, method_desc, send_times, send_status, flag) "
+                "taste_demand, method, method_desc, send_times, send_status, flag, is_free) "
                 "SELECT ?, hotel_id, pos_site_id, product_id, name, unit, sub_option_name, "
                 "sub_option_count, sub_option_quantity, price, ?, orig_price, ?, note, "
                 "coalesce(?, parent_item_id), seq_no, hotel_operator_id, res_register_id, "
                 "table_no, item_date, shift_id, res_waiter_id, created_at, taste_demand, "
-                "method, method_desc, send_times, send_status, flag "
+                "method, method_desc, send_times, send_status, flag, is_free "
                 "FROM product_bill_item WHERE id = ?"),
             {copy, quantity, origQuantity, parentId, id});
     return copy;

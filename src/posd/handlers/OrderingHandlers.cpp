@@ -2,10 +2,10 @@
 // register (one is opened when the table has none), package components follow their package
 // line, and every line of one order shares one seq_no. The package line carries the money: a
 // component is stored with price and orig_price 0, so that totals and discounts summing every
-// line (the tablet's among them) count a package once and see no discount in its parts. A table locked by
-// another waiter takes no order. OpenTable is the waiter's intent only:
-// an order needs a bill to land on, so a table without one gets one either way; GuestQuantity
-// is the new bill's guest count and leaves an open bill's count as it is.
+// line (the tablet's among them) count a package once and see no discount in its parts. A table
+// locked by another waiter takes no order. OpenTable is the waiter's intent only: an order needs a
+// bill to land on, so a table without one gets one either way; GuestQuantity is the new bill's
+// guest count and leaves an open bill's count as it is.
 
 #include "HandlerContext.h"
 #include "HandlerRegistry.h"
@@ -206,6 +206,13 @@ void purchaseProducts(HandlerContext &context, ReplyBuilder &reply)
     }
     if (!RegisterQueries::checkNotLockedByOther(context, reply, *table))
         return;
+    // An order that opens the bill seats guests, which a table under maintenance cannot take;
+    // one that adds to an open bill goes to guests already seated.
+    if (table->maintained && PosQueries::openRegisterId(context.db, table->id).isEmpty()
+        && !context.db.hasError()) {
+        reply.fail(ReplyBuilder::Conflict, QStringLiteral("桌台维修中: %1").arg(table->tableNo));
+        return;
+    }
 
     const QDateTime now = PosQueries::now();
     const QString requestId = context.request.text(u"RequestId").trimmed();
