@@ -68,6 +68,8 @@ int Tour::run(const QList<TourStep> &steps)
             clock.start();
             const bool ok = step.run(context);
             const qint64 ms = clock.elapsed();
+            // A toast on its way in would show as a faint smear; take it once it is readable.
+            driver.waitFor([] { return Toast::getInstance()->phase() != Toast::FadingIn; }, 1000);
             const QString page = driver.topPage();
             const QString picture = QDir(m_options.out).filePath(pictureName(number, step.name));
             if (!window.grab().save(picture, "PNG"))
