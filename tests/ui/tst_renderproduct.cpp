@@ -2,6 +2,7 @@
 // marks, the cart line) and the exact background of the selected root type row.
 
 #include "CatalogueFixture.h"
+#include "app/AppConfig.h"
 #include "app/ModelLocator.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
@@ -16,6 +17,7 @@
 #include "view/ZembraView.h"
 
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -38,13 +40,14 @@ struct Dishes
     }
     ProductModel *product(int id, const QString &name, double price, const QString &unit)
     {
-        ProductModel *made = catalogue.product(id, name, 1, [&](ProductModel &p) {
+        return catalogue.product(id, name, 1, [&](ProductModel &p) {
             p.price = price;
             p.unit = unit;
         });
-        catalogue.install();
-        return made;
     }
+    /// Hands the dishes made so far to the session state (once: a second catalogue would
+    /// retire the first).
+    void install() { catalogue.install(); }
     CatalogueFixture catalogue;
 };
 
@@ -70,6 +73,7 @@ private Q_SLOTS:
     void showsTheCartLine();
     void stepperRunsTheCartLine_data();
     void stepperRunsTheCartLine();
+    void tileShowsItsPhoto();
     void tapOpensTheDetail_data();
     void tapOpensTheDetail();
     void rootTypeBackground_data();
@@ -113,6 +117,7 @@ void TestRenderProduct::soldOutFollowsTheLatestList()
     QFETCH(bool, picture);
     Dishes d;
     ProductModel *dish = d.product(12, QStringLiteral("回锅肉"), 42.5, QStringLiteral("份"));
+    d.install();
     auto setList = [&](const QStringList &ids) {
         if (picture)
             ProductImageRender::setSoldOutIds(ids);
@@ -143,6 +148,7 @@ void TestRenderProduct::showsTheCartLine()
     Dishes d;
     ProductModel *dish = d.product(3, QStringLiteral("鱼香肉丝"), 32, QStringLiteral("份"));
     ProductModel *other = d.product(4, QStringLiteral("米饭"), 2, QStringLiteral("碗"));
+    d.install();
     auto render = makeRender(picture);
 
     // Not in the cart: a fresh line at today's price, quantity 0, not in the cart.
@@ -180,6 +186,7 @@ void TestRenderProduct::stepperRunsTheCartLine()
     QFETCH(bool, picture);
     Dishes d;
     ProductModel *dish = d.product(3, QStringLiteral("鱼香肉丝"), 32, QStringLiteral("份"));
+    d.install();
     ShopCart *cart = ModelLocator::i()->shopCart();
     auto render = makeRender(picture);
     render->show();
@@ -229,6 +236,39 @@ void TestRenderProduct::stepperRunsTheCartLine()
     QCOMPARE(cart->purchasedBillItems()->objectAt<ProductBillItemModel>(0), line);
 }
 
+void TestRenderProduct::tileShowsItsPhoto()
+{
+    Dishes d;
+    QTemporaryDir photos;
+    AppConfig::i()->dishPhotoThumbPath = photos.path() + u'/';
+    QImage red(400, 300, QImage::Format_RGB32);
+    red.fill(QColor(220, 30, 30));
+    QVERIFY(red.save(photos.filePath(QStringLiteral("GB01.jpg")), "JPEG", 95));
+    ProductModel *dish = d.product(8, QStringLiteral("红烧肉"), 48, QStringLiteral("份"));
+    dish->code = QStringLiteral("GB01");
+    ProductModel *noPhoto = d.product(9, QStringLiteral("米饭"), 2, QStringLiteral("碗"));
+    noPhoto->code = QStringLiteral("NONE");
+    d.install();
+
+    ProductImageRender tile;
+    tile.show();
+    const QPoint middle(tile.width() / 2, (tile.height() - ProductImageRender::BAND) / 2);
+    auto photoColour = [&] { return tile.grab().toImage().pixelColor(middle); };
+    tile.setProduct(dish);
+    QCOMPARE(tile.pictureUrl(), dish->imageThumbPath());
+    QTRY_VERIFY(photoColour().red() > 180 && photoColour().green() < 80);
+    // Sold out: the same photo in grey.
+    ProductImageRender::setSoldOutIds({QStringLiteral("8")});
+    tile.setProduct(dish);
+    const QColor grey = photoColour();
+    QVERIFY2(qAbs(grey.red() - grey.green()) < 8 && qAbs(grey.green() - grey.blue()) < 8,
+             qPrintable(grey.name()));
+    // Another dish without a photo never shows the last one.
+    tile.setProduct(noPhoto);
+    QVERIFY(photoColour().red() < 250 && photoColour().green() > 200);
+    AppConfig::i()->dishPhotoThumbPath.clear();
+}
+
 void TestRenderProduct::tapOpensTheDetail_data()
 {
     QTest::addColumn<bool>("picture");
@@ -249,8 +289,11 @@ void TestRenderProduct::tapOpensTheDetail()
         QTimer::singleShot(0, page, [&opened, page] { opened << page->data; });
         return page;
     });
+    ProductModel *dish = d.product(3, QStringLiteral("鱼香肉丝"), 32, QStringLiteral("份"));
+    ProductModel *other = d.product(4, QStringLiteral("米饭"), 2, QStringLiteral("碗"));
+    d.install();
     auto render = makeRender(picture);
-    render->setProduct(d.product(3, QStringLiteral("鱼香肉丝"), 32, QStringLiteral("份")));
+    render->setProduct(dish);
     render->show();
 
     // Not on the stepper, nor (on a text row) beside the name.
@@ -267,7 +310,6 @@ void TestRenderProduct::tapOpensTheDetail()
     QTRY_COMPARE(opened.size(), 1);
     QCOMPARE(opened.first(), render.get());
     // The page reads the dish from it and, closing, hands another one back.
-    ProductModel *other = d.product(4, QStringLiteral("米饭"), 2, QStringLiteral("碗"));
     QCOMPARE(opened.first()->property("product").value<ProductModel *>()->id, 3);
     opened.first()->setProperty("product", QVariant::fromValue(other));
     QCOMPARE(render->nameText(), QStringLiteral("米饭"));
