@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         l.maxExpandedSize = 1 << 18;
         return l;
     }();
-    const QByteArray bytes
-        = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     const AmfDecodeResult first = AmfReader::read(bytes, limits);
     if (!first.ok())
         return 0;
