@@ -5,9 +5,13 @@
 // For the catalogue's QObject records both ways in must agree: the general path (AmfReader,
 // then CloneUtil::convertObject) and the direct path (AmfRecordReader, straight from the
 // bytes) accept and refuse alike, with the same error text, and give the same record field by
-// field (compared by its written form). The reply handlers' records are made from a reply
+// field (compared by their written forms). The reply handlers' records are made from a reply
 // document holding the stream, through ReplyRecords, and must be that record too. And the way
-// back is stable: a record written, read and converted again writes the same bytes.
+// back is stable: a record written, read and converted again is the same record.
+//
+// Two records compare alike where a text is empty in one and absent in the other: a record's
+// generated setter does not tell an empty text from an absent one when it compares the old
+// value with the new, so which of the two a field keeps depends on what it held before.
 
 #include "amf/AmfReader.h"
 #include "amf/AmfRecordReader.h"
@@ -71,7 +75,8 @@ QByteArray written(const QObject *record)
 }
 // A bill line made without the stream giving its id and time gets a fresh key and "now", so
 // two records of the same stream made a moment apart differ there. Such values are blanked
-// before two records are compared; a value the stream gave is never one of them.
+// before two records are compared (a value the stream gave is never one of them), and so is
+// every empty text (see above).
 bool looksGenerated(const QString &name, const QVariant &value)
 {
     if (name == u"id") {
@@ -102,6 +107,8 @@ QVariant blankGenerated(const QVariant &value)
             element = blankGenerated(element);
         return list;
     }
+    if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
+        return QVariant();
     return value;
 }
 
@@ -109,6 +116,11 @@ QByteArray comparable(const QObject *record)
 {
     return AmfWriter::write(
         blankGenerated(QVariant::fromValue(RecordEncoder::toAmfObject(record))));
+}
+template<class T> QByteArray comparableGadget(const T &gadget)
+{
+    return AmfWriter::write(
+        blankGenerated(QVariant::fromValue(RecordEncoder::toAmfObject(gadget))));
 }
 
 template<class T> QByteArray writtenGadget(const T &gadget)
@@ -124,15 +136,16 @@ PosReply replyHolding(const QByteArray &stream)
                            + payload + "</X></PosResponse>");
 }
 
-// Writing a record, reading that back and converting it again writes the same bytes.
+// Writing a record, reading that back and converting it again gives the same record.
 template<class Convert>
-void checkWayBack(const char *type, const QByteArray &bytes, const Convert &convert)
+void checkWayBack(const char *type, const QByteArray &bytes, const QByteArray &compared,
+                  const Convert &convert)
 {
     const AmfDecodeResult again = AmfReader::read(bytes);
     if (!again.ok() || again.consumed != bytes.size())
         failWith(type, "a written record does not read back");
-    if (convert(again.value) != bytes)
-        failWith(type, "a record read back writes other bytes");
+    if (convert(again.value) != compared)
+        failWith(type, "a record read back is another record");
 }
 
 enum class Source { Catalogue, Reply };
@@ -160,8 +173,8 @@ template<class T> void objectRecord(const char *type, Source source, const QByte
     const QByteArray compared = comparable(general.get());
     if (comparable(direct.record) != compared)
         failWith(type, "the direct path fills another record");
-    checkWayBack(type, bytes, [](const QVariant &value) {
-        return written(std::unique_ptr<T>(CloneUtil::convertObject<T>(value)).get());
+    checkWayBack(type, bytes, compared, [](const QVariant &value) {
+        return comparable(std::unique_ptr<T>(CloneUtil::convertObject<T>(value)).get());
     });
 
     if (source == Source::Reply) {
@@ -183,12 +196,13 @@ template<class T> void gadgetRecord(const char *type, Source source, const QByte
     T general;
     CloneUtil::fillGadget(decoded.value, &general, &T::staticMetaObject);
     const QByteArray bytes = writtenGadget(general);
-    checkWayBack(type, bytes, [](const QVariant &value) {
-        return writtenGadget(CloneUtil::convertObject<T>(value));
+    const QByteArray compared = comparableGadget(general);
+    checkWayBack(type, bytes, compared, [](const QVariant &value) {
+        return comparableGadget(CloneUtil::convertObject<T>(value));
     });
     if (source == Source::Reply) {
         const QList<T> list = ReplyRecords::list<T>(replyHolding(stream), QStringLiteral("X"));
-        if (list.size() != 2 || writtenGadget(list.at(1)) != bytes)
+        if (list.size() != 2 || comparableGadget(list.at(1)) != compared)
             failWith(type, "the reply's records differ");
     }
 }
