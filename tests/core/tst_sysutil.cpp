@@ -312,6 +312,20 @@ private Q_SLOTS:
         QCOMPARE(SysUtil::generateLongKey(), QStringLiteral("240602080000005000L-000L0"));
     }
 
+    void keysOfEarlierMillisecondsAreLetGo()
+    {
+        // Only the latest millisecond's keys are held, so the pool stays small however many
+        // records a process makes: a key comes again only if the clock is set back onto it.
+        ScriptedDigits digits(QStringLiteral("0"));
+        FixedClock clock(at(2024, 6, 3, 8, 0, 0, 5));
+        const QString first = SysUtil::generateKey();
+        QCOMPARE(SysUtil::generateKey(), first + u'0'); // same millisecond: kept apart
+        clock.set(at(2024, 6, 3, 8, 0, 0, 6));
+        QCOMPARE(SysUtil::generateKey(), QStringLiteral("2406030800000060000"));
+        clock.set(at(2024, 6, 3, 8, 0, 0, 5));
+        QCOMPARE(SysUtil::generateKey(), first);
+    }
+
     void intTime2String_data()
     {
         QTest::addColumn<int>("hhmm");

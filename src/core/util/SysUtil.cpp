@@ -192,20 +192,35 @@ QString stampDigits(const QDateTime &at)
     return dateTimeDigits(at) + at.toString(QStringLiteral("zzz"));
 }
 
-// Every key handed out by the generators, kept for the life of the process.
-QSet<QString> &keyPool()
+// The keys handed out in the latest millisecond. Every key carries the millisecond it was made
+// in, so it can only collide with a key of the same stamp: once the clock moves on, the keys of
+// earlier stamps can never come again and are let go. Keeping every key for the life of the
+// process grew without bound, by every bill line of every reply converted.
+struct KeyPool
 {
-    static QSet<QString> pool;
+    QString stamp;
+    QSet<QString> keys;
+};
+
+KeyPool &keyPool()
+{
+    static KeyPool pool;
     return pool;
 }
 
 template<class Build> QString uniqueKey(Build build)
 {
+    KeyPool &pool = keyPool();
     QString attempt;
     for (int i = 0; i < KEY_ATTEMPTS; ++i) {
-        attempt = build(Clock::now());
-        if (!keyPool().contains(attempt)) {
-            keyPool().insert(attempt);
+        const QDateTime at = Clock::now();
+        if (const QString stamp = stampDigits(at); stamp != pool.stamp) {
+            pool.stamp = stamp;
+            pool.keys.clear();
+        }
+        attempt = build(at);
+        if (!pool.keys.contains(attempt)) {
+            pool.keys.insert(attempt);
             return attempt;
         }
     }

@@ -48,8 +48,9 @@ public:
     /// "YYMMDDJJNNSS" of Clock::now().
     static QString generateSeqNo();
     /// prefix + 12 date-time digits + 3 millisecond digits + 4 random digits, unique within
-    /// the process (see the key pool). After 1000 colliding attempts the last attempt is returned
-    /// with one more random digit and is not entered in the pool.
+    /// the process while its clock does not go back: the pool that keeps keys apart holds the
+    /// keys of the latest millisecond only. After 1000 colliding attempts the last attempt is
+    /// returned with one more random digit and is not entered in the pool.
     static QString generateKey(const QString &prefix = QString(""));
     /// prefix + 12 date-time digits + 3 millisecond digits + 3 random digits + "L-" + 3 random
     /// digits + "L", from the same pool.
