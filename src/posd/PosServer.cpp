@@ -13,6 +13,10 @@ PosServer::PosServer(PosdConfig config, QObject *parent)
     : QObject(parent), m_config(std::move(config)), m_budget(m_config.maxPendingBytes)
 {
     connect(&m_listener, &QTcpServer::newConnection, this, &PosServer::acceptConnections);
+    // Qt's default of 50 waiting connections makes the kernel drop the handshakes of a busy
+    // moment, which their senders retry only a second later; the connection limits are the
+    // server's own business, not the accept queue's.
+    m_listener.setListenBacklogSize(1024);
 }
 
 PosServer::~PosServer()
