@@ -7,8 +7,10 @@
 #include "model/ProductModel.h"
 #include "model/ProductTypeModel.h"
 #include "model/ResModifierModel.h"
+#include "object/TasteChoice.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QObject>
 
 namespace Cli {
@@ -44,54 +46,76 @@ const ProductModel *findProduct(const QString &code, const QSet<const ProductMod
     return nullptr;
 }
 
-/// The modifiers as the taste picker offers them for the product: tastes (no modifier type)
-/// for every dish, methods only when the dish lists their code; one per single-choice type.
-bool checkModifiers(const ItemSpec &item, const ProductModel *product, QString *error)
+/// The entry of the code in the taste picker's groups of the taste kind (tastes) or of the
+/// other kind (methods): {group, entry}, or {-1, -1} when the picker does not offer it.
+std::pair<int, int> findEntry(const TasteChoice &choice, const QString &code, bool taste)
 {
+    for (int g = 0; g < choice.groups().size(); ++g) {
+        const TasteGroup &group = choice.groups().at(g);
+        if (group.isTaste != taste)
+            continue;
+        for (int i = 0; i < group.entries.size(); ++i) {
+            if (group.entries.at(i)->code == code)
+                return {g, i};
+        }
+    }
+    return {-1, -1};
+}
+
+/// Chooses the item's tastes and methods in the taste picker of the line, as the waiter would
+/// tap them: only what the picker offers for the dish, one entry of a single-choice group.
+bool choose(const ItemSpec &item, const ProductModel *product, TasteChoice &choice, QString *error)
+{
+    // Start from nothing chosen, whatever the picker found in the line.
+    for (int g = 0; g < choice.groups().size(); ++g)
+        choice.setSelectedIndices(g, {});
     const QHash<QString, ResModifierModel *> &modifiers = ModelLocator::i()->resModifierMap();
-    for (const QString &code : item.tastes) {
+    auto chooseCode = [&](const QString &code, bool taste) {
         const ResModifierModel *modifier = modifiers.value(code);
         if (!modifier) {
-            *error = QStringLiteral("no taste with the code %1").arg(code);
+            *error = (taste ? QStringLiteral("no taste with the code %1")
+                            : QStringLiteral("no cooking method with the code %1"))
+                         .arg(code);
             return false;
         }
-        if (modifier->res_modifier_type) {
+        if (taste && modifier->res_modifier_type) {
             *error = QStringLiteral("%1 %2 is a cooking method: give it as method=%1")
                          .arg(code, modifier->name);
             return false;
         }
-    }
-    const QStringList offered = product->getMethodList();
-    QHash<int, int> chosenOfType;
-    for (const QString &code : item.methods) {
-        const ResModifierModel *modifier = modifiers.value(code);
-        if (!modifier) {
-            *error = QStringLiteral("no cooking method with the code %1").arg(code);
-            return false;
-        }
-        if (!modifier->res_modifier_type) {
+        if (!taste && !modifier->res_modifier_type) {
             *error =
                 QStringLiteral("%1 %2 is a taste: give it as taste=%1").arg(code, modifier->name);
             return false;
         }
-        if (!offered.contains(code)) {
-            *error = QStringLiteral("%1 does not offer the method %2 %3")
-                         .arg(product->name, code, modifier->name);
-            return false;
-        }
-        const ResModifierTypeModel *type = modifier->res_modifier_type;
-        if (!type->multi_selected && ++chosenOfType[type->id] > 1) {
+        const auto [g, entry] = findEntry(choice, code, taste);
+        if (g < 0) {
             *error =
-                QStringLiteral("only one %1 can be chosen for %2").arg(type->name, product->name);
+                QStringLiteral("%1 does not offer the %2 %3 %4")
+                    .arg(product->name, taste ? QStringLiteral("taste") : QStringLiteral("method"),
+                         code, modifier->name);
             return false;
         }
+        const TasteGroup &group = choice.groups().at(g);
+        if (group.selectedIndices.contains(entry))
+            return true;
+        if (!group.mult && !group.selectedIndices.isEmpty()) {
+            *error =
+                QStringLiteral("only one %1 can be chosen for %2").arg(group.title, product->name);
+            return false;
+        }
+        choice.setSelectedIndices(g, group.selectedIndices + QList<int>{entry});
+        return true;
+    };
+    for (const QString &code : item.tastes) {
+        if (!chooseCode(code, true))
+            return false;
+    }
+    for (const QString &code : item.methods) {
+        if (!chooseCode(code, false))
+            return false;
     }
     return true;
-}
-
-QString joined(const QStringList &codes)
-{
-    return codes.isEmpty() ? QString() : codes.join(QLatin1Char(','));
 }
 } // namespace
 
@@ -120,21 +144,23 @@ std::optional<QList<ProductBillItemModel *>> OrderLines::build(const QList<ItemS
             return fail();
         }
         ordered.insert(product);
-        if (!checkModifiers(item, product, error))
-            return fail();
 
         auto *line = new ProductBillItemModel(parent);
+        lines.append(line);
         line->setProduct(product, 0);
-        line->setQuantity(item.quantity);
         line->setSendStatus(item.hold ? ProductBillItemModel::TRANSFER_WAIT
                                       : ProductBillItemModel::TRANSFER_INSTANT);
-        line->setTasteDemand(joined(item.tastes));
-        line->setMethod(joined(item.methods));
         line->setNote(item.note.isEmpty() ? QString() : item.note);
-        line->resetBillItemPrice();
+        // The picker writes the choice, the quantity typed into its field and the price.
+        TasteChoice choice;
+        choice.setBillItem(line);
+        choice.init();
+        if (!choose(item, product, choice, error))
+            return fail();
+        choice.submit(QString(),
+                      QString::number(item.quantity, 'g', QLocale::FloatingPointShortest));
         line->setMethodsDesc();
         line->updateChild();
-        lines.append(line);
     }
     return lines;
 }

@@ -9,7 +9,7 @@
 
 namespace Cli {
 
-int Session::login(Context &context, const QString &waiterNo)
+int Session::login(Context &context, const QString &waiterNo, QString *typed)
 {
     if (waiterNo.isEmpty())
         return context.usage(QStringLiteral("WAITER is empty"));
@@ -18,9 +18,10 @@ int Session::login(Context &context, const QString &waiterNo)
     // The login screen sends nothing with an empty field either.
     if (!password || password->isEmpty())
         return context.usage(QStringLiteral("no password: give it as one line on standard input"));
-    const QString typed = *password;
+    if (typed)
+        *typed = *password;
     return RequestRunner::run(context, [&](const RequestRunner::Done &done) {
-        ServiceControl::i()->doLogin(waiterNo, typed, done);
+        ServiceControl::i()->doLogin(waiterNo, *password, done);
     });
 }
 
@@ -31,9 +32,9 @@ int Session::loadCatalogue(Context &context)
     });
 }
 
-int Session::loginWithCatalogue(Context &context, const QString &waiterNo)
+int Session::loginWithCatalogue(Context &context, const QString &waiterNo, QString *typed)
 {
-    const int loggedIn = login(context, waiterNo);
+    const int loggedIn = login(context, waiterNo, typed);
     return loggedIn == ExitCode::Success ? loadCatalogue(context) : loggedIn;
 }
 

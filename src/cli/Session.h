@@ -20,12 +20,14 @@ class Session final
 {
 public:
     /// Reads the waiter's password (one line of input) and logs the waiter in; the waiter
-    /// becomes ModelLocator's user. An empty WAITER or password is a usage error.
-    static int login(Context &context, const QString &waiterNo);
+    /// becomes ModelLocator's user. An empty WAITER or password is a usage error. The password
+    /// as typed goes to *typed when given (the checks of a form that asks for it again).
+    static int login(Context &context, const QString &waiterNo, QString *typed = nullptr);
     /// The catalogue load (initCache), which replaces ModelLocator's catalogue.
     static int loadCatalogue(Context &context);
     /// login, then loadCatalogue.
-    static int loginWithCatalogue(Context &context, const QString &waiterNo);
+    static int loginWithCatalogue(Context &context, const QString &waiterNo,
+                                  QString *typed = nullptr);
     /// loginWithCatalogue, then findTable: the start of every command about one table.
     static int loginAtTable(Context &context, const QString &waiterNo, const QString &tableNo,
                             ResTableModel **table);

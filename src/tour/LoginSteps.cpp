@@ -2,8 +2,8 @@
 #include "TourRegistry.h"
 #include "component/LinkButton.h"
 #include "component/MobileCheckBox.h"
+#include "view/ChoiceGroup.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -25,6 +25,12 @@ bool typeCredentials(TourContext &c)
         && c.driver.type(QStringLiteral("res_table_no"), bound);
 }
 
+QString chosenLocale(TourContext &c)
+{
+    auto *choices = c.driver.find<ChoiceGroup>(QStringLiteral("rb"));
+    return choices ? choices->value() : QString();
+}
+
 // The settings screen with a locale chosen, then saved: the login screen comes back in it.
 bool chooseLocale(TourContext &c, const QString &locale)
 {
@@ -33,8 +39,7 @@ bool chooseLocale(TourContext &c, const QString &locale)
     if (!c.driver.tap(QStringLiteral("btnSettings")) || !onPage(c, QStringLiteral("ConfigView"))
         || !c.driver.tap(choice))
         return false;
-    auto *button = c.driver.find<QAbstractButton>(choice);
-    return (button && button->isChecked()) || c.driver.fail(choice + QStringLiteral(" not chosen"));
+    return chosenLocale(c) == locale || c.driver.fail(choice + QStringLiteral(" not chosen"));
 }
 
 bool saveSettings(TourContext &c)
@@ -79,8 +84,7 @@ QList<TourStep> LoginSteps::steps()
          [](TourContext &c) {
              if (!c.driver.tap(QStringLiteral("rbEn")))
                  return false;
-             auto *english = c.driver.find<QAbstractButton>(QStringLiteral("rbEn"));
-             return (english && english->isChecked())
+             return chosenLocale(c) == QLatin1String("en")
                  || c.driver.fail(QStringLiteral("English is not chosen"));
          },
          {}},

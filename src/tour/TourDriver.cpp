@@ -1,5 +1,6 @@
 #include "TourDriver.h"
 
+#include "service/ServiceControl.h"
 #include "view/Navigator.h"
 #include "view/ProgressText.h"
 #include "view/Toast.h"
@@ -39,6 +40,8 @@ bool TourDriver::fail(const QString &why)
 
 bool TourDriver::tap(const QString &name)
 {
+    // A finger on the screen while a toast fades in does nothing; wait as a waiter would.
+    waitFor([] { return Toast::getInstance()->phase() != Toast::FadingIn; }, 2000);
     QWidget *widget = find(name);
     if (!widget)
         return fail(QStringLiteral("no %1 to tap on %2").arg(name, topPage()));
@@ -99,7 +102,8 @@ bool TourDriver::waitIdle(int timeoutMs)
 {
     const bool idle = waitFor(
         [] {
-            return !ProgressText::instance()->isShown()
+            return ServiceControl::i()->requestsInFlight() == 0
+                && !ProgressText::instance()->isShown()
                 && Toast::getInstance()->phase() != Toast::FadingIn;
         },
         timeoutMs);

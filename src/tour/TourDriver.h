@@ -26,8 +26,9 @@ public:
 
     /// Runs the event loop until the condition holds; false after the time limit.
     bool waitFor(const std::function<bool()> &condition, int timeoutMs = 15000);
-    /// Waits until no request is in flight, the busy indicator is gone and no toast fades in
-    /// (the application takes no input then), then lets layouts and paints happen.
+    /// Waits until no request is in flight (the photo sync aside), the busy indicator is gone
+    /// and no toast fades in (the application takes no input then), then lets layouts and
+    /// paints happen.
     bool waitIdle(int timeoutMs = 15000);
     /// Waits until the toast is gone altogether.
     bool waitToastGone(int timeoutMs = 5000);

@@ -209,7 +209,7 @@ private Q_SLOTS:
         record.registerId = u"R1"_qs;
         // Another waiter and another second by the time it is sent, twice.
         fixture.clock.set(QDateTime(QDate(2026, 1, 2), QTime(9, 8, 7)));
-        RequestFixture::logIn(u"W02"_qs);
+        logIn(u"W02"_qs);
         Outcome outcome;
         const Operation settle{
             [&record](Outcome &o) { service()->checkOutTableMult(record, o.done(), o.fail()); }};

@@ -1,6 +1,7 @@
 #include "RequestFixture.h"
 #include "model/ArrayCollection.h"
 #include "service/ServiceControl.h"
+#include "util/LabelUtil.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -149,6 +150,28 @@ private Q_SLOTS:
         QFETCH(QString, toast);
         verifySent(operation, type, elements,
                    toast.isEmpty() ? QStringList() : QStringList{ServiceControl::t(toast)});
+    }
+
+    void toastIsTranslatedWhenShown_data() { addOperationRows(); }
+
+    void toastIsTranslatedWhenShown()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(QString, toast);
+        RequestFixture fixture;
+        fixture.peer.enqueue(ScriptedPeer::Answer::hold());
+        Outcome outcome;
+        operation.call(outcome);
+        QTRY_COMPARE(fixture.peer.requests().size(), 1);
+        // The locale changes while the request is in flight.
+        const QString translated = u"EN:"_qs + toast;
+        LabelUtil::tables()[u"ServiceControl"_qs][toast] = translated;
+        fixture.peer.answer(0, ScriptedPeer::Answer::reply("<R/>"));
+        const bool ended = QTest::qWaitFor(noRequestInFlight, 5000);
+        LabelUtil::tables().remove(u"ServiceControl"_qs);
+        QVERIFY(ended);
+        QCOMPARE(fixture.toasts.messages,
+                 toast.isEmpty() ? QStringList() : QStringList{translated});
     }
 
     void failureIsPassedOnAsTheTableSays_data() { addOperationRows(); }

@@ -143,6 +143,14 @@ private Q_SLOTS:
             << "图片加载中...{0}" << QVariantList{QStringLiteral("3/10")} << "图片加载中...3/10";
         QTest::newRow("translated text is filled") << "数量:{0}" << QVariantList{5} << "Qty: 5";
         QTest::newRow("empty translation shows the key") << "空" << QVariantList() << "空";
+        // What an argument brings in is never filled again.
+        QTest::newRow("argument holding a later placeholder")
+            << "{0}/{1}" << QVariantList{QStringLiteral("{1}"), QStringLiteral("b")} << "{1}/b";
+        QTest::newRow("argument holding its own placeholder")
+            << "[{0}]" << QVariantList{QStringLiteral("{0}")} << "[{0}]";
+        QTest::newRow("only the plain number counts")
+            << "{01}{ 1}{1}{-0}{" << ab << "{01}{ 1}b{-0}{";
+        QTest::newRow("brace pairs around a placeholder") << "{{0}}" << ab << "{a}";
     }
 
     void placeholders()

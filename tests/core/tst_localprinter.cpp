@@ -1,13 +1,18 @@
 #include "ScriptedPeer.h"
+#include "SilentListener.h"
 #include "TempAppFolders.h"
 #include "TestSupport.h"
 #include "app/LConsts.h"
+#include "manager/LocalPrintExchange.h"
 #include "manager/LocalPrinterController.h"
 #include "manager/PrintManager.h"
 #include "util/SysUtil.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDomDocument>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QTest>
 #include <optional>
 
@@ -150,6 +155,37 @@ private Q_SLOTS:
         configure(u"127.0.0.1"_qs, port);
         LocalPrinterController::sendLocalPrint(documentOf(BILL));
         QTRY_COMPARE(toasts.messages, QStringList({LocalPrinterController::CANNOT_CONNECT}));
+    }
+
+    void securityErrorEndsTheExchangeQuietly_data()
+    {
+        QTest::addColumn<QAbstractSocket::SocketError>("error");
+        QTest::addColumn<QStringList>("toasts");
+        QTest::newRow("security error") << QAbstractSocket::SocketAccessError << QStringList();
+        QTest::newRow("host closed") << QAbstractSocket::RemoteHostClosedError << QStringList();
+        QTest::newRow("network error") << QAbstractSocket::NetworkError
+                                       << QStringList({LocalPrinterController::CANNOT_CONNECT});
+    }
+
+    void securityErrorEndsTheExchangeQuietly()
+    {
+        QFETCH(QAbstractSocket::SocketError, error);
+        QFETCH(QStringList, toasts);
+        ToastRecorder recorder;
+        // The system refuses connections on security grounds only to privileged code paths
+        // a test cannot reach on the loopback; the exchange's own socket reports the error
+        // while its connection attempt hangs.
+        SilentListener silent;
+        QVERIFY(silent.isSilent());
+        LocalPrinterController::sendLocalPrintTo(documentOf(BILL), u"127.0.0.1"_qs, silent.port());
+        const auto exchanges = QCoreApplication::instance()->findChildren<LocalPrintExchange *>();
+        QCOMPARE(exchanges.size(), 1);
+        const QPointer<LocalPrintExchange> exchange = exchanges.first();
+        QTcpSocket *socket = exchange->findChild<QTcpSocket *>();
+        QVERIFY(socket);
+        Q_EMIT socket->errorOccurred(error);
+        QTRY_VERIFY(!exchange);
+        QCOMPARE(recorder.messages, toasts);
     }
 
     void needsHostAndPort_data()

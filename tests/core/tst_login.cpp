@@ -48,11 +48,6 @@ void login(Outcome &outcome, const QString &waiterNo, const QString &password = 
         [&outcome](const QString &text) { outcome.failures.append(text); });
 }
 
-bool noRequestInFlight()
-{
-    return ServiceControl::i()->requestsInFlight() == 0;
-}
-
 /// Logs in through the peer with the given reply and waits until the request has ended.
 void loginWithReply(ScriptedPeer &peer, Outcome &outcome, const QByteArray &reply,
                     const QString &waiterNo)

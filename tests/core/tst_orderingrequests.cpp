@@ -1,3 +1,4 @@
+#include "RequestFixture.h"
 #include "ScriptedPeer.h"
 #include "TestSupport.h"
 #include "amf/AmfWriter.h"
@@ -17,25 +18,11 @@
 
 namespace {
 
-using Members = QList<std::pair<QString, QVariant>>;
-
 const QByteArray END(1, '\0');
 
 QByteArray payload(const Members &members)
 {
     return AmfWriter::write(QVariant::fromValue(AmfObject::dynamicObject(members))).toBase64();
-}
-
-bool noRequestInFlight()
-{
-    return ServiceControl::i()->requestsInFlight() == 0;
-}
-
-void logIn(const QString &code)
-{
-    auto *waiter = new ResWaiterModel;
-    waiter->waiter_code = code;
-    ModelLocator::i()->setUser(waiter);
 }
 
 ProductModel *product(QObject *owner, int id, const QString &name, const QString &code,

@@ -127,12 +127,18 @@ private Q_SLOTS:
         QTest::newRow("only junk") << " \n=*\xE4"_ba;
         QTest::newRow("a lone digit") << "Y"_ba;
         QTest::newRow("junk between groups") << "YWJj*ZGVm\tZ2hp"_ba;
+        QTest::newRow("junk inside a run of groups") << "YWJjZGVmZ2hpamtsbW5vc*HFyc3R1dnd4eXo"_ba;
     }
 
     void decodesBase64AsQtDoes()
     {
         QFETCH(QByteArray, text);
         QCOMPARE(PosReply::fromBase64(text), QByteArray::fromBase64(text));
+        // A buffer reused after a longer payload holds this one alone.
+        QByteArray reused = QByteArray(300, 'x');
+        PosReply::fromBase64(QByteArray(400, 'Q'), reused);
+        PosReply::fromBase64(text, reused);
+        QCOMPARE(reused, QByteArray::fromBase64(text));
     }
 
     void textsOutliveTheBytesTheyCameFrom()

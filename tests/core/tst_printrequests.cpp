@@ -32,11 +32,6 @@ void useSite(bool printInterface)
     ModelLocator::i()->setPos(site);
 }
 
-bool noRequestInFlight()
-{
-    return ServiceControl::i()->requestsInFlight() == 0;
-}
-
 bool printerIdle()
 {
     const PosPrinterController *printer = PosPrinterController::i();
@@ -85,9 +80,7 @@ private Q_SLOTS:
     {
         m_folders.emplace();
         QVERIFY(m_folders->isValid());
-        auto *waiter = new ResWaiterModel;
-        waiter->waiter_code = u"W9"_qs;
-        ModelLocator::i()->setUser(waiter);
+        logIn(u"W9"_qs);
     }
 
     void cleanup()

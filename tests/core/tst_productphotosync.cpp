@@ -276,19 +276,26 @@ private Q_SLOTS:
 
     void endsWithAServerThatCannotBeReached_data()
     {
-        QTest::addColumn<bool>("oversized");
-        QTest::newRow("nothing listens") << false;
-        QTest::newRow("every reply growing beyond the bound") << true;
+        QTest::addColumn<QString>("server");
+        QTest::newRow("nothing listens") << u"absent"_qs;
+        QTest::newRow("every reply growing beyond the bound") << u"oversized"_qs;
+        // Cut to 16 bits, the port would reach the server that answers with a picture.
+        QTest::newRow("port beyond 65535") << u"wrapped"_qs;
     }
 
     void endsWithAServerThatCannotBeReached()
     {
-        QFETCH(bool, oversized);
+        QFETCH(QString, server);
         ScriptedPeer peer;
         peer.serve();
-        if (oversized) {
+        if (server == u"oversized") {
             for (int i = 0; i < 2 * ProductPhotoSync::MAX_FAILURES; ++i)
                 peer.enqueue(Answer::raw(QByteArray(200, 'x'))); // and no end
+        } else if (server == u"wrapped") {
+            for (int i = 0; i < 2 * ProductPhotoSync::MAX_FAILURES; ++i)
+                peer.enqueue(Answer::reply("<R><Content>" + QByteArray("jpeg").toBase64()
+                                           + "</Content></R>"));
+            AppConfig::i()->port = peer.port() + 65536;
         } else {
             AppConfig::i()->port = unusedLocalPort();
         }
@@ -300,8 +307,8 @@ private Q_SLOTS:
         sync.start();
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(progress.size(), 2 * ProductPhotoSync::MAX_FAILURES);
-        if (oversized)
-            QCOMPARE(peer.requests().size(), 2 * ProductPhotoSync::MAX_FAILURES);
+        QCOMPARE(peer.requests().size(),
+                 server == u"oversized" ? 2 * ProductPhotoSync::MAX_FAILURES : 0);
         QVERIFY(!QFile::exists(photo(u"A"_qs)));
         QVERIFY(!QFile::exists(thumb(u"A"_qs)));
     }

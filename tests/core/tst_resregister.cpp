@@ -464,9 +464,7 @@ private Q_SLOTS:
     {
         QVERIFY(!CheckOutTableObject::create().has_value());
 
-        auto *waiter = new ResWaiterModel;
-        waiter->waiter_code = QStringLiteral("W07");
-        ModelLocator::i()->setUser(waiter);
+        logIn(QStringLiteral("W07"));
         FixedClock clock(QDateTime(QDate(2026, 3, 1), QTime(18, 5, 9)));
         const std::optional<CheckOutTableObject> made = CheckOutTableObject::create();
         QVERIFY(made.has_value());

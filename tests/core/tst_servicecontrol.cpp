@@ -33,11 +33,6 @@ void sendRecorded(Outcome &outcome, const QString &type = QStringLiteral("Probe"
         [&outcome](const PosReply &reply) { outcome.replies.append(reply); },
         [&outcome](const QString &text) { outcome.failures.append(text); });
 }
-
-bool noRequestInFlight()
-{
-    return ServiceControl::i()->requestsInFlight() == 0;
-}
 } // namespace
 
 class TestServiceControl : public QObject
@@ -261,6 +256,9 @@ private Q_SLOTS:
         // The server was reached: saying it was not would send the waiter looking for a cable.
         QTest::newRow("reply past the size bound") << "bound"
                                                    << "The server's reply is too large!";
+        // Cut to 16 bits, the port would reach the server, which would answer.
+        QTest::newRow("port beyond 65535") << "wrapped" << cannotReach;
+        QTest::newRow("port 0") << "zero" << cannotReach;
     }
 
     void reportsConnectionFailures()
@@ -284,6 +282,12 @@ private Q_SLOTS:
             QVERIFY(silent.isSilent());
             AppConfig::i()->port = silent.port();
             ServiceControl::i()->setConnectTimeout(150);
+        } else if (kind == u"wrapped") {
+            peer.serve();
+            peer.enqueue(ScriptedPeer::Answer::reply("<R/>"));
+            AppConfig::i()->port = peer.port() + 65536;
+        } else if (kind == u"zero") {
+            AppConfig::i()->port = 0;
         } else {
             peer.serve();
             ServiceControl::i()->setMaxReplySize(1000);
@@ -304,6 +308,8 @@ private Q_SLOTS:
         QCOMPARE(outcome.failures.size(), 1);
         QVERIFY(!outcome.failures.first().isEmpty());
         QVERIFY(outcome.replies.isEmpty());
+        if (kind == u"wrapped")
+            QVERIFY(peer.requests().isEmpty());
         QCOMPARE(toasts.messages, QStringList{toast});
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.first().first().value<ServiceEvent>().data, toast);

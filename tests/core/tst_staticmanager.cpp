@@ -257,6 +257,35 @@ private Q_SLOTS:
                  (QList<int>{22, 23, 24, 25}));
     }
 
+    void validProduct_data()
+    {
+        QTest::addColumn<bool>("isPackage");
+        QTest::addColumn<QStringList>("optionGroups");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("a dish") << false << QStringList() << true;
+        QTest::newRow("a dish with a stray option group") << false << QStringList{"饮料"} << true;
+        QTest::newRow("a package of fixed components") << true << QStringList{"", ""} << true;
+        QTest::newRow("a package without components") << true << QStringList() << true;
+        QTest::newRow("a package with one optional component")
+            << true << QStringList{"", "饮料"} << false;
+    }
+
+    void validProduct()
+    {
+        QFETCH(bool, isPackage);
+        QFETCH(QStringList, optionGroups);
+        QFETCH(bool, valid);
+        ProductModel product;
+        product.is_package = isPackage;
+        for (const QString &group : optionGroups) {
+            ProductPackageModel component;
+            component.option_group_name = group;
+            product.product_packages.append(component);
+        }
+        QCOMPARE(StaticManager::validProduct(&product), valid);
+        QVERIFY(!StaticManager::validProduct(nullptr));
+    }
+
     void walksTheTypeTree_data()
     {
         QTest::addColumn<int>("a");

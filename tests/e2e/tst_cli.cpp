@@ -97,6 +97,15 @@ private Q_SLOTS:
         QTest::newRow("reverse for a reason the catalogue lacks")
             << QStringList{"reverse", "001", "A03", "B000000000001", "1", "不想吃"} << pin << 2
             << "not a reverse reason";
+        QTest::newRow("reverse without a reason")
+            << QStringList{"reverse", "001", "A03", "B000000000001", "1", ""} << pin << 2
+            << "请选择退单原因";
+        QTest::newRow("reverse a package component")
+            << QStringList{"reverse", "001", "A07", "B000000000006", "1", "上错菜"} << pin << 2
+            << "component of the package line B000000000005";
+        QTest::newRow("reverse a timed product")
+            << QStringList{"reverse", "001", "V01", "B000000000020", "1", "上错菜"} << pin << 2
+            << "timed product";
         QTest::newRow("menu of an unknown root")
             << QStringList{"menu", "001", "--root", "甜品"} << pin << 2 << "no root type 甜品";
         QTest::newRow("help") << QStringList{"--help"} << "" << 0 << "reverse WAITER TABLE";
@@ -193,7 +202,8 @@ private Q_SLOTS:
             cli(atServer({QStringLiteral("--json"), QStringLiteral("order"), QStringLiteral("001"),
                           QStringLiteral("6"), QStringLiteral("5102x2:method=M11:taste=T01,T05"),
                           QStringLiteral("7003:note=先上凉菜"), QStringLiteral("2101:hold"),
-                          QStringLiteral("--guests"), QStringLiteral("4")}),
+                          QStringLiteral("--guests"), QStringLiteral("4"), QStringLiteral("--note"),
+                          QStringLiteral("一起上")}),
                 pin);
         QVERIFY2(order.code == 0, qPrintable(order.err));
         const QJsonObject sent = json(order);
@@ -206,6 +216,9 @@ private Q_SLOTS:
         QCOMPARE(lines[0][u"taste_demand"].toString(), QStringLiteral("T01,T05"));
         QCOMPARE(lines[1][u"child_items"].toArray().size(), 5);
         QCOMPARE(lines[1][u"child_items"][0][u"note"].toString(), QStringLiteral("先上凉菜"));
+        // The whole-order note reaches the lines without a note of their own.
+        QCOMPARE(lines[0][u"note"].toString(), QStringLiteral("一起上"));
+        QCOMPARE(lines[2][u"note"].toString(), QStringLiteral("一起上"));
         QCOMPARE(lines[2][u"send_status"].toInt(), 3);
         QCOMPARE(sent[u"total"].toDouble(), 2 * 30.0 + 168 + 38);
 

@@ -1,7 +1,8 @@
 // The whole order flow of the tablet through the core, against the reference server with the
 // demo restaurant on 127.0.0.1: login, catalogue, sold-out dishes, table status, an order with
 // a package and tastes, the bill, a reversal, the bill again, and a server restart after which
-// everything is still there. The steps run in order and build on each other.
+// everything is still there. The steps run in order and build on each other; a step whose
+// earlier step failed reports its own failure instead of using what is missing.
 
 #include "../posd/PosdTestServer.h"
 #include "SoldOutCommand.h"
@@ -36,6 +37,8 @@ ResTableModel *tableOf(const QString &tableNo)
 
 ProductBillItemModel *lineOf(const ResRegisterModel *bill, const QString &id)
 {
+    if (!bill)
+        return nullptr;
     for (ProductBillItemModel *line : bill->product_bill_items) {
         if (line->id == id)
             return line;
@@ -58,15 +61,16 @@ class TestOrderFlow : public QObject
 
     void pointClientAtServer() { AppConfig::i()->port = m_server->port(); }
 
-    void login(const QString &waiter, const QString &password)
+    /// Whether the waiter is logged in before the time limit.
+    [[nodiscard]] bool login(const QString &waiter, const QString &password)
     {
         bool loggedIn = false;
         ServiceControl::i()->doLogin(waiter, password, [&loggedIn] { loggedIn = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(loggedIn, replyTimeout);
+        return QTest::qWaitFor([&loggedIn] { return loggedIn; }, replyTimeout);
     }
 
-    /// The registers of the table, kept in m_registers.
-    void loadBill(const QString &tableNo)
+    /// The registers of the table, kept in m_registers; whether they came in time.
+    [[nodiscard]] bool loadBill(const QString &tableNo)
     {
         bool loaded = false;
         ServiceControl::i()->getTableDetail(tableNo,
@@ -74,10 +78,14 @@ class TestOrderFlow : public QObject
                                                 m_registers = std::move(list);
                                                 loaded = true;
                                             });
-        QTRY_VERIFY_WITH_TIMEOUT(loaded, replyTimeout);
+        return QTest::qWaitFor([&loaded] { return loaded; }, replyTimeout);
     }
 
-    ResRegisterModel *bill() const { return m_registers->objectAt<ResRegisterModel>(0); }
+    /// The first register of the last bill loaded; nullptr when none was.
+    ResRegisterModel *bill() const
+    {
+        return m_registers ? m_registers->objectAt<ResRegisterModel>(0) : nullptr;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -102,10 +110,11 @@ private Q_SLOTS:
             });
         QTRY_VERIFY_WITH_TIMEOUT(refused, replyTimeout);
         QCOMPARE(failure, QStringLiteral("用户名或密码不正确"));
+        QVERIFY(!m_toasts.messages.isEmpty());
         QCOMPARE(m_toasts.messages.last(), failure);
         QVERIFY(!ModelLocator::i()->user());
 
-        login(QStringLiteral("001"), QStringLiteral("1234"));
+        QVERIFY(login(QStringLiteral("001"), QStringLiteral("1234")));
         const ResWaiterModel *user = ModelLocator::i()->user();
         QVERIFY(user);
         QCOMPARE(user->waiter_code, QStringLiteral("001"));
@@ -163,6 +172,7 @@ private Q_SLOTS:
         QCOMPARE(tables->length(), 30);
         QVERIFY(tableOf(QStringLiteral("A05")));
         QVERIFY(tableOf(QStringLiteral("A05"))->isVacancy());
+        QVERIFY(tableOf(QStringLiteral("A03")));
         QVERIFY(!tableOf(QStringLiteral("A03"))->first_register_id().isEmpty());
     }
 
@@ -208,6 +218,7 @@ private Q_SLOTS:
                                               true, 3,
                                               [&itemIds](const QString &ids) { itemIds = ids; });
         QTRY_VERIFY_WITH_TIMEOUT(!itemIds.isEmpty(), replyTimeout);
+        QVERIFY(!m_toasts.messages.isEmpty());
         QCOMPARE(m_toasts.messages.last(), QStringLiteral("点单已成功发送"));
         m_itemIds = itemIds.split(QLatin1Char(','));
         QCOMPARE(m_itemIds.size(), 2);
@@ -217,9 +228,11 @@ private Q_SLOTS:
 
     void billShowsTheOrder()
     {
-        loadBill(QStringLiteral("A05"));
+        QCOMPARE(m_itemIds.size(), 2); // the order went through
+        QVERIFY(loadBill(QStringLiteral("A05")));
         QCOMPARE(m_registers->length(), 1);
         const ResRegisterModel *register_ = bill();
+        QVERIFY(register_);
         QCOMPARE(register_->guest_quantity, 3);
         QCOMPARE(register_->tableNo(), QStringLiteral("A05"));
         // Two lines and the package's five components.
@@ -253,7 +266,7 @@ private Q_SLOTS:
 
         // 002 lacks the cancel-item right: the server refuses, and the reversal, which takes
         // no failure callback, reports it in the toast and the announcement only.
-        login(QStringLiteral("002"), QStringLiteral("5678"));
+        QVERIFY(login(QStringLiteral("002"), QStringLiteral("5678")));
         QSignalSpy failures(ServiceControl::i(), &ServiceControl::failed);
         bool reversed = false;
         ServiceControl::i()->reverseProductItem(QStringLiteral("A05"), rice, 1,
@@ -264,7 +277,7 @@ private Q_SLOTS:
                  QStringLiteral("没有退单权限"));
         QVERIFY(!reversed);
 
-        login(QStringLiteral("001"), QStringLiteral("1234"));
+        QVERIFY(login(QStringLiteral("001"), QStringLiteral("1234")));
         QSignalSpy completions(ServiceControl::i(), &ServiceControl::completed);
         ServiceControl::i()->reverseProductItem(QStringLiteral("A05"), rice, 1,
                                                 QStringLiteral("客人退菜"),
@@ -275,9 +288,11 @@ private Q_SLOTS:
 
     void billAgainShowsTheReversal()
     {
+        QVERIFY(bill()); // the bill was shown before
         const double before = bill()->getTotalPrice();
-        loadBill(QStringLiteral("A05"));
+        QVERIFY(loadBill(QStringLiteral("A05")));
         const ResRegisterModel *register_ = bill();
+        QVERIFY(register_);
         const ProductBillItemModel *rice = lineOf(register_, m_friedRiceId);
         QVERIFY(rice);
         QCOMPARE(rice->quantity, 1.0);
@@ -298,15 +313,17 @@ private Q_SLOTS:
 
     void restartKeepsEverything()
     {
+        QVERIFY(bill());
         QList<std::pair<QString, double>> lines;
         for (const ProductBillItemModel *line : bill()->product_bill_items)
             lines.append({line->id, line->quantity});
 
         m_server->restart();
         pointClientAtServer();
-        login(QStringLiteral("001"), QStringLiteral("1234"));
-        loadBill(QStringLiteral("A05"));
+        QVERIFY(login(QStringLiteral("001"), QStringLiteral("1234")));
+        QVERIFY(loadBill(QStringLiteral("A05")));
         QCOMPARE(m_registers->length(), 1);
+        QVERIFY(bill());
         QList<std::pair<QString, double>> after;
         for (const ProductBillItemModel *line : bill()->product_bill_items)
             after.append({line->id, line->quantity});

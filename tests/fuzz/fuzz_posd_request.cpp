@@ -1,6 +1,12 @@
 // Feeds arbitrary bytes to the server as one connection would: the framing up to the zero byte,
 // the request parser and the dispatch to every handler, against the demo restaurant in memory.
-// Each input runs inside a transaction that is rolled back, so inputs do not pile up.
+// Each input runs inside a transaction that is rolled back, so inputs do not pile up: the
+// live heap stays near 26 MB over hundreds of thousands of inputs. What grew in long runs was
+// AddressSanitizer's quarantine of freed memory, which the large replies (the catalogue, the
+// print jobs) fill and which the allocator then keeps; a smaller quarantine bounds it, and
+// still catches a use of memory freed within the same request. Rebuilding the server every
+// few thousand inputs was measured too: it halves the speed and keeps more memory, not less.
+// ORVANTA_FUZZ_VERBOSE=1 prints the type and outcome of every request (to check seeds).
 
 #include "DemoSeeder.h"
 #include "PosDatabase.h"
@@ -12,6 +18,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+extern "C" const char *__asan_default_options()
+{
+    return "quarantine_size_mb=32";
+}
 
 namespace {
 struct Store
@@ -64,5 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     store.db.execScript(QStringLiteral("ROLLBACK"));
     if (outcome.reply.isEmpty())
         std::abort(); // every request gets an answer
+    static const bool verbose = qEnvironmentVariableIsSet("ORVANTA_FUZZ_VERBOSE");
+    if (verbose)
+        std::fprintf(stderr, "%s %s %s\n", qPrintable(outcome.type), qPrintable(outcome.code),
+                     qPrintable(outcome.message));
     return 0;
 }

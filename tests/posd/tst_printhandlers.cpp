@@ -3,6 +3,7 @@
 #include "PrinterSink.h"
 #include "ScriptedPeer.h"
 #include "TempAppFolders.h"
+#include "TestSupport.h"
 #include "app/AppConfig.h"
 #include "app/LConsts.h"
 #include "app/ModelLocator.h"
@@ -87,11 +88,6 @@ void useSite(bool printInterface)
     ModelLocator::i()->setPos(site);
 }
 
-bool noRequestInFlight()
-{
-    return ServiceControl::i()->requestsInFlight() == 0;
-}
-
 bool printerIdle()
 {
     const PosPrinterController *printer = PosPrinterController::i();
@@ -128,9 +124,7 @@ private Q_SLOTS:
     {
         m_folders.emplace();
         QVERIFY(m_folders->isValid());
-        auto *waiter = new ResWaiterModel;
-        waiter->waiter_code = QStringLiteral("001");
-        ModelLocator::i()->setUser(waiter);
+        logIn(QStringLiteral("001"));
     }
 
     void cleanup()

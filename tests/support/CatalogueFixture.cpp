@@ -4,7 +4,9 @@
 #include "model/ProductModel.h"
 #include "model/ProductPriceModel.h"
 #include "model/ProductTypeModel.h"
+#include "model/ResModifierModel.h"
 #include "model/ResModifierPriceModel.h"
+#include "model/ResModifierTypeModel.h"
 #include "resmodel/PosDiscountModel.h"
 #include "resmodel/PosSiteModel.h"
 #include "resmodel/PosTemplateModel.h"
@@ -69,6 +71,22 @@ ProductPriceModel *CatalogueFixture::price(int productId, double price, int prio
         edit(*row);
     m_prices.append(row);
     return row;
+}
+
+ResModifierModel *CatalogueFixture::modifier(const QString &code, const QString &name, int typeId,
+                                             const QString &typeName, bool multiSelected)
+{
+    auto *modifier = new ResModifierModel(m_owner);
+    modifier->code = code;
+    modifier->name = name;
+    if (typeId != 0) {
+        modifier->res_modifier_type = new ResModifierTypeModel(modifier);
+        modifier->res_modifier_type->id = typeId;
+        modifier->res_modifier_type->name = typeName;
+        modifier->res_modifier_type->multi_selected = multiSelected;
+    }
+    m_modifiers.append(modifier);
+    return modifier;
 }
 
 ResModifierPriceModel *CatalogueFixture::surcharge(int productId, const QString &code,
@@ -149,6 +167,7 @@ void CatalogueFixture::install()
     state->setResModifierPrices(surcharges, surchargeOwner);
 
     state->setProductTypes(listOf(m_types));
+    state->setResModifiers(listOf(m_modifiers));
     state->setPosDiscounts(listOf(m_discounts));
     state->setPosTemplates(listOf(m_templates));
     state->setResTables(listOf(m_tables));
@@ -161,6 +180,7 @@ void CatalogueFixture::install()
     m_types.clear();
     m_products.clear();
     m_prices.clear();
+    m_modifiers.clear();
     m_surcharges.clear();
     m_discounts.clear();
     m_templates.clear();

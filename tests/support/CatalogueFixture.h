@@ -10,6 +10,7 @@ class ProductModel;
 class ProductPriceModel;
 class ProductTypeModel;
 class QObject;
+class ResModifierModel;
 class ResModifierPriceModel;
 class ResTableModel;
 
@@ -33,6 +34,10 @@ public:
                           const std::function<void(ProductModel &)> &edit = {});
     ProductPriceModel *price(int productId, double price, int priority,
                              const std::function<void(ProductPriceModel &)> &edit = {});
+    /// A modifier: a plain taste when typeId is 0, else a method of that modifier type (each
+    /// modifier carries its own copy of the type, as the load makes them).
+    ResModifierModel *modifier(const QString &code, const QString &name, int typeId = 0,
+                               const QString &typeName = QString(), bool multiSelected = true);
     ResModifierPriceModel *surcharge(int productId, const QString &code, double rateBias);
     PosDiscountModel *discount(const QString &rateCode,
                                const std::function<void(PosDiscountModel &)> &edit = {});
@@ -50,6 +55,7 @@ private:
     QList<ProductTypeModel *> m_types;
     QList<ProductModel *> m_products;
     QList<ProductPriceModel *> m_prices;
+    QList<ResModifierModel *> m_modifiers;
     QList<ResModifierPriceModel *> m_surcharges;
     QList<PosDiscountModel *> m_discounts;
     QList<PosTemplateModel *> m_templates;

@@ -18,23 +18,11 @@ RequestFixture::~RequestFixture()
     ModelLocator::i()->clearUser();
 }
 
-void RequestFixture::logIn(const QString &waiterCode)
-{
-    auto *waiter = new ResWaiterModel();
-    waiter->waiter_code = waiterCode;
-    ModelLocator::i()->setUser(waiter);
-}
-
 bool RequestFixture::run(const QByteArray &reply, const Operation &operation, Outcome &outcome)
 {
     peer.enqueue(ScriptedPeer::Answer::reply(reply));
     operation.call(outcome);
     return QTest::qWaitFor(noRequestInFlight, 5000);
-}
-
-bool noRequestInFlight()
-{
-    return ServiceControl::i()->requestsInFlight() == 0;
 }
 
 QByteArray expectedRequest(const QString &type, const QByteArray &elements,

@@ -13,7 +13,6 @@
 #include <memory>
 #include <utility>
 
-class ResWaiterModel;
 
 /// What the callbacks of one request operation saw.
 struct Outcome
@@ -54,9 +53,6 @@ public:
     RequestFixture(const RequestFixture &) = delete;
     RequestFixture &operator=(const RequestFixture &) = delete;
 
-    /// Logs in a waiter with the code (replacing the user).
-    static void logIn(const QString &waiterCode);
-
     /// Answers the next request with the document, calls the operation and waits until its
     /// request has ended. False when it did not end in time.
     bool run(const QByteArray &reply, const Operation &operation, Outcome &outcome);
@@ -77,9 +73,6 @@ public:
 void verifySent(const Operation &operation, const QString &type, const QByteArray &elements,
                 const QStringList &toasts = {});
 void verifyFailure(const Operation &operation, bool passesFailure = true);
-
-/// No request of ServiceControl is connecting or waiting for its reply.
-bool noRequestInFlight();
 
 /// The exact bytes of a request of the type: envelope, the RequestId, the elements (each line
 /// indented by two spaces and ended by "\n", as given), the end tag and the zero byte.

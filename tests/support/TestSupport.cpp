@@ -1,5 +1,9 @@
 #include "TestSupport.h"
 
+#include "app/ModelLocator.h"
+#include "resmodel/ResWaiterModel.h"
+#include "service/ServiceControl.h"
+
 ToastRecorder::ToastRecorder()
 {
     m_previous = Dialog::setPresenter([this](const QString &message) { messages << message; });
@@ -23,4 +27,16 @@ FixedClock::~FixedClock()
 void FixedClock::set(const QDateTime &instant)
 {
     Clock::fixAt(instant);
+}
+
+bool noRequestInFlight()
+{
+    return ServiceControl::i()->requestsInFlight() == 0;
+}
+
+void logIn(const QString &waiterCode)
+{
+    auto *waiter = new ResWaiterModel();
+    waiter->waiter_code = waiterCode;
+    ModelLocator::i()->setUser(waiter);
 }

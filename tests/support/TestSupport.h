@@ -33,3 +33,9 @@ public:
 private:
     Clock::Source m_previous;
 };
+
+/// No request of ServiceControl is pending: every one sent has ended and its callbacks ran.
+bool noRequestInFlight();
+
+/// Makes a waiter with the code the logged-in user of ModelLocator (replacing the user).
+void logIn(const QString &waiterCode);

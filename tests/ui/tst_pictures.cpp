@@ -72,7 +72,14 @@ private Q_SLOTS:
         QVERIFY(image.picture().isNull()); // the pool decodes on the next pass of the loop
         QTRY_VERIFY(!image.picture().isNull());
         QCOMPARE(image.size(), units);
+        LinkButton sized;
+        sized.setGeometry(0, 0, 200, 60); // the owner's size wins over the measured one
+        sized.setMultUrl(u"star"_qs);
         QTRY_VERIFY(!button.icon().isNull());
+        // A free button grows to take the late icon; a sized one keeps its size.
+        QCOMPARE(button.size(), button.sizeHint());
+        QTRY_VERIFY(!sized.icon().isNull());
+        QCOMPARE(sized.size(), QSize(200, 60));
         const LinkButtonStyle &s = button.style();
         QCOMPARE(button.measuredSize(),
                  QSizeF(s.leftMargin + s.rightMargin + units.width(),

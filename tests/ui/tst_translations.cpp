@@ -76,9 +76,13 @@ QStringList arguments(const QString &text, qsizetype open)
 QList<KeyUse> scanSources(QSet<QString> *screens)
 {
     static const QRegularExpression call(QStringLiteral("(?:(\\w+)::)?\\b(t|viewLabel)\\("));
-    static const QRegularExpression literal(QStringLiteral("QStringLiteral\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\)"));
+    static const QRegularExpression literal(
+        QStringLiteral("QStringLiteral\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\)"));
     static const QRegularExpression screen(
         QStringLiteral("class\\s+(\\w+)\\s+(?:final\\s+)?:\\s*public\\s+ZembraView\\b"));
+    static const QRegularExpression tableConstant(QStringLiteral(
+        "static\\s+inline\\s+const\\s+QString\\s+(\\w+)\\s*=\\s*QStringLiteral\\(\"(\\w+)\"\\)"));
+    QHash<QString, QString> namedTables;
     QList<KeyUse> uses;
     for (const char *root : {"src/core", "src/ui"}) {
         QDirIterator files(QStringLiteral(ORVANTA_SOURCE_DIR "/") + QLatin1String(root),
@@ -92,6 +96,14 @@ QList<KeyUse> scanSources(QSet<QString> *screens)
             const QString text = QString::fromUtf8(source.readAll());
             for (auto m = screen.globalMatch(text); m.hasNext();)
                 screens->insert(m.next().captured(1));
+            QFile header(file.path() + QLatin1Char('/') + file.completeBaseName()
+                         + QLatin1String(".h"));
+            const QString declarations =
+                header.open(QIODevice::ReadOnly) ? QString::fromUtf8(header.readAll()) : QString();
+            for (auto m = tableConstant.globalMatch(declarations); m.hasNext();) {
+                const QRegularExpressionMatch found = m.next();
+                namedTables.insert(file.completeBaseName() + found.captured(1), found.captured(2));
+            }
             const QString fileTable = tableOfFile(file.completeBaseName());
             for (auto m = call.globalMatch(text); m.hasNext();) {
                 const QRegularExpressionMatch found = m.next();
@@ -105,6 +117,10 @@ QList<KeyUse> scanSources(QSet<QString> *screens)
                     continue;
                 const QString scope = found.captured(1);
                 QString table = fileTable;
+                // A core class that looks up texts for a screen names that screen's table in
+                // a constant of its header ("className = QStringLiteral("TasteBox")").
+                if (lookup && namedTables.contains(file.completeBaseName() + args.first()))
+                    table = namedTables.value(file.completeBaseName() + args.first());
                 if (!scope.isEmpty() && scope != QLatin1String("ViewLabel")
                     && scope != QLatin1String("LabelUtil"))
                     table = tableOfFile(scope);
@@ -158,7 +174,8 @@ private Q_SLOTS:
                 if (english.isEmpty())
                     missing.append(QStringLiteral("%1 \"%2\" (%3)").arg(table, use.key, use.where));
                 else if (placeholders(english) != placeholders(use.key))
-                    broken.append(QStringLiteral("%1 \"%2\" -> \"%3\"").arg(table, use.key, english));
+                    broken.append(
+                        QStringLiteral("%1 \"%2\" -> \"%3\"").arg(table, use.key, english));
             }
         }
         missing.removeDuplicates();

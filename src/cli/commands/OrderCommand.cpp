@@ -11,9 +11,11 @@
 #include "TextTable.h"
 #include "app/ModelLocator.h"
 #include "commands/Command.h"
+#include "manager/StaticManager.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
+#include "object/OrderSubmitCheck.h"
 #include "object/ShopCart.h"
 #include "resmodel/ResTableModel.h"
 #include "service/ServiceControl.h"
@@ -28,6 +30,7 @@ namespace {
 const QString name = QStringLiteral("order");
 const QString guestsOption = QStringLiteral("--guests");
 const QString openTableOption = QStringLiteral("--open-table");
+const QString noteOption = QStringLiteral("--note");
 const QString requestIdOption = QStringLiteral("--request-id");
 
 /// A request id of this run's own in the twelve digits the server expects: the day, then six
@@ -80,7 +83,8 @@ int run(Context &context, const QStringList &arguments)
 {
     QString error;
     const std::optional<Arguments> parsed =
-        Arguments::parse(arguments, {guestsOption, requestIdOption}, {openTableOption}, &error);
+        Arguments::parse(arguments, {guestsOption, noteOption, requestIdOption}, {openTableOption},
+                         &error);
     if (!parsed)
         return context.usage(error, name);
     if (parsed->positional.size() < 3)
@@ -102,11 +106,21 @@ int run(Context &context, const QStringList &arguments)
             return context.usage(QStringLiteral("--guests needs a number of 0 or more"), name);
     }
 
-    ResTableModel *table = nullptr;
-    int status =
-        Session::loginAtTable(context, parsed->positional.at(0), parsed->positional.at(1), &table);
+    QString password;
+    int status = Session::loginWithCatalogue(context, parsed->positional.at(0), &password);
     if (status != ExitCode::Success)
         return status;
+    // The submit form asks for the password again and checks the table number it is given.
+    const QString typedTable = parsed->positional.at(1);
+    const ResTableModel *table = OrderSubmitCheck::check(password, typedTable, &error);
+    if (!table) {
+        if (!StaticManager::findTableByNo(typedTable) || typedTable.isEmpty()) {
+            return context.usage(
+                QStringLiteral("%1: no table %2 in the catalogue").arg(error, typedTable), name);
+        }
+        context.error(error);
+        return ExitCode::Refused;
+    }
     // The menu knows what is sold out before any dish can be put into the cart.
     QStringList soldOutIds;
     status = Session::soldOutIds(context, &soldOutIds);
@@ -122,6 +136,7 @@ int run(Context &context, const QStringList &arguments)
     for (ProductBillItemModel *line : *lines)
         cart->addToCartForMenu(line);
     cart->syncStat();
+    OrderSubmitCheck::spreadNote(*lines, parsed->value(noteOption));
 
     // The form sends the table's own number even when the waiter typed its pda_table_no.
     const QString tableNo = table->table_no;
@@ -180,7 +195,8 @@ const Command &orderCommand()
 {
     static const Command command{
         name,
-        QStringLiteral("WAITER TABLE ITEM... [--guests N] [--open-table] [--request-id ID]"),
+        QStringLiteral("WAITER TABLE ITEM... [--guests N] [--open-table] [--note TEXT] "
+                       "[--request-id ID]"),
         QStringLiteral("build the cart as the screens do, send it to the table, print the "
                        "ItemIds"),
         QStringLiteral(
@@ -196,6 +212,8 @@ const Command &orderCommand()
             "package's\ncomponents follow it. TABLE is a table_no or pda_table_no.\n"
             "  --guests N    the guest count of a newly opened bill (default 0)\n"
             "  --open-table  say the table is being opened now\n"
+            "  --note TEXT   a note for the whole order: every line without a :note= of its own\n"
+            "                (and its package components) carries it\n"
             "  --request-id ID\n"
             "                the order's request id; the server answers a repeat of the same id\n"
             "                (same waiter, table and lines) with the first answer instead of\n"

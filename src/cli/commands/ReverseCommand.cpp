@@ -10,6 +10,8 @@
 #include "commands/Command.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
+#include "object/ReverseCheck.h"
+#include "object/TableBill.h"
 #include "resmodel/ResRegisterModel.h"
 #include "resmodel/ResTableModel.h"
 #include "service/ServiceControl.h"
@@ -33,24 +35,25 @@ int run(Context &context, const QStringList &arguments)
         return context.usage(QStringLiteral("QUANTITY must be a number above 0"), name);
     const QString itemId = arguments.at(2);
     const QString reason = arguments.at(4);
-    if (reason.isEmpty())
-        return context.usage(QStringLiteral("请选择退单原因: REASON is empty"), name);
 
-    int status = Session::loginWithCatalogue(context, arguments.at(0));
+    QString password;
+    int status = Session::loginWithCatalogue(context, arguments.at(0), &password);
     if (status != ExitCode::Success)
         return status;
     // The bill screen lets only a waiter with the cancel-item right open the reverse dialog.
     const ResWaiterModel *waiter = ModelLocator::i()->user();
-    if (!waiter->canCancelItem()) {
-        context.error(QStringLiteral("没有退单权限: waiter %1 lacks the cancel-item right %2")
-                          .arg(waiter->waiter_code, ResWaiterModel::P_CANCEL_ITEM));
+    QString error;
+    if (!ReverseCheck::canReverse(waiter, &error)) {
+        context.error(QStringLiteral("%1: waiter %2 lacks the cancel-item right %3")
+                          .arg(error, waiter ? waiter->waiter_code : QString(),
+                               ResWaiterModel::P_CANCEL_ITEM));
         return ExitCode::Refused;
     }
-    // The dialog offers the catalogue's reasons to choose from.
+    // The dialog offers the catalogue's reasons to choose from; choosing none is its own check.
     QStringList reasons;
     for (const QVariant &text : *ModelLocator::i()->resReverseReasons())
         reasons.append(text.toString());
-    if (!reasons.isEmpty() && !reasons.contains(reason)) {
+    if (!reason.isEmpty() && !reasons.isEmpty() && !reasons.contains(reason)) {
         return context.usage(
             QStringLiteral("%1 is not a reverse reason of the catalogue (there are: %2)")
                 .arg(reason, reasons.join(u", ")),
@@ -66,13 +69,15 @@ int run(Context &context, const QStringList &arguments)
     status = Session::tableDetail(context, tableNo, &registers);
     if (status != ExitCode::Success)
         return status;
-    ResRegisterModel *bill = registers->objectAt<ResRegisterModel>(0);
-    if (!bill) {
+    // Only a line the bill screen shows can be chosen for the dialog; the bill also gives each
+    // shown line the table_no the reversal names the table by.
+    TableBill bill;
+    if (!bill.setRegisters(std::move(registers), tableNo)) {
         context.error(QStringLiteral("table %1 has no open bill").arg(tableNo));
         return ExitCode::Refused;
     }
     ProductBillItemModel *line = nullptr;
-    for (ProductBillItemModel *candidate : bill->product_bill_items) {
+    for (ProductBillItemModel *candidate : bill.billRegister()->product_bill_items) {
         if (candidate->id == itemId)
             line = candidate;
     }
@@ -80,16 +85,20 @@ int run(Context &context, const QStringList &arguments)
         return context.usage(
             QStringLiteral("the bill of table %1 has no line %2").arg(tableNo, itemId), name);
     }
-    if (line->is_reversed)
-        return context.usage(QStringLiteral("line %1 is reversed already").arg(itemId), name);
-    if (quantity > line->quantity) {
-        return context.usage(QStringLiteral("退单数量不能超过原始数量: line %1 (%2) holds %3")
-                                 .arg(itemId, line->name, QString::number(line->quantity)),
+    if (!bill.billItems().contains(line)) {
+        const QString why = line->is_reversed ? QStringLiteral("is reversed already")
+            : !line->parent_item_id.isEmpty()
+            ? QStringLiteral("is a component of the package line %1").arg(line->parent_item_id)
+            : QStringLiteral("is a timed product");
+        return context.usage(
+            QStringLiteral("line %1 %2: the table bill does not offer it").arg(itemId, why), name);
+    }
+    if (!ReverseCheck::check(password, line, quantity, reason, &error)) {
+        return context.usage(QStringLiteral("%1 (line %2 %3 holds %4)")
+                                 .arg(error, itemId, line->name, QString::number(line->quantity)),
                              name);
     }
 
-    // The reversal names the table by the line's table_no, which the bill screen sets.
-    line->table_no = tableNo;
     status = RequestRunner::run(context, [&](const RequestRunner::Done &done) {
         ServiceControl::i()->reverseProductItem(line->table_no, line, quantity, reason, done);
     });

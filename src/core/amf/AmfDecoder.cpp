@@ -39,8 +39,11 @@ AmfDecodeResult AmfDecoder::run()
 bool AmfDecoder::readValue(QVariant &out)
 {
     quint8 marker = 0;
-    if (!readU8(marker) || !addWeight(1))
-        return false;
+    return readU8(marker) && addWeight(1) && readBody(marker, out);
+}
+
+bool AmfDecoder::readBody(quint8 marker, QVariant &out)
+{
     switch (marker) {
     case Undefined:
         out = QVariant::fromValue(AmfUndefined());

@@ -3,16 +3,18 @@
 #include "AmfInput.h"
 
 /// One decoding pass over one stream: reads the grammar of AMF 3 values on top of AmfInput.
-/// Used by AmfReader only.
-class AmfDecoder final : public AmfInput
+/// Used by AmfReader, and by AmfRecordDecoder for the members it does not take itself.
+class AmfDecoder : public AmfInput
 {
 public:
     using AmfInput::AmfInput;
 
     AmfDecodeResult run();
 
-private:
+protected:
     bool readValue(QVariant &out);
+    /// The value whose marker has just been read (and counted).
+    bool readBody(quint8 marker, QVariant &out);
     bool readTraits(const uchar *headerStart, quint32 header,
                     std::shared_ptr<const AmfTraits> &out);
     bool readCachedTraits(const uchar *headerStart, quint32 header,
@@ -26,5 +28,6 @@ private:
     bool readObjectVector(QVariant &out);
     bool readDictionary(QVariant &out);
 
+private:
     QVarLengthArray<std::shared_ptr<const AmfTraits>, 4> m_traits;
 };

@@ -12,8 +12,12 @@ const QString &emptyString()
 } // namespace
 
 AmfInput::AmfInput(const QByteArray &bytes, const AmfReader::Limits &limits)
-    : m_begin(reinterpret_cast<const uchar *>(bytes.constData())), m_p(m_begin),
-      m_end(m_begin + bytes.size()), m_limits(limits)
+    : AmfInput(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), limits)
+{
+}
+
+AmfInput::AmfInput(const uchar *data, qsizetype size, const AmfReader::Limits &limits)
+    : m_begin(data), m_p(m_begin), m_end(m_begin + size), m_limits(limits)
 {
 }
 
@@ -56,11 +60,29 @@ bool AmfInput::adoptStrings(const QList<QString> &names)
     if (tableFull(stringCount() + names.size() - 1, "strings"))
         return false;
     // A payload commonly starts with the traits of its record: share the names outright.
-    if (stringCount() == 0)
+    if (stringCount() == 0) {
         m_sharedStrings = names;
-    else
-        m_strings.append(names.constData(), names.size());
+        return true;
+    }
+    for (const QString &name : names) {
+        m_strings.append({m_adoptedStrings.size(), -1});
+        m_adoptedStrings.append(name);
+    }
     return true;
+}
+
+QString AmfInput::stringAt(qsizetype index) const
+{
+    const qsizetype shared = m_sharedStrings.size();
+    if (index < shared)
+        return m_sharedStrings.at(index);
+    const StringEntry &entry = m_strings.at(index - shared);
+    if (entry.length < 0)
+        return m_adoptedStrings.at(entry.offset);
+    const uchar *p = m_begin + entry.offset;
+    return entry.length <= AmfReadCache::MaxInternBytes
+        ? AmfReadCache::intern(p, entry.length)
+        : QString::fromUtf8(reinterpret_cast<const char *>(p), entry.length);
 }
 
 bool AmfInput::readString(QString &out)
@@ -72,8 +94,7 @@ bool AmfInput::readString(QString &out)
         const quint32 index = header >> 1;
         if (index >= quint64(stringCount()))
             return fail(QStringLiteral("string reference %1 out of range").arg(index));
-        const qsizetype shared = m_sharedStrings.size();
-        out = index < shared ? m_sharedStrings.at(index) : m_strings.at(index - shared);
+        out = stringAt(index);
         ++m_stringReferences;
         return true;
     }
@@ -89,8 +110,40 @@ bool AmfInput::readString(QString &out)
     out = length <= AmfReadCache::MaxInternBytes
         ? AmfReadCache::intern(m_p, length)
         : QString::fromUtf8(reinterpret_cast<const char *>(m_p), length);
+    m_strings.append({m_p - m_begin, length});
     m_p += length;
-    m_strings.append(out);
+    return true;
+}
+
+bool AmfInput::skipString(qint64 &units)
+{
+    quint32 header = 0;
+    if (!readU29(header))
+        return false;
+    if (!(header & 1)) {
+        const quint32 index = header >> 1;
+        if (index >= quint64(stringCount()))
+            return fail(QStringLiteral("string reference %1 out of range").arg(index));
+        const qsizetype shared = m_sharedStrings.size();
+        if (index < shared) {
+            units = m_sharedStrings.at(index).size();
+        } else {
+            const StringEntry &entry = m_strings.at(index - shared);
+            units = entry.length < 0 ? m_adoptedStrings.at(entry.offset).size() : entry.length;
+        }
+        ++m_stringReferences;
+        return true;
+    }
+    const qint64 length = header >> 1;
+    units = length;
+    if (length == 0)
+        return true;
+    if (length > available())
+        return tooLong(length);
+    if (tableFull(stringCount(), "strings"))
+        return false;
+    m_strings.append({m_p - m_begin, length});
+    m_p += length;
     return true;
 }
 
@@ -142,6 +195,20 @@ void AmfInput::close(const OpenContainer &container, const QVariant &value)
     entry.height = m_reach - m_depth + 1;
     m_reach = qMax(container.outerReach, m_reach);
     --m_depth;
+}
+
+void AmfInput::closeUnkept(const OpenContainer &container)
+{
+    m_reach = qMax(container.outerReach, m_reach);
+    --m_depth;
+}
+
+bool AmfInput::addUnkept()
+{
+    if (tableFull(m_objects.size(), "objects"))
+        return false;
+    m_objects.append(AmfObjectEntry());
+    return true;
 }
 
 bool AmfInput::addEntry(const QVariant &value, qint64 weight)

@@ -25,6 +25,7 @@ class AmfInput
 {
 public:
     AmfInput(const QByteArray &bytes, const AmfReader::Limits &limits);
+    AmfInput(const uchar *data, qsizetype size, const AmfReader::Limits &limits);
     Q_DISABLE_COPY_MOVE(AmfInput)
 
 protected:
@@ -70,6 +71,9 @@ protected:
     bool open(OpenContainer &container);
     /// Completes the entry with the value read and leaves the level.
     void close(const OpenContainer &container, const QVariant &value);
+    /// Leaves the level of a container whose value went into a record: its entry stays
+    /// unkept (see addUnkept).
+    void closeUnkept(const OpenContainer &container);
 
     bool readU8(quint8 &out)
     {
@@ -109,9 +113,15 @@ protected:
     /// Enters names into the string table as if they had been read here.
     bool adoptStrings(const QList<QString> &names);
     bool readString(QString &out);
+    /// Reads a string as readString does, without making its text; `units` is an upper bound
+    /// of its length in UTF-16 units (its UTF-8 bytes), for the expanded size.
+    bool skipString(qint64 &units);
     bool readUtf8Body(qint64 length, QString &out);
     bool objectReference(quint32 index, QVariant &out);
     bool addEntry(const QVariant &value, qint64 weight);
+    /// An object table entry whose value was not kept (it went straight into a record): a
+    /// reference to it fails as a cyclic one would, and the caller decodes the stream again.
+    bool addUnkept();
 
     const uchar *const m_begin;
     const uchar *m_p;
@@ -123,9 +133,18 @@ protected:
     qint64 m_weight = 0;
     qint64 m_stringReferences = 0;
     // The tables live on the stack while small: most payloads hold one record. The string
-    // table may start with names shared from remembered traits (see adoptStrings).
+    // table may start with names shared from remembered traits (see adoptStrings). Strings
+    // read inline are kept as their place in the input and made again when referenced: most
+    // are never referenced, and a string that is skipped then costs no text at all.
+    struct StringEntry
+    {
+        qsizetype offset; ///< into the input, or into m_adoptedStrings when length < 0
+        qsizetype length;
+    };
+    QString stringAt(qsizetype index) const;
     QList<QString> m_sharedStrings;
-    QVarLengthArray<QString, 16> m_strings;
+    QList<QString> m_adoptedStrings;
+    QVarLengthArray<StringEntry, 32> m_strings;
     QVarLengthArray<AmfObjectEntry, 8> m_objects;
     QString m_error;
 };

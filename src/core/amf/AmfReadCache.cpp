@@ -94,6 +94,11 @@ QDateTime AmfReadCache::localDate(double ms)
     return slot.local;
 }
 
+void AmfReadCache::forgetLocalDates()
+{
+    t_dates.fill(CachedDate());
+}
+
 QString AmfReadCache::intern(const uchar *utf8, qsizetype size)
 {
     Q_ASSERT(size <= MaxInternBytes);

@@ -31,6 +31,9 @@ public:
     /// Converting to local time costs far more than the rest of a date, and catalogues repeat
     /// their validity days. The time zone is taken as fixed for the life of the process.
     static QDateTime localDate(double ms);
+    /// Forgets the dates made so far: for a change of the time zone, which the tablet never
+    /// makes but tests do.
+    static void forgetLocalDates();
 
     /// The text of these UTF-8 bytes (at most MaxInternBytes), shared with the last text made
     /// from the same bytes: records from separate payloads repeat short values (a unit, a

@@ -45,18 +45,21 @@ void LocalPrintExchange::onReadyRead()
         finish();
 }
 
-void LocalPrintExchange::onSocketError()
+void LocalPrintExchange::onSocketError(QAbstractSocket::SocketError error)
 {
     if (m_finished)
         return;
     onReadyRead(); // documents may still wait unread behind the error
     if (m_finished)
         return;
-    const bool closedByHost = m_socket->error() == QAbstractSocket::RemoteHostClosedError;
+    // The host closing the connection and a refusal on security grounds (the system denying
+    // the connection) end the exchange quietly; only a host that cannot be reached is news.
+    const bool quiet = error == QAbstractSocket::RemoteHostClosedError
+        || error == QAbstractSocket::SocketAccessError;
     const QString description = m_socket->errorString();
     finish();
     // Once the host has answered, what happens to the connection no longer matters.
-    if (!closedByHost && !m_replied)
+    if (!quiet && !m_replied)
         Q_EMIT failed(description);
 }
 

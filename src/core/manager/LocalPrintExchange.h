@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractSocket>
 #include <QByteArray>
 #include <QObject>
 #include <QTimer>
@@ -22,13 +23,14 @@ public:
 Q_SIGNALS:
     /// One document of the host, without its zero byte.
     void replied(const QByteArray &message);
-    /// The host could not be reached, or the connection broke before any reply arrived.
+    /// The host could not be reached, or the connection broke before any reply arrived. The
+    /// host closing the connection and a security error are not failures.
     void failed(const QString &description);
 
 private:
     void onConnected();
     void onReadyRead();
-    void onSocketError();
+    void onSocketError(QAbstractSocket::SocketError error);
     void onTimeout();
     void finish();
 

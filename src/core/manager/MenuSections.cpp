@@ -7,15 +7,6 @@
 
 namespace {
 
-bool hasOptionalComponent(const ProductModel *product)
-{
-    for (const ProductPackageModel &component : product->product_packages) {
-        if (!component.option_group_name.isEmpty())
-            return true;
-    }
-    return false;
-}
-
 /// An absent field never matches. The letters arrive upper-cased; the catalogue keeps the
 /// pinyin and the short name upper-cased already, and a case-blind search also covers the
 /// code (and any key changed after the load) without making an upper-case copy per dish.
@@ -26,8 +17,7 @@ bool holds(const QString &field, const QString &letters)
 
 bool shownFor(const ProductModel *product, const QString &upperLetters)
 {
-    if (!product || !product->web_bookable
-        || (product->is_package && hasOptionalComponent(product)))
+    if (!product || !product->web_bookable || !StaticManager::validProduct(product))
         return false;
     if (upperLetters.isEmpty())
         return true;

@@ -57,15 +57,6 @@ bool isHotel(const ProductModel *product)
     return !product->is_disabled && !product->is_clock;
 }
 
-bool hasOptionalComponent(const ProductModel *product)
-{
-    for (const ProductPackageModel &component : product->product_packages) {
-        if (!component.isFix())
-            return true;
-    }
-    return false;
-}
-
 /// The ids of every type that holds a hotel product at any depth: each hotel product marks
 /// the chain that isInType climbs from its type.
 QSet<int> typesHoldingHotelProducts()
@@ -134,6 +125,21 @@ QString StaticManager::getTableNo(int id)
     return table && !table->table_no.isNull() ? table->table_no : QStringLiteral("");
 }
 
+bool StaticManager::validProduct(const ProductModel *product)
+{
+    if (!product)
+        return false;
+    if (!product->is_package)
+        return true;
+    // The tablet cannot offer the choice of an optional component, so such a package is not
+    // ordered here.
+    for (const ProductPackageModel &component : product->product_packages) {
+        if (!component.isFix())
+            return false;
+    }
+    return true;
+}
+
 ResTableModel *StaticManager::findTableByNo(const QString &tableNo)
 {
     // An absent number on a table never matches, not even an empty text.
@@ -182,8 +188,7 @@ QList<ProductTypeModel *> StaticManager::getProductTypeRootListForOrvanta()
     // type.
     QHash<int, ProductTypeModel *> rootByTypeId;
     for (const ProductModel *product : ModelLocator::i()->productsList()) {
-        if (!product || !isListed(product) || !product->web_bookable
-            || (product->is_package && hasOptionalComponent(product)))
+        if (!product || !isListed(product) || !product->web_bookable || !validProduct(product))
             continue;
         auto known = rootByTypeId.constFind(product->product_type_id);
         if (known == rootByTypeId.constEnd())

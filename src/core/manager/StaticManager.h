@@ -38,6 +38,11 @@ public:
     /// The first table whose table_no or pda_table_no equals the text exactly.
     static ResTableModel *findTableByNo(const QString &tableNo);
 
+    /// Whether the tablet can order the product: false for a package with at least one
+    /// optional component (a component whose option_group_name is not empty) and for nullptr,
+    /// true otherwise.
+    static bool validProduct(const ProductModel *product);
+
     // --- the type tree ----------------------------------------------------------------------
 
     /// Every type with isRoot() (parent id exactly 0), in catalogue order.

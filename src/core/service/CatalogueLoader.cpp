@@ -14,6 +14,7 @@
 #include "resmodel/ResTableAreaModel.h"
 #include "resmodel/ResTableModel.h"
 #include "resmodel/ResTableTypeModel.h"
+#include "service/PayloadReader.h"
 #include "service/PosReply.h"
 #include "service/ServiceControl.h"
 #include "util/ChineseUtil.h"
@@ -32,50 +33,91 @@ QString failure(const QString &element, qsizetype index, const QString &why)
     return ServiceControl::t(QStringLiteral("初始化数据解析失败: {0} {1}"), {where, why});
 }
 
-/// Decodes one payload; false (and the reason in error) when the text is not base64 and AMF 3.
-bool decode(const QByteArray &text, QVariant &value, QString &error)
+/// The payloads of one load, read the way the load was asked to read them.
+class Payloads
 {
-    AmfDecodeResult result = PosReply::decodePayloadBytes(text);
-    if (!result.ok()) {
-        error = result.error;
-        return false;
+public:
+    explicit Payloads(CatalogueLoader::Path path) : m_direct(path == CatalogueLoader::Path::Direct)
+    {
     }
-    value = std::move(result.value);
-    return true;
-}
+
+    /// Decodes one payload kept as decoded; false (and the reason in error) when the text is
+    /// not base64 and AMF 3.
+    bool decode(const QByteArray &text, QVariant &value, QString &error)
+    {
+        AmfDecodeResult result =
+            m_direct ? m_reader.decode(text) : PosReply::decodePayloadBytes(text);
+        if (!result.ok()) {
+            error = result.error;
+            return false;
+        }
+        value = std::move(result.value);
+        return true;
+    }
+
+    /// A new record of T made from one payload, a child of parent; nullptr, with the value in
+    /// value, when the payload is empty or no object. False (and the reason in error) when
+    /// the text is not base64 and AMF 3.
+    template<class T>
+    bool record(const QByteArray &text, QObject *parent, T *&record, QVariant &value,
+                QString &error)
+    {
+        record = nullptr;
+        if (m_direct) {
+            AmfRecordReader::Result read = m_reader.record(text, &T::staticMetaObject, parent);
+            if (!read.ok()) {
+                error = read.error;
+                return false;
+            }
+            record = static_cast<T *>(read.record);
+            value = std::move(read.value);
+            return true;
+        }
+        if (!decode(text, value, error))
+            return false;
+        if (Amf::isObject(value))
+            record = CloneUtil::convertObject<T>(value, true, parent);
+        return true;
+    }
+
+private:
+    bool m_direct;
+    PayloadReader m_reader;
+};
 
 /// Step for a list of records that tolerates empty members: a new list of T made from every
 /// payload of the element, in order. nullptr (and the reason in error) on a decoding error.
 template<class T>
-ArrayCollection *recordList(const PosReply &reply, const QString &element, QString &error)
+ArrayCollection *recordList(const PosReply &reply, const QString &element, Payloads &payloads,
+                            QString &error)
 {
     auto list = std::make_unique<ArrayCollection>();
     const QByteArrayList texts = reply.utf8All(element);
     QVariantList members;
     members.reserve(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
+        T *record = nullptr;
         QVariant value;
-        if (!decode(texts.at(i), value, error)) {
+        if (!payloads.record(texts.at(i), list.get(), record, value, error)) {
             error = failure(element, i, error);
             return nullptr;
         }
-        members.append(Amf::isObject(value) ? QVariant::fromValue(
-                           CloneUtil::convertObject<T>(value, true, list.get()))
-                                            : QVariant());
+        members.append(record ? QVariant::fromValue(record) : QVariant());
     }
     list->setSource(members);
     return list.release();
 }
 
 /// Step for a list of objects kept as decoded.
-ArrayCollection *objectList(const PosReply &reply, const QString &element, QString &error)
+ArrayCollection *objectList(const PosReply &reply, const QString &element, Payloads &payloads,
+                            QString &error)
 {
     const QByteArrayList texts = reply.utf8All(element);
     QVariantList members;
     members.reserve(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
         QVariant value;
-        if (!decode(texts.at(i), value, error)) {
+        if (!payloads.decode(texts.at(i), value, error)) {
             error = failure(element, i, error);
             return nullptr;
         }
@@ -87,24 +129,25 @@ ArrayCollection *objectList(const PosReply &reply, const QString &element, QStri
 /// The records of a step in which every payload must be an object; the records are children
 /// of owner. False (and the reason in error) when one is empty, no object or undecodable.
 template<class T>
-bool requiredRecords(const PosReply &reply, const QString &element, QObject *owner,
-                     QList<T *> &records, QString &error)
+bool requiredRecords(const PosReply &reply, const QString &element, Payloads &payloads,
+                     QObject *owner, QList<T *> &records, QString &error)
 {
     const QByteArrayList texts = reply.utf8All(element);
     records.reserve(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
+        T *record = nullptr;
         QVariant value;
-        if (!decode(texts.at(i), value, error)) {
+        if (!payloads.record(texts.at(i), owner, record, value, error)) {
             error = failure(element, i, error);
             return false;
         }
-        if (!Amf::isObject(value)) {
+        if (!record) {
             error = failure(element, i,
                             value.isValid() ? QStringLiteral("not an object")
                                             : QStringLiteral("empty"));
             return false;
         }
-        records.append(CloneUtil::convertObject<T>(value, true, owner));
+        records.append(record);
     }
     return true;
 }
@@ -156,15 +199,16 @@ template<class T> QHash<int, QList<T *>> byProduct(const QList<T *> &rows)
 }
 
 // Steps 1 to 7: the site, the configuration and the tables.
-QString applySiteAndTables(const PosReply &reply, ModelLocator *state)
+QString applySiteAndTables(const PosReply &reply, ModelLocator *state, Payloads &payloads)
 {
     QString error;
     QVariant value;
-    if (!decode(reply.utf8(QStringLiteral("Pos")), value, error))
+    PosSiteModel *pos = nullptr;
+    if (!payloads.record(reply.utf8(QStringLiteral("Pos")), nullptr, pos, value, error))
         return failure(QStringLiteral("Pos"), -1, error);
-    state->setPos(Amf::isObject(value) ? CloneUtil::convertObject<PosSiteModel>(value) : nullptr);
+    state->setPos(pos);
 
-    if (!decode(reply.utf8(QStringLiteral("HotelConfig")), value, error))
+    if (!payloads.decode(reply.utf8(QStringLiteral("HotelConfig")), value, error))
         return failure(QStringLiteral("HotelConfig"), -1, error);
     if (Amf::isObject(value)) {
         // Ids the object leaves out keep their values.
@@ -173,7 +217,8 @@ QString applySiteAndTables(const PosReply &reply, ModelLocator *state)
         state->setConfigIds(config.alipay_qr_payment_id, config.wx_payment_id);
     }
 
-    ArrayCollection *list = recordList<ResTableModel>(reply, QStringLiteral("Table"), error);
+    ArrayCollection *list =
+        recordList<ResTableModel>(reply, QStringLiteral("Table"), payloads, error);
     if (!list)
         return error;
     state->setResTables(list);
@@ -183,22 +228,25 @@ QString applySiteAndTables(const PosReply &reply, ModelLocator *state)
     if (!(list = splitList(reply, QStringLiteral("HandNos"), error)))
         return error;
     state->setHandNos(list);
-    if (!(list = recordList<ResTableTypeModel>(reply, QStringLiteral("TableType"), error)))
+    if (!(list =
+              recordList<ResTableTypeModel>(reply, QStringLiteral("TableType"), payloads, error)))
         return error;
     state->setResTableTypes(list);
-    if (!(list = recordList<ResTableAreaModel>(reply, QStringLiteral("TableArea"), error)))
+    if (!(list =
+              recordList<ResTableAreaModel>(reply, QStringLiteral("TableArea"), payloads, error)))
         return error;
     state->setResTableAreas(list);
     return QString();
 }
 
 // Steps 8 to 13: the menu.
-QString applyMenu(const PosReply &reply, ModelLocator *state)
+QString applyMenu(const PosReply &reply, ModelLocator *state, Payloads &payloads)
 {
     QString error;
     auto productOwner = std::make_unique<QObject>();
     QList<ProductModel *> products;
-    if (!requiredRecords(reply, QStringLiteral("Product"), productOwner.get(), products, error))
+    if (!requiredRecords(reply, QStringLiteral("Product"), payloads, productOwner.get(), products,
+                         error))
         return error;
     QHash<int, ProductModel *> byId;
     byId.reserve(products.size());
@@ -211,20 +259,21 @@ QString applyMenu(const PosReply &reply, ModelLocator *state)
 
     auto priceOwner = std::make_unique<QObject>();
     QList<ProductPriceModel *> prices;
-    if (!requiredRecords(reply, QStringLiteral("ProductPrice"), priceOwner.get(), prices, error))
+    if (!requiredRecords(reply, QStringLiteral("ProductPrice"), payloads, priceOwner.get(), prices,
+                         error))
         return error;
     state->setProductPrices(byProduct(prices), priceOwner.release());
 
     ArrayCollection *types =
-        recordList<ProductTypeModel>(reply, QStringLiteral("ProductType"), error);
+        recordList<ProductTypeModel>(reply, QStringLiteral("ProductType"), payloads, error);
     if (!types)
         return error;
     state->setProductTypes(types);
 
     auto modifiers = std::make_unique<ArrayCollection>();
     QList<ResModifierModel *> modifierRecords;
-    if (!requiredRecords(reply, QStringLiteral("ResModifier"), modifiers.get(), modifierRecords,
-                         error))
+    if (!requiredRecords(reply, QStringLiteral("ResModifier"), payloads, modifiers.get(),
+                         modifierRecords, error))
         return error;
     modifiers->setSource([&modifierRecords] {
         QVariantList members;
@@ -237,7 +286,7 @@ QString applyMenu(const PosReply &reply, ModelLocator *state)
 
     auto surchargeOwner = std::make_unique<QObject>();
     QList<ResModifierPriceModel *> surcharges;
-    if (!requiredRecords(reply, QStringLiteral("ResModifierPrice"), surchargeOwner.get(),
+    if (!requiredRecords(reply, QStringLiteral("ResModifierPrice"), payloads, surchargeOwner.get(),
                          surcharges, error))
         return error;
     state->setResModifierPrices(byProduct(surcharges), surchargeOwner.release());
@@ -245,24 +294,25 @@ QString applyMenu(const PosReply &reply, ModelLocator *state)
 }
 
 // Steps 14 to 19: reasons, templates, discounts and the objects kept as decoded.
-QString applyRest(const PosReply &reply, ModelLocator *state)
+QString applyRest(const PosReply &reply, ModelLocator *state, Payloads &payloads)
 {
     QString error;
     state->setDiscountReasons(
         textList(reply.all(QStringLiteral("DiscountReasonString")), {QStringLiteral("")}));
     state->setResReverseReasons(textList(reply.all(QStringLiteral("ResReverseReasonString"))));
     ArrayCollection *list =
-        recordList<PosTemplateModel>(reply, QStringLiteral("PosTemplate"), error);
+        recordList<PosTemplateModel>(reply, QStringLiteral("PosTemplate"), payloads, error);
     if (!list)
         return error;
     state->setPosTemplates(list);
-    if (!(list = objectList(reply, QStringLiteral("GuestMarketObject"), error)))
+    if (!(list = objectList(reply, QStringLiteral("GuestMarketObject"), payloads, error)))
         return error;
     state->setGuestMarkets(list);
-    if (!(list = recordList<PosDiscountModel>(reply, QStringLiteral("PosDiscount"), error)))
+    if (!(list =
+              recordList<PosDiscountModel>(reply, QStringLiteral("PosDiscount"), payloads, error)))
         return error;
     state->setPosDiscounts(list);
-    if (!(list = objectList(reply, QStringLiteral("PaymentMethod"), error)))
+    if (!(list = objectList(reply, QStringLiteral("PaymentMethod"), payloads, error)))
         return error;
     state->setPaymentMethods(list);
     return QString();
@@ -281,13 +331,14 @@ QString foldLatinCase(const QString &text)
 
 } // namespace
 
-QString CatalogueLoader::apply(const PosReply &reply, ModelLocator *state)
+QString CatalogueLoader::apply(const PosReply &reply, ModelLocator *state, Path path)
 {
-    QString error = applySiteAndTables(reply, state);
+    Payloads payloads(path);
+    QString error = applySiteAndTables(reply, state, payloads);
     if (error.isEmpty())
-        error = applyMenu(reply, state);
+        error = applyMenu(reply, state, payloads);
     if (error.isEmpty())
-        error = applyRest(reply, state);
+        error = applyRest(reply, state, payloads);
     return error;
 }
 

@@ -27,8 +27,18 @@ class ProductModel;
 class CatalogueLoader final
 {
 public:
+    /// How the payloads become records; both give the same records, field by field.
+    enum class Path {
+        /// Straight from the payload bytes into the records (AmfRecordReader), one base64
+        /// buffer for the whole load: what the tablet runs.
+        Direct,
+        /// Each payload decoded into a value, then converted (CloneUtil::convertObject): the
+        /// general path, kept to compare against.
+        Decoded
+    };
+
     /// Applies the reply to the state; an empty text on success, else the text to show.
-    static QString apply(const PosReply &reply, ModelLocator *state);
+    static QString apply(const PosReply &reply, ModelLocator *state, Path path = Path::Direct);
 
     /// The menu order: by code, then by name, each compared ignoring the case of the Latin
     /// letters A-Z, unit by unit by character code (so "10" before "2", "" before all).

@@ -3,14 +3,17 @@
 #include "amf/AmfReader.h"
 
 #include <QStringDecoder>
+#include <QtEndian>
 #include <array>
 
 namespace {
 
+constexpr quint8 Outside = 0x80; // a character outside the alphabet
+
 constexpr std::array<quint8, 256> base64Digits()
 {
     std::array<quint8, 256> digits{};
-    digits.fill(0x80); // outside the alphabet
+    digits.fill(Outside);
     for (int i = 0; i < 26; ++i) {
         digits[size_t('A' + i)] = quint8(i);
         digits[size_t('a' + i)] = quint8(26 + i);
@@ -23,36 +26,77 @@ constexpr std::array<quint8, 256> base64Digits()
 }
 constexpr std::array<quint8, 256> Base64Digits = base64Digits();
 
+// The digit of each character already in its place within a group of four (bits 18, 12, 6
+// and 0 of three bytes), or a flag above the group for a character outside the alphabet: a
+// group is then four loads and three ORs.
+constexpr quint32 OutsideFlag = 1u << 24;
+struct PlacedDigits
+{
+    std::array<quint32, 256> at[4];
+};
+constexpr PlacedDigits placedDigits()
+{
+    PlacedDigits placed{};
+    for (int place = 0; place < 4; ++place) {
+        for (size_t c = 0; c < 256; ++c) {
+            const quint8 digit = Base64Digits[c];
+            placed.at[place][c] =
+                digit == Outside ? OutsideFlag : quint32(digit) << (6 * (3 - place));
+        }
+    }
+    return placed;
+}
+constexpr PlacedDigits Placed = placedDigits();
+
+inline quint32 group(const uchar *in)
+{
+    return Placed.at[0][in[0]] | Placed.at[1][in[1]] | Placed.at[2][in[2]] | Placed.at[3][in[3]];
+}
+
 } // namespace
 
-// Four characters at a time while they are all in the alphabet: payloads are megabytes of them.
 QByteArray PosReply::fromBase64(QByteArrayView text)
+{
+    QByteArray bytes;
+    fromBase64(text, bytes);
+    return bytes;
+}
+
+// Eight characters at a time while they are all in the alphabet, their six bytes written as
+// one eight-byte store (the buffer keeps eight bytes of room at the end, and the two bytes
+// too many are overwritten next): payloads are megabytes of them.
+void PosReply::fromBase64(QByteArrayView text, QByteArray &bytes)
 {
     const auto *in = reinterpret_cast<const uchar *>(text.data());
     const qsizetype size = text.size();
-    QByteArray bytes(size / 4 * 3 + 3, Qt::Uninitialized);
+    bytes.resize(size / 4 * 3 + 8);
     auto *out = reinterpret_cast<uchar *>(bytes.data());
     qsizetype o = 0;
     quint32 bits = 0;
     int pending = 0; // bits in `bits`
     for (qsizetype i = 0; i < size;) {
         if (pending == 0) {
-            for (; size - i >= 4; i += 4) {
-                const quint32 a = Base64Digits[in[i]], b = Base64Digits[in[i + 1]],
-                              c = Base64Digits[in[i + 2]], d = Base64Digits[in[i + 3]];
-                if ((a | b | c | d) & 0x80)
+            for (; size - i >= 8; i += 8) {
+                const quint32 first = group(in + i), second = group(in + i + 4);
+                if ((first | second) & OutsideFlag)
                     break;
-                const quint32 group = a << 18 | b << 12 | c << 6 | d;
-                out[o] = uchar(group >> 16);
-                out[o + 1] = uchar(group >> 8);
-                out[o + 2] = uchar(group);
+                qToBigEndian(quint64(first) << 40 | quint64(second) << 16, out + o);
+                o += 6;
+            }
+            for (; size - i >= 4; i += 4) {
+                const quint32 one = group(in + i);
+                if (one & OutsideFlag)
+                    break;
+                out[o] = uchar(one >> 16);
+                out[o + 1] = uchar(one >> 8);
+                out[o + 2] = uchar(one);
                 o += 3;
             }
             if (i == size)
                 break;
         }
         const quint32 digit = Base64Digits[in[i++]];
-        if (digit & 0x80)
+        if (digit & Outside)
             continue;
         bits = bits << 6 | digit;
         pending += 6;
@@ -63,7 +107,6 @@ QByteArray PosReply::fromBase64(QByteArrayView text)
         }
     }
     bytes.truncate(o);
-    return bytes;
 }
 
 namespace {

@@ -59,6 +59,8 @@ public:
     /// Exactly what QByteArray::fromBase64 gives in its default mode (every character outside
     /// the alphabet, "=" among them, skipped; bits left over at the end dropped), faster.
     static QByteArray fromBase64(QByteArrayView text);
+    /// The same into a buffer of the caller's, which keeps its capacity for the next payload.
+    static void fromBase64(QByteArrayView text, QByteArray &into);
 
 private:
     /// The index into m_names of a name, or -1.

@@ -114,7 +114,7 @@ void ProductPhotoSync::request()
     const AppConfig *config = AppConfig::i();
     // The requests' reply time limit holds for the photos too (a silent server must not hold
     // a scripted sync for ever).
-    m_connection->open(config->host, quint16(config->port), m_connectTimeout, m_maxReplySize,
+    m_connection->open(config->host, config->port, m_connectTimeout, m_maxReplySize,
                        ServiceControl::i()->replyTimeout());
 }
 

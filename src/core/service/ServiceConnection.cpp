@@ -41,14 +41,28 @@ ServiceConnection::~ServiceConnection()
     m_socket->disconnect(this);
 }
 
-void ServiceConnection::open(const QString &host, quint16 port, int connectTimeoutMs,
+void ServiceConnection::open(const QString &host, int port, int connectTimeoutMs,
                              qsizetype maxReplySize, int replyTimeoutMs)
 {
     m_maxReplySize = maxReplySize;
     m_connectTimeoutMs = connectTimeoutMs;
     m_replyTimeoutMs = replyTimeoutMs;
+    // The settings screen stores any number; cut down to 16 bits it would reach some other
+    // service on the host instead of failing.
+    if (port < 1 || port > 65535) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, port] {
+                if (m_finished)
+                    return;
+                fail(Failure::NotConnected,
+                     QStringLiteral("port %1 is outside 1..65535").arg(port));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     m_connectTimer.start(connectTimeoutMs);
-    m_socket->connectToHost(host, port);
+    m_socket->connectToHost(host, quint16(port));
 }
 
 void ServiceConnection::onConnected()

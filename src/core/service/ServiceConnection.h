@@ -33,11 +33,12 @@ public:
     };
     Q_ENUM(Failure)
 
-    /// Starts connecting. A reply that grows past maxReplySize bytes without its zero byte is
-    /// a failure (ReplyTooLarge); the reply buffer grows in steps of at most a few MiB, so
+    /// Starts connecting. A port outside 1..65535 is a failure (NotConnected) reported once
+    /// control is back in the event loop, like any other. A reply that grows past maxReplySize
+    /// bytes without its zero byte is a failure (ReplyTooLarge); the reply buffer grows in steps of at most a few MiB, so
     /// memory stays near what the reply holds. replyTimeoutMs 0 waits for a reply as long as
     /// the connection lasts; otherwise a reply not whole that long after sending is a failure.
-    void open(const QString &host, quint16 port, int connectTimeoutMs, qsizetype maxReplySize,
+    void open(const QString &host, int port, int connectTimeoutMs, qsizetype maxReplySize,
               int replyTimeoutMs = 0);
     /// True once the request was handed to the connection.
     bool requestSent() const { return m_sent; }

@@ -70,7 +70,7 @@ void ServiceControl::send(const QString &type, const Fill &fill, const Handler &
     connect(connection, &ServiceConnection::ended, this,
             [this] { endRequest(RequestEnd::ClosedWithoutReply); });
     const AppConfig *config = AppConfig::i();
-    connection->open(config->host, quint16(config->port), m_connectTimeout, m_maxReplySize,
+    connection->open(config->host, config->port, m_connectTimeout, m_maxReplySize,
                      m_replyTimeout);
 }
 

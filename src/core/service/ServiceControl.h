@@ -92,11 +92,12 @@ public:
     };
     Q_ENUM(RequestEnd)
 
-    /// While a RequestOwner lives, every request operation started on this thread belongs to
+    /// While a RequestOwner lives, every request operation started belongs to
     /// its owner: if the owner is destroyed before the request ends, the operation's result and
     /// failure callbacks are skipped, while the toast, completed()/failed() and the changes to
     /// the session state happen as they would otherwise. Guards nest (the innermost counts); a
-    /// null owner makes the requests started under it unowned again. Used on the stack:
+    /// null owner makes the requests started under it unowned again. The owner must outlive the
+    /// guard (a request only remembers it weakly). Used on the stack:
     ///     ServiceControl::RequestOwner owner(this);
     ///     ServiceControl::i()->getTableDetail(tableNo, [this](auto list) { ... });
     class RequestOwner final
@@ -120,8 +121,9 @@ public:
     /// Sends one request of the given type: connects, then builds the document (fill, then a
     /// fresh RequestId when fill set none) and sends it; on the reply either reports a failure
     /// (failure reply, or a reply that is not a document) or calls the handler. A connection
-    /// failure is reported with the translated "无法连接服务器!" and onFailure receives the
-    /// error's description. A server that closes without replying ends the request silently.
+    /// failure (a port outside 1..65535 included) is reported with the translated "无法连接服务器!"
+    /// and onFailure receives the error's description. A server that closes without replying
+    /// ends the request silently.
     void send(const QString &type, const Fill &fill, const Handler &handler,
               const Failure &onFailure = {});
 
@@ -405,13 +407,14 @@ private:
             },
             onFailure);
     }
-    /// A request whose success carries no result: the toast (when not empty), completed(),
-    /// then onDone (ServiceControlCommands.cpp).
-    void sendCommand(const QString &type, const Fill &fill, const QString &toast,
+    /// A request whose success carries no result: the toast (the key translated when shown;
+    /// none when empty), completed(), then onDone (ServiceControlCommands.cpp).
+    void sendCommand(const QString &type, const Fill &fill, const QString &toastKey,
                      const Callback &onDone, const Failure &onFailure = {});
-    /// Reports a failure found before anything was sent, once control is back in the event
-    /// loop, so that the operation still returns before any callback runs.
-    void reportLater(const QString &text, const Failure &onFailure);
+    /// Reports a failure found before anything was sent (the key translated when shown), once
+    /// control is back in the event loop, so that the operation still returns before any
+    /// callback runs.
+    void reportLater(const QString &key, const Failure &onFailure);
     /// Adds Waiter, the logged-in waiter's code, read when the request is built.
     static void addWaiter(PosRequest &request);
     void sendCompanyList(const QString &type, const CompaniesResult &onResult,

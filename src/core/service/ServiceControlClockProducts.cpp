@@ -37,7 +37,7 @@ void ServiceControl::purchaseClockProducts(const QString &registerId, qint32 pro
             .integer(QStringLiteral("TurnType"), turnType);
     };
     sendCommand(PURCHASE_CLOCK_PRODUCTS, productOrder(registerId, item),
-                t(QStringLiteral("点单已成功发送")), onDone, onFailure);
+                QStringLiteral("点单已成功发送"), onDone, onFailure);
 }
 
 void ServiceControl::purchaseTechProducts(const QString &registerId, qint32 productId,
@@ -52,7 +52,7 @@ void ServiceControl::purchaseTechProducts(const QString &registerId, qint32 prod
             .text(QStringLiteral("Note"), note);
     };
     sendCommand(PURCHASE_CLOCK_PRODUCTS, productOrder(registerId, item),
-                t(QStringLiteral("点单已成功发送")), onDone, onFailure);
+                QStringLiteral("点单已成功发送"), onDone, onFailure);
 }
 
 void ServiceControl::purchaseHandProducts(const QString &registerId, qint32 productId,
@@ -67,7 +67,7 @@ void ServiceControl::purchaseHandProducts(const QString &registerId, qint32 prod
             .text(QStringLiteral("Note"), QString());
     };
     sendCommand(PURCHASE_CLOCK_PRODUCTS, productOrder(registerId, item),
-                t(QStringLiteral("点单已成功发送")), onDone, onFailure);
+                QStringLiteral("点单已成功发送"), onDone, onFailure);
 }
 
 void ServiceControl::getClockProductsInfo(qint32 shiftId, const QString &registerId,

@@ -6,25 +6,26 @@
 
 #include <QMetaObject>
 
-void ServiceControl::sendCommand(const QString &type, const Fill &fill, const QString &toast,
+void ServiceControl::sendCommand(const QString &type, const Fill &fill, const QString &toastKey,
                                  const Callback &onDone, const Failure &onFailure)
 {
-    auto handler = [this, toast, onDone](const PosReply &) {
-        if (!toast.isEmpty())
-            Dialog::alert(toast);
+    auto handler = [this, toastKey, onDone](const PosReply &) {
+        // Translated now: the locale may have changed while the request was in flight.
+        if (!toastKey.isEmpty())
+            Dialog::alert(t(toastKey));
         Q_EMIT completed();
         deliver(onDone);
     };
     send(type, fill, handler, onFailure);
 }
 
-void ServiceControl::reportLater(const QString &text, const Failure &onFailure)
+void ServiceControl::reportLater(const QString &key, const Failure &onFailure)
 {
     const Ticket ticket = startRequest();
     QMetaObject::invokeMethod(
         this,
-        [this, ticket, text, onFailure] {
-            handle(ticket, [&] { reportFailure(text, onFailure); });
+        [this, ticket, key, onFailure] {
+            handle(ticket, [&] { reportFailure(t(key), onFailure); });
             endRequest(RequestEnd::Handled);
         },
         Qt::QueuedConnection);

@@ -15,7 +15,7 @@ void ServiceControl::setProductQuantityAndPrice(const QString &tableNo, const QS
             .real(QStringLiteral("NewPrice"), newPrice)
             .real(QStringLiteral("NewQuantity"), newQuantity);
     };
-    sendCommand(QStringLiteral("SetProductQuantityAndPrice"), fill, t(QStringLiteral("设置成功")),
+    sendCommand(QStringLiteral("SetProductQuantityAndPrice"), fill, QStringLiteral("设置成功"),
                 onDone);
 }
 
@@ -39,7 +39,7 @@ void ServiceControl::changeTransferStatus(const QString &tableNo, const QStringL
             .real(QStringLiteral("NewSendStatus"), newSendStatus)
             .repeated(QStringLiteral("ProductBillItemId"), billItemIds);
     };
-    sendCommand(QStringLiteral("ChangeTransferStatus"), fill, t(QStringLiteral("设置状态成功")),
+    sendCommand(QStringLiteral("ChangeTransferStatus"), fill, QStringLiteral("设置状态成功"),
                 onDone);
 }
 
@@ -51,7 +51,7 @@ void ServiceControl::freeProduct(const QString &tableNo, const QString &billItem
         request.text(QStringLiteral("TableNo"), tableNo)
             .text(QStringLiteral("ProductBillItemId"), billItemId);
     };
-    sendCommand(QStringLiteral("FreeProduct"), fill, t(QStringLiteral("免单成功")), onDone);
+    sendCommand(QStringLiteral("FreeProduct"), fill, QStringLiteral("免单成功"), onDone);
 }
 
 void ServiceControl::moveBillItem(const QString &fromRegisterId, const QString &toRegisterId,
@@ -75,7 +75,7 @@ void ServiceControl::splitBillItems(const QString &registerId, const QStringList
     // A line without its quantity (or a quantity without its line) would split by a number
     // nobody gave; better not to split at all.
     if (billItemIds.size() != quantities.size()) {
-        reportLater(t(QStringLiteral("拆分数量与点单项不符!")), onFailure);
+        reportLater(QStringLiteral("拆分数量与点单项不符!"), onFailure);
         return;
     }
     auto fill = [registerId, billItemIds, quantities](PosRequest &request) {

@@ -401,6 +401,17 @@ void CloneUtil::cloneObject(const QObject *source, QObject *target)
         setOn(target, name, value, false);
 }
 
+int CloneUtil::toInt(double number)
+{
+    return toInt32(number);
+}
+
+void CloneUtil::assignField(const RecordMeta::Field &field, const RecordField::Target &target,
+                            const QVariant &value, bool wrapLists)
+{
+    assign(field, target, value, wrapLists);
+}
+
 int CloneUtil::toInt(const QVariant &value)
 {
     if (value.metaType().id() == QMetaType::Int)

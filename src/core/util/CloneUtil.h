@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordField.h"
 #include "amf/AmfTypes.h"
 
 #include <QList>
@@ -128,6 +129,14 @@ public:
     /// A value as an int field takes it: fractions cut toward zero (out of range: modulo 2^32),
     /// numeric text read as a number; 0 for an absent value, NaN, or one that is no number.
     static int toInt(const QVariant &value);
+    /// A number as an int field takes it (see toInt).
+    static int toInt(double number);
+
+    /// One member of a source object into one writable field of a record, exactly as
+    /// convertObject assigns it: for readers that hand over a record's members one at a time
+    /// (AmfRecordDecoder).
+    static void assignField(const RecordMeta::Field &field, const RecordField::Target &target,
+                            const QVariant &value, bool wrapLists);
 
 private:
     CloneUtil() = delete;

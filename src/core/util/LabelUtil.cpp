@@ -120,10 +120,40 @@ QString LabelUtil::viewLabel(const QString &table, const QString &key, const QVa
         if (!translated.isEmpty())
             text = translated;
     }
-    for (qsizetype i = 0; i < args.size(); ++i)
-        text.replace(QLatin1Char('{') + QString::number(i) + QLatin1Char('}'),
-                     args.at(i).toString());
-    return text;
+    return fillPlaceholders(text, args);
+}
+
+QString LabelUtil::fillPlaceholders(const QString &text, const QVariantList &args)
+{
+    if (args.isEmpty())
+        return text;
+    // One pass over the text itself: an argument that holds "{1}" arrives as it is, instead
+    // of being filled in again by a later argument.
+    QString filled;
+    filled.reserve(text.size());
+    qsizetype from = 0;
+    while (from < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1Char('{'), from);
+        if (open < 0)
+            break;
+        const qsizetype close = text.indexOf(QLatin1Char('}'), open + 1);
+        if (close < 0)
+            break;
+        const QStringView number = QStringView(text).sliced(open + 1, close - open - 1);
+        bool isNumber = false;
+        const qsizetype index = number.toLongLong(&isNumber);
+        // Only the plain form names an argument: "{01}" and "{+1}" are not "{1}".
+        if (isNumber && index >= 0 && index < args.size() && number == QString::number(index)) {
+            filled += QStringView(text).sliced(from, open - from);
+            filled += args.at(index).toString();
+            from = close + 1;
+        } else {
+            filled += QStringView(text).sliced(from, open + 1 - from);
+            from = open + 1;
+        }
+    }
+    filled += QStringView(text).sliced(from);
+    return filled;
 }
 
 QString LabelUtil::v(const QString &key, const QVariantList &args)

@@ -19,6 +19,10 @@ public:
     static QString viewLabel(const QString &table, const QString &key,
                              const QVariantList &args = {});
     static QString v(const QString &key, const QVariantList &args = {});
+    /// The text with every "{i}" (i in plain decimal, below the number of arguments) replaced
+    /// by the text of argument i, in one pass over the text: what an argument brings in is
+    /// never filled again. Other placeholders stay as they are.
+    static QString fillPlaceholders(const QString &text, const QVariantList &args);
     /// The compiled "Global" resource text "res.send.status.N" of AppConfig::i()->locale
     /// (statuses 1-4 in "zh_CN" and "en"); "" for any other status or locale.
     static QString resSendStatus(int status);

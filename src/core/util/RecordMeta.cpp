@@ -121,6 +121,31 @@ RecordMeta::RecordMeta(const QMetaObject *type)
             m_notifyNames.remove(it.key());
     }
     m_wireTraits = std::move(traits);
+    for (int i = 0; i < type->constructorCount(); ++i) {
+        const QMetaMethod constructor = type->constructor(i);
+        if (constructor.parameterCount() == 0)
+            m_plainConstructor = i;
+        else if (constructor.parameterCount() == 1
+                 && constructor.parameterMetaType(0) == QMetaType::fromType<QObject *>())
+            m_parentConstructor = i;
+    }
+}
+
+QObject *RecordMeta::create(QObject *parent) const
+{
+    if (m_gadget)
+        return nullptr;
+    QObject *made = nullptr;
+    if (m_parentConstructor >= 0) {
+        void *argv[] = {&made, &parent};
+        m_type->static_metacall(QMetaObject::CreateInstance, m_parentConstructor, argv);
+    } else if (m_plainConstructor >= 0) {
+        void *argv[] = {&made};
+        m_type->static_metacall(QMetaObject::CreateInstance, m_plainConstructor, argv);
+        if (made)
+            made->setParent(parent);
+    }
+    return made;
 }
 
 int RecordMeta::writableIndexOf(const QString &name) const

@@ -83,6 +83,12 @@ public:
     /// Indexes into fields() of the wire fields, parallel to wireTraits()->sealedNames.
     const QList<int> &wireFields() const { return m_wireFields; }
 
+    /// A new record of a QObject type, a child of parent, made by its Q_INVOKABLE constructor
+    /// taking the parent (else the one taking nothing, then given the parent); nullptr when it
+    /// has neither. Cheaper than QMetaObject::newInstance, which matches the signature by name
+    /// on every call.
+    QObject *create(QObject *parent) const;
+
     /// The distinct NOTIFY signals (method indexes) of the type's properties.
     const QList<int> &notifySignals() const { return m_notifySignals; }
     /// The property announced by the signal; empty when several properties share it.
@@ -109,4 +115,6 @@ private:
     QList<int> m_notifySignals;
     QHash<int, QString> m_notifyNames;
     mutable QList<Plan> m_plans; ///< most recently used first
+    int m_parentConstructor = -1;
+    int m_plainConstructor = -1;
 };

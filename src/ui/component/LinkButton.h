@@ -11,7 +11,8 @@ class PoolPicture;
 /// background whose colours follow the pointer (normal, over, down). It emits clicked() on a
 /// tap; a disabled button takes no input and shows grey at opacity 0.6. Its size hint is its
 /// measured size (text, icon, gap and margins); a fixed height smaller than the icon scales the
-/// icon down.
+/// icon down. Until its owner gives it another size it keeps to its measured size, also when
+/// a late icon or a new label changes it.
 class LinkButton : public QWidget
 {
     Q_OBJECT
@@ -91,4 +92,7 @@ private:
     QImage m_styleIcon;
     State m_state = State::Normal;
     QSizeF m_measured;
+    /// The size the button last gave itself; any other size was given by its owner.
+    QSize m_ownSize;
+    bool m_followsMeasure = true;
 };

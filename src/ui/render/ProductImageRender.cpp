@@ -20,6 +20,7 @@ double ProductImageRender::imageWidthFor(double screenWidth)
 
 ProductImageRender::ProductImageRender(QWidget *parent) : ProductRender(parent)
 {
+    stepper()->setLabelFont(18);
     resize(static_cast<int>(std::floor(imageWidth)), static_cast<int>(std::floor(imageHeight)));
     placeStepper();
     m_photo = new PoolPicture(this, [this] {
@@ -35,8 +36,8 @@ void ProductImageRender::resizeEvent(QResizeEvent *)
 
 void ProductImageRender::placeStepper()
 {
-    const QSize step(132, 36);
-    stepper()->setGeometry(width() - step.width() - 8, height() - step.height() - 6, step.width(),
+    const QSize step = stepper()->sizeHint();
+    stepper()->setGeometry(width() - step.width() - 4, height() - step.height() - 4, step.width(),
                            step.height());
 }
 
@@ -112,14 +113,15 @@ void ProductImageRender::paintEvent(QPaintEvent *)
     nameFont.setStrikeOut(isSoldOut());
     painter.setFont(nameFont);
     painter.setPen(isSoldOut() ? RenderStyle::soldOut : RenderStyle::ink);
-    const QRect nameRect(10, photo.bottom() + 6, width() - 20, 26);
+    const QRect nameRect(10, photo.bottom() + 5, width() - 20, 24);
     painter.drawText(
         nameRect, Qt::AlignLeft | Qt::AlignVCenter,
         painter.fontMetrics().elidedText(nameText(), Qt::ElideRight, nameRect.width()));
 
     painter.setFont(RenderStyle::font(18, true));
     painter.setPen(isSoldOut() ? RenderStyle::soldOut : RenderStyle::price);
-    painter.drawText(QRect(10, nameRect.bottom() + 4, width() / 2, 32),
+    const QRect step = stepper()->geometry();
+    painter.drawText(QRect(10, step.top(), step.left() - 12, step.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, priceText());
 
     const bool inCart = product() && product()->beSelected;

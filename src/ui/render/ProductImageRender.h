@@ -26,7 +26,7 @@ public:
     static void setSoldOutIds(const QStringList &ids) { s_soldOut.setIds(ids); }
 
     /// The band under the photo that holds the name, the price and the stepper.
-    static constexpr int BAND = 76;
+    static constexpr int BAND = 80;
 
     Q_INVOKABLE explicit ProductImageRender(QWidget *parent = nullptr);
 

@@ -6,15 +6,16 @@
 #include "model/ProductModel.h"
 #include "object/ShopCart.h"
 #include "util/NumberUtil.h"
+#include "view/ViewControl.h"
 
 #include <QMouseEvent>
 
 ProductRender::ProductRender(QWidget *parent)
-    : IEfficientRender(parent), m_stepper(new Stepper(this))
+    : IEfficientRender(parent), m_stepper(new MobileNumericStepper(this))
 {
     m_stepper->setObjectName(QStringLiteral("stepper"));
     m_stepper->setMinValue(0);
-    connect(m_stepper, &Stepper::change, this, &ProductRender::stepperChanged);
+    connect(m_stepper, &MobileNumericStepper::change, this, &ProductRender::stepperChanged);
 }
 
 ProductRender::~ProductRender() = default;
@@ -79,7 +80,7 @@ void ProductRender::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     IEfficientRender::mouseReleaseEvent(event);
     if (tapped && m_product)
-        Q_EMIT detailRequested();
+        ViewControl::i()->showProductDetail(this);
 }
 
 void ProductRender::releaseFreshLine()

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "component/MobileNumericStepper.h"
 #include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
 #include "render/IEfficientRender.h"
-#include "render/PlaceholderStepper.h"
 
 #include <QPointer>
 #include <QSet>
@@ -16,11 +16,12 @@
 ///
 /// The fresh line belongs to the renderer until the cart takes it; a fresh line that never
 /// reached the cart is deleted when the renderer draws another product.
-using Stepper = PlaceholderStepper;
-
 class ProductRender : public IEfficientRender
 {
     Q_OBJECT
+    /// The product detail page reads the dish of the tile it opened from and hands back the
+    /// dish it shows when it closes.
+    Q_PROPERTY(ProductModel *product READ product WRITE setProduct)
 public:
     explicit ProductRender(QWidget *parent = nullptr);
     ~ProductRender() override;
@@ -43,11 +44,7 @@ public:
 
     /// The quantity stepper (objectName "stepper"); it runs down to 0, where the dish leaves
     /// the cart.
-    Stepper *stepper() const { return m_stepper; }
-
-Q_SIGNALS:
-    /// A tap on the dish (not on its stepper) asks for its detail page.
-    void detailRequested();
+    MobileNumericStepper *stepper() const { return m_stepper; }
 
 protected:
     /// The sold-out ids of the concrete renderer class.
@@ -64,7 +61,7 @@ private:
     void releaseFreshLine();
     void stepperChanged();
 
-    Stepper *m_stepper; ///< child
+    MobileNumericStepper *m_stepper; ///< child
     bool m_pressed = false;
 
     QPointer<ProductModel> m_product;

@@ -9,6 +9,7 @@
 
 ProductTextRender::ProductTextRender(QWidget *parent) : ProductRender(parent)
 {
+    stepper()->setLabelFont(16);
     resize(static_cast<int>(std::floor(textWidth)), static_cast<int>(textHeight));
     placeStepper();
 }
@@ -17,7 +18,7 @@ namespace {
 /// Where the name is drawn: the part of the row a tap on the name opens.
 QRect nameArea(const QWidget *row)
 {
-    return QRect(14, 6, row->width() - 14 - 170, 38);
+    return QRect(14, 6, row->width() - 14 - 190, 38);
 }
 } // namespace
 
@@ -28,8 +29,8 @@ void ProductTextRender::resizeEvent(QResizeEvent *)
 
 void ProductTextRender::placeStepper()
 {
-    const QSize step(132, 40);
-    stepper()->setGeometry(width() - step.width() - 14, (height() - step.height()) / 2,
+    const QSize step = stepper()->sizeHint();
+    stepper()->setGeometry(width() - step.width() - 10, (height() - step.height()) / 2,
                            step.width(), step.height());
 }
 
@@ -47,7 +48,7 @@ void ProductTextRender::paintEvent(QPaintEvent *)
         painter.fillRect(0, 0, 4, height(), RenderStyle::inCart);
     painter.fillRect(0, height() - 1, width(), 1, RenderStyle::hairline);
 
-    const int textRight = width() - 170;
+    const int textRight = width() - 190;
     QFont nameFont = RenderStyle::font(16, true);
     nameFont.setStrikeOut(isSoldOut());
     painter.setFont(nameFont);

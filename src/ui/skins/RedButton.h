@@ -8,5 +8,6 @@ class RedButton : public SkinButton
     Q_OBJECT
 public:
     explicit RedButton(const QString &text = QString(), QWidget *parent = nullptr);
+    explicit RedButton(QWidget *parent) : RedButton(QString(), parent) { }
     QColor fill(SkinState state) const override;
 };

@@ -4,6 +4,17 @@
 #include <QScroller>
 #include <QScrollerProperties>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANTA_LEAK_CHECKS
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANTA_LEAK_CHECKS
+#endif
+#endif
+#ifdef ORVANTA_LEAK_CHECKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 void KineticScroll::enable(QAbstractScrollArea *area)
 {
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -14,7 +25,14 @@ void KineticScroll::enable(QAbstractScrollArea *area)
 void KineticScroll::enable(QWidget *viewport)
 {
     // The left-button gesture also serves touch: Qt turns an unhandled touch into mouse events.
-    QScroller::grabGesture(viewport, QScroller::LeftMouseButtonGesture);
+    {
+#ifdef ORVANTA_LEAK_CHECKS
+        // Qt 6.4 never frees the gesture recogniser of a scroller whose gesture was not used
+        // before the scroller went away; that is not ours to fix, and not a leak to report.
+        __lsan::ScopedDisabler qtKeepsTheRecogniser;
+#endif
+        QScroller::grabGesture(viewport, QScroller::LeftMouseButtonGesture);
+    }
     QScroller *scroller = QScroller::scroller(viewport);
     QScrollerProperties properties = scroller->scrollerProperties();
     properties.setScrollMetric(QScrollerProperties::DragStartDistance, 0.004);

@@ -6,7 +6,6 @@
 #include "util/UiFonts.h"
 
 #include <QLabel>
-#include <QRadioButton>
 
 MobileTextInput *FormStyle::input(QWidget *parent, const QString &name, const QString &prompt)
 {
@@ -25,19 +24,6 @@ MobileCheckBox *FormStyle::checkBox(QWidget *parent, const QString &name, const 
     // As wide as its mark and caption: a tap anywhere on it flips it.
     box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return box;
-}
-
-QRadioButton *FormStyle::radio(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *choice = new QRadioButton(caption, parent);
-    choice->setObjectName(name);
-    choice->setFont(UiFonts::font(18));
-    // The mark is drawn 28 high; the whole 48-high row takes the tap.
-    choice->setStyleSheet(QStringLiteral("QRadioButton { color: #333333; min-height: 48px;"
-                                         " spacing: 12px; }"
-                                         "QRadioButton::indicator { width: 28px; height: 28px; }"));
-    choice->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return choice;
 }
 
 LinkButton *FormStyle::button(QWidget *parent, const QString &name, const QString &caption,

@@ -6,7 +6,6 @@ class LinkButton;
 class MobileCheckBox;
 class MobileTextInput;
 class QLabel;
-class QRadioButton;
 class QWidget;
 
 /// The controls of the login and settings forms, made in one place so both screens look alike:
@@ -22,7 +21,6 @@ public:
 
     static MobileTextInput *input(QWidget *parent, const QString &name, const QString &prompt = {});
     static MobileCheckBox *checkBox(QWidget *parent, const QString &name, const QString &caption);
-    static QRadioButton *radio(QWidget *parent, const QString &name, const QString &caption);
     static LinkButton *button(QWidget *parent, const QString &name, const QString &caption,
                               int colorIndex);
     /// A caption beside a field, dark on the white form.

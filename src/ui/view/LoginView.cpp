@@ -14,9 +14,11 @@
 #include "component/MobileCheckBox.h"
 #include "component/MobileTextInput.h"
 #include "manager/StaticManager.h"
+#include "render/ProductImageRender.h"
 #include "service/ProductPhotoSync.h"
 #include "service/ServiceControl.h"
 #include "util/SysUtil.h"
+#include "util/UiFonts.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -36,15 +38,10 @@ LoginView::LoginView()
 
 LoginView::~LoginView() = default;
 
-int LoginView::imageWidthFor(double applicationWidth)
-{
-    return int((applicationWidth - 125 - 100 - 20) / 3);
-}
-
 void LoginView::init()
 {
     ViewControl::i()->navigator = navigator();
-    productImageWidth = imageWidthFor(AppConfig::i()->width);
+    ProductImageRender::imageWidth = ProductImageRender::imageWidthFor(AppConfig::i()->width);
     m_autoUpdateImages = SysUtil::getCookieBool(LConsts::C_AUTO_UPDATE_PRODUCT_IMAGE, true);
 }
 
@@ -53,10 +50,12 @@ void LoginView::createChildren()
     auto *title = new QLabel(QStringLiteral("Orvanta"), this);
     title->setObjectName(QStringLiteral("titleLabel"));
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: white; font-size: 44px; font-weight: bold;"));
+    title->setFont(UiFonts::font(44, true));
+    title->setStyleSheet(QStringLiteral("color: white;"));
     auto *subtitle = new QLabel(t(QStringLiteral("无线点菜")), this);
     subtitle->setAlignment(Qt::AlignCenter);
-    subtitle->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 200); font-size: 20px;"));
+    subtitle->setFont(UiFonts::font(20));
+    subtitle->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 200);"));
 
     m_loginBox = FormStyle::box(this, QStringLiteral("loginBox"));
     m_loginBox->setFixedWidth(BOX_WIDTH);
@@ -88,13 +87,15 @@ void LoginView::createChildren()
     m_txtLoad = new QLabel(this);
     m_txtLoad->setObjectName(QStringLiteral("txtLoad"));
     m_txtLoad->setAlignment(Qt::AlignCenter);
-    m_txtLoad->setStyleSheet(QStringLiteral("color: white; font-size: 24px;"));
+    m_txtLoad->setFont(UiFonts::font(24));
+    m_txtLoad->setStyleSheet(QStringLiteral("color: white;"));
     m_txtLoad->hide();
 
     m_settings = new TapGroup(ICON_SETTINGS, t(QStringLiteral("设置")), this);
     m_settings->setObjectName(QStringLiteral("btnSettings"));
     auto *version = new QLabel(QStringLiteral("v") + QLatin1String(orvantaUiVersion()), this);
-    version->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 150); font-size: 14px;"));
+    version->setFont(UiFonts::font(14));
+    version->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 150);"));
 
     auto *footer = new QHBoxLayout;
     footer->addWidget(version, 0, Qt::AlignBottom);

@@ -23,12 +23,6 @@ public:
     LoginView();
     ~LoginView() override;
 
-    /// The width of the menu's picture tiles for an application of the given width: three
-    /// tiles beside the root type list (125), the side panel (100) and a margin (20).
-    static int imageWidthFor(double applicationWidth);
-    /// Set when the login screen initialises; the menu's picture tiles read it.
-    static inline int productImageWidth = 0;
-
 protected:
     void init() override;
     void createChildren() override;

@@ -54,6 +54,7 @@ Toast::Toast()
     m_fadeOut.setStartValue(0.0);
     m_fadeOut.setEndValue(1.0);
     m_hold.setSingleShot(true);
+    m_hold.setTimerType(Qt::PreciseTimer);
     m_hold.setInterval(HOLD_MS);
 
     connect(&m_fadeIn, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
@@ -80,8 +81,11 @@ void Toast::setContainer(QWidget *container)
     if (m_container)
         m_container->removeEventFilter(this);
     m_container = container;
-    if (m_container)
+    if (m_container) {
         m_container->installEventFilter(this);
+        // A toast whose window is gone is over: nothing may stay blocked for it.
+        connect(m_container, &QObject::destroyed, this, &Toast::stop, Qt::UniqueConnection);
+    }
     if (m_panel)
         m_panel->setParent(m_container);
 }
@@ -156,6 +160,17 @@ void Toast::fadeOut()
 
 void Toast::onFadedOut()
 {
+    if (m_panel)
+        m_panel->hide();
+    m_phase = Hidden;
+    setBlocking(false);
+}
+
+void Toast::stop()
+{
+    m_hold.stop();
+    m_fadeIn.stop();
+    m_fadeOut.stop();
     if (m_panel)
         m_panel->hide();
     m_phase = Hidden;

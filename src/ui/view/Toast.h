@@ -39,6 +39,8 @@ public:
     void show(const QString &message);
     /// Raises the panel above pop-ups added after it.
     void keepOnTop();
+    /// Removes the panel at once and lets input through again.
+    void stop();
 
     Phase phase() const { return m_phase; }
     /// The message shown, "" when hidden.

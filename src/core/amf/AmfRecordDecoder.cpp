@@ -1,0 +1,349 @@
+#include "AmfRecordDecoder.h"
+
+#include "AmfMarkers.h"
+#include "util/CloneUtil.h"
+#include "util/RecordLayout.h"
+
+#include <QSequentialIterable>
+
+using namespace Amf::Marker;
+using Kind = RecordMeta::Kind;
+
+namespace {
+/// A value of exactly the field's type, as RecordField::write would write its QVariant: into
+/// the member itself when the field has a known place (offset >= 0), else through the
+/// property.
+template<typename T>
+void put(const RecordMeta::Field &field, const RecordField::Target &target, qsizetype offset,
+         const T &value)
+{
+    if (offset >= 0)
+        RecordLayout::write(target.data, offset, value);
+    else if (target.gadget)
+        field.property.writeOnGadget(target.data, QVariant::fromValue(value));
+    else
+        RecordField::writeTyped(field, target, &value);
+}
+
+/// An absent value, as RecordField::writeAbsent writes it.
+void putAbsent(const RecordMeta::Field &field, const RecordField::Target &target, qsizetype offset)
+{
+    if (offset >= 0 && !field.resettable) {
+        switch (field.kind) {
+        case Kind::Int:
+            return RecordLayout::write(target.data, offset, 0);
+        case Kind::Double:
+            return RecordLayout::write(target.data, offset, 0.0);
+        case Kind::Bool:
+            return RecordLayout::write(target.data, offset, false);
+        case Kind::String:
+            return RecordLayout::write(target.data, offset, QString());
+        case Kind::Date:
+            return RecordLayout::write(target.data, offset, QDateTime());
+        default:
+            break;
+        }
+    }
+    RecordField::writeAbsent(field, target);
+}
+
+int signExtended(quint32 u29)
+{
+    return u29 & 0x10000000 ? int(u29) - 0x20000000 : int(u29);
+}
+} // namespace
+
+AmfRecordDecoder::AmfRecordDecoder(const uchar *data, qsizetype size,
+                                   const AmfReader::Limits &limits, DateMaker dates,
+                                   void *datesContext)
+    : AmfDecoder(data, size, limits), m_dates(dates), m_datesContext(datesContext)
+{
+}
+
+AmfRecordDecoder::Outcome AmfRecordDecoder::run(const RecordMeta &meta, const Target &target,
+                                                bool wrapLists)
+{
+    quint8 marker = 0;
+    if (!readU8(marker) || !addWeight(1))
+        return Outcome::Refused;
+    if (marker != Object)
+        return Outcome::NotObject;
+    return readObjectInto(meta, target, wrapLists) ? Outcome::Filled : Outcome::Refused;
+}
+
+bool AmfRecordDecoder::refuse(const char *why)
+{
+    return fail(QString::fromLatin1(why));
+}
+
+bool AmfRecordDecoder::readObjectInto(const RecordMeta &meta, const Target &target, bool wrap)
+{
+    const uchar *const headerStart = m_p;
+    quint32 header = 0;
+    if (!readU29(header))
+        return false;
+    if (!(header & 1))
+        return refuse("a record that references an earlier object");
+    std::shared_ptr<const AmfTraits> traits;
+    OpenContainer container;
+    if (!readTraits(headerStart, header, traits) || !open(container))
+        return false;
+    const qsizetype sealed = traits->sealedNames.size();
+    if (!claim(sealed))
+        return false;
+    const QList<int> plan = meta.sealedPlan(*traits);
+    const QList<Field> &fields = meta.fields();
+    // Records being loaded have no listeners yet: their plain members are written directly.
+    const qsizetype *offsets = target.gadget ? nullptr : RecordLayout::offsets(meta).constData();
+    auto member = [&](int index) {
+        return index < 0
+            ? readMember(nullptr, -1, target, wrap)
+            : readMember(&fields.at(index), offsets ? offsets[index] : -1, target, wrap);
+    };
+    for (qsizetype i = 0; i < sealed; ++i) {
+        --m_pending;
+        if (!member(plan.at(i)))
+            return false;
+    }
+    if (traits->dynamic) {
+        for (;;) {
+            QString name;
+            if (!readString(name))
+                return false;
+            if (name.isEmpty())
+                break;
+            if (!addWeight(name.size()))
+                return false;
+            if (!member(meta.writableIndexOf(name)))
+                return false;
+        }
+    }
+    closeUnkept(container);
+    return true;
+}
+
+bool AmfRecordDecoder::readMember(const Field *field, qsizetype offset, const Target &target,
+                                  bool wrap)
+{
+    quint8 marker = 0;
+    if (!readU8(marker) || !addWeight(1))
+        return false;
+    if (!field)
+        return skipBody(marker);
+    if (marker == Null || marker == Undefined) {
+        putAbsent(*field, target, offset);
+        return true;
+    }
+    switch (field->kind) {
+    case Kind::Int:
+        if (marker == Integer) {
+            quint32 u29 = 0;
+            if (!readU29(u29))
+                return false;
+            put(*field, target, offset, signExtended(u29));
+            return true;
+        }
+        if (marker == Double) {
+            double number = 0;
+            if (!readDouble(number))
+                return false;
+            put(*field, target, offset, CloneUtil::toInt(number));
+            return true;
+        }
+        break;
+    case Kind::Double:
+        if (marker == Double) {
+            double number = 0;
+            if (!readDouble(number))
+                return false;
+            put(*field, target, offset, number);
+            return true;
+        }
+        if (marker == Integer) {
+            quint32 u29 = 0;
+            if (!readU29(u29))
+                return false;
+            put(*field, target, offset, double(signExtended(u29)));
+            return true;
+        }
+        break;
+    case Kind::Bool:
+        if (marker == True || marker == False) {
+            put(*field, target, offset, marker == True);
+            return true;
+        }
+        break;
+    case Kind::String:
+        if (marker == String) {
+            QString text;
+            if (!readString(text) || !addWeight(text.size()))
+                return false;
+            put(*field, target, offset, text);
+            return true;
+        }
+        break;
+    case Kind::Date:
+        if (marker == Date)
+            return readDateInto(*field, offset, target, wrap);
+        break;
+    case Kind::Record:
+    case Kind::Gadget:
+        if (marker == Object)
+            return readRecordInto(*field, target, wrap);
+        break;
+    case Kind::RecordList:
+    case Kind::GadgetList:
+        if (marker == Array)
+            return readListInto(*field, target, wrap);
+        break;
+    default:
+        break;
+    }
+    return assignDecoded(marker, *field, target, wrap);
+}
+
+bool AmfRecordDecoder::assignDecoded(quint8 marker, const Field &field, const Target &target,
+                                     bool wrap)
+{
+    QVariant value;
+    if (!readBody(marker, value))
+        return false;
+    CloneUtil::assignField(field, target, value, wrap);
+    return true;
+}
+
+bool AmfRecordDecoder::skipBody(quint8 marker)
+{
+    switch (marker) {
+    case Undefined:
+    case Null:
+    case False:
+    case True:
+        return true;
+    case Integer: {
+        quint32 u29 = 0;
+        return readU29(u29);
+    }
+    case Double: {
+        double number = 0;
+        return readDouble(number);
+    }
+    case String: {
+        qint64 units = 0;
+        return skipString(units) && addWeight(units);
+    }
+    case Date: {
+        quint32 header = 0;
+        if (!readU29(header))
+            return false;
+        QVariant referenced;
+        if (!(header & 1))
+            return objectReference(header >> 1, referenced);
+        double ms = 0;
+        return readDouble(ms) && addUnkept();
+    }
+    default: {
+        QVariant value;
+        return readBody(marker, value);
+    }
+    }
+}
+
+bool AmfRecordDecoder::readDateInto(const Field &field, qsizetype offset, const Target &target,
+                                    bool wrap)
+{
+    quint32 header = 0;
+    if (!readU29(header))
+        return false;
+    if (!(header & 1)) {
+        QVariant referenced;
+        if (!objectReference(header >> 1, referenced))
+            return false;
+        CloneUtil::assignField(field, target, referenced, wrap);
+        return true;
+    }
+    double ms = 0;
+    if (!readDouble(ms) || !addUnkept())
+        return false;
+    put(field, target, offset, m_dates(ms, m_datesContext));
+    return true;
+}
+
+bool AmfRecordDecoder::readRecordInto(const Field &field, const Target &target, bool wrap)
+{
+    const RecordMeta &nested = RecordMeta::of(field.nested);
+    if (field.kind == Kind::Gadget) {
+        // A record held by value takes its members as convertObject gives them to a Q_GADGET:
+        // lists inside are not wrapped.
+        QVariant record(field.type);
+        if (!readObjectInto(nested, Target{record.data(), true}, false))
+            return false;
+        RecordField::write(field, target, record);
+        return true;
+    }
+    if (target.gadget)
+        return refuse("a record inside a Q_GADGET record");
+    QObject *made = nested.create(target.object());
+    if (!made)
+        return refuse("a record type without a constructor");
+    if (!readObjectInto(nested, Target{made, false}, wrap))
+        return false;
+    if (!RecordField::write(field, target, QVariant(field.type, &made)))
+        delete made;
+    return true;
+}
+
+bool AmfRecordDecoder::readListInto(const Field &field, const Target &target, bool wrap)
+{
+    quint32 header = 0;
+    if (!readU29(header))
+        return false;
+    if (!(header & 1)) {
+        QVariant referenced;
+        if (!objectReference(header >> 1, referenced))
+            return false;
+        CloneUtil::assignField(field, target, referenced, wrap);
+        return true;
+    }
+    const qint64 count = header >> 1;
+    OpenContainer container;
+    if (!open(container) || !claim(count))
+        return false;
+    QString key;
+    if (!readString(key))
+        return false;
+    if (!key.isEmpty())
+        return refuse("a list of records with named members");
+    const bool gadgets = field.kind == Kind::GadgetList;
+    if (!gadgets && target.gadget)
+        return refuse("records inside a Q_GADGET record");
+    const RecordMeta &nested = RecordMeta::of(field.nested);
+    QVariant list(field.type);
+    QSequentialIterable items = list.view<QSequentialIterable>();
+    const QMetaType elementType = items.metaContainer().valueMetaType();
+    for (qint64 i = 0; i < count; ++i) {
+        --m_pending;
+        quint8 marker = 0;
+        if (!readU8(marker) || !addWeight(1))
+            return false;
+        if (marker != Object)
+            return refuse("a list of records with a member that is no object");
+        // Elements convert as convertArrayObjects does: lists inside not wrapped.
+        if (gadgets) {
+            QVariant record(elementType);
+            if (!readObjectInto(nested, Target{record.data(), true}, false))
+                return false;
+            items.addValue(record);
+        } else {
+            QObject *made = nested.create(target.object());
+            if (!made)
+                return refuse("a record type without a constructor");
+            if (!readObjectInto(nested, Target{made, false}, false))
+                return false;
+            items.addValue(QVariant(elementType, &made));
+        }
+    }
+    closeUnkept(container);
+    RecordField::write(field, target, list);
+    return true;
+}

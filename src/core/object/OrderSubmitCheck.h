@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class ProductBillItemModel;
+class ResTableModel;
+
+/// The checks of the order submit form before the cart is sent, and the spreading of the
+/// whole-order note over the cart's lines, without any widget.
+class OrderSubmitCheck final
+{
+public:
+    /// The tests of the form's confirm, in order; the first that fails gives nullptr and its
+    /// toast text (shown untranslated) in *error:
+    /// an empty password "点单必须服务员来操作，请输入服务员密码确认身份"; a password other than
+    /// the logged-in waiter's (compared exactly, no trimming; no waiter logged in fails too)
+    /// "服务员密码不正确"; an empty table number "请输入当前点单所属的桌台号"; a number that
+    /// is neither a table_no nor a pda_table_no of the catalogue "桌台号不正确".
+    /// Otherwise the table found (a catalogue record), whose table_no is the number to send
+    /// even when its pda_table_no was typed.
+    static ResTableModel *check(const QString &password, const QString &tableNo, QString *error);
+
+    /// Gives every line whose own note is empty the whole-order note, and rebuilds its package
+    /// components so that they carry it too; a line with a note of its own keeps it. An empty
+    /// note changes nothing.
+    static void spreadNote(const QList<ProductBillItemModel *> &lines, const QString &allNote);
+
+private:
+    OrderSubmitCheck() = delete;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "amf/AmfRecordReader.h"
+#include "amf/AmfTypes.h"
+#include "util/LocalDates.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+/// Reads the payloads of one reply, one after another: base64 into one buffer that every
+/// payload reuses, then AMF 3 straight into a record (AmfRecordReader, with one LocalDates for
+/// all the records) or, for the callers that keep objects as decoded, into a value. Meant to
+/// live for one load.
+class PayloadReader final
+{
+public:
+    /// As PosReply::decodePayloadBytes: an empty text (or one of nothing but characters outside
+    /// the alphabet) gives an invalid value without error.
+    AmfDecodeResult decode(QByteArrayView text);
+    /// A record of the QObject record type from the payload (see AmfRecordReader::read); an
+    /// empty text gives no record, an invalid value and no error.
+    AmfRecordReader::Result record(QByteArrayView text, const QMetaObject *type,
+                                   QObject *parent = nullptr, bool wrapLists = true);
+
+private:
+    QByteArray m_bytes;
+    LocalDates m_dates;
+};

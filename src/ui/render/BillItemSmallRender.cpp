@@ -1,0 +1,231 @@
+#include "BillItemSmallRender.h"
+
+#include "app/ModelLocator.h"
+#include "cache/RenderLocator.h"
+#include "model/ProductModel.h"
+#include "object/ShopCart.h"
+#include "render/RenderStyle.h"
+#include "util/NumberUtil.h"
+#include "util/TextField.h"
+#include "view/MobileAlert.h"
+#include "view/Navigator.h"
+#include "view/ViewControl.h"
+#include "view/ZembraView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+constexpr int PAD = 6;
+} // namespace
+
+BillItemSmallRender::BillItemSmallRender(QWidget *parent)
+    : QWidget(parent), m_name(new TextField(TextField::Options{false, false, false, false}, this)),
+      m_price(new TextField(TextField::Options{false, false, false, false}, this)),
+      m_package(new TextField(TextField::Options{false, true, false, true}, this)),
+      m_stepper(new MobileNumericStepper(this))
+{
+    m_name->setObjectName(QStringLiteral("txtName"));
+    m_name->setFieldFont(RenderStyle::font(16, true));
+    m_name->setTextColor(Qt::black);
+    m_price->setObjectName(QStringLiteral("txtPrice"));
+    m_price->setFieldFont(RenderStyle::font(14, true));
+    m_price->setTextColor(RenderStyle::price);
+    m_price->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_package->setObjectName(QStringLiteral("txtPackage"));
+    m_package->setFieldFont(RenderStyle::font(14));
+    m_package->setTextColor(RenderStyle::muted);
+    m_package->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_package->hide();
+    m_stepper->setObjectName(QStringLiteral("stepper"));
+    // Down to 0 is allowed so that the row can ask whether the line is to be deleted.
+    m_stepper->setMinValue(0);
+    m_stepper->setLabelFont(16);
+    connect(m_stepper, &MobileNumericStepper::change, this, &BillItemSmallRender::stepperChanged);
+    resize(320, MIN_HEIGHT);
+    placeChildren();
+}
+
+ProductModel *BillItemSmallRender::product() const
+{
+    return m_item ? m_item->getProduct() : nullptr;
+}
+
+QString BillItemSmallRender::getNameDesc(const ProductBillItemModel *item)
+{
+    if (!item)
+        return QString();
+    if (item->taste_demand.isEmpty())
+        return item->name;
+    return item->name + u'(' + item->taste_demand + u')';
+}
+
+QString BillItemSmallRender::getPriceDesc(double amount)
+{
+    return amount < 0 ? QString() : NumberUtil::formatMoney(amount);
+}
+
+bool BillItemSmallRender::validPackageOptionItem(const ProductBillItemModel *item)
+{
+    if (!item || item->child_option_items.isEmpty())
+        return true;
+    QList<QString> groups;
+    QHash<QString, double> required;
+    for (const ProductBillItemModel *option : item->child_option_items) {
+        if (groups.contains(option->sub_option_name))
+            continue;
+        groups << option->sub_option_name;
+        required.insert(option->sub_option_name, option->sub_option_count * item->quantity);
+    }
+    for (const QString &group : std::as_const(groups)) {
+        double chosen = 0;
+        for (const ProductBillItemModel *child : item->child_items) {
+            if (child->sub_option_name == group)
+                chosen += child->quantity;
+        }
+        const double wanted = required.value(group);
+        if (wanted != 0 && wanted != chosen)
+            return false;
+    }
+    return true;
+}
+
+QString BillItemSmallRender::packageText(const ProductBillItemModel *item)
+{
+    if (!item)
+        return QString();
+    QString text;
+    for (const ProductBillItemModel *child : item->child_items)
+        text += QString::number(child->sub_option_quantity) + QStringLiteral("  X  ") + child->name
+            + u'\n';
+    QList<QString> groups;
+    for (const ProductBillItemModel *option : item->child_option_items) {
+        if (!groups.contains(option->sub_option_name))
+            groups << option->sub_option_name;
+    }
+    for (const QString &group : std::as_const(groups)) {
+        QStringList names;
+        for (const ProductBillItemModel *option : item->child_option_items) {
+            if (option->sub_option_name == group)
+                names << option->name;
+        }
+        text += group + u'(' + names.join(u',') + QStringLiteral(")\n");
+    }
+    return text;
+}
+
+void BillItemSmallRender::setBillItem(ProductBillItemModel *item)
+{
+    QObject::disconnect(m_watch);
+    m_item = item;
+    const ProductModel *dish = product();
+    const bool isPackage = dish && dish->is_package;
+    if (item) {
+        item->updateChild();
+        m_watch = connect(item, &ProductBillItemModel::quantityChanged, this,
+                          &BillItemSmallRender::quantityChanged);
+    }
+    m_name->setText(getNameDesc(item));
+    m_price->setText(item ? getPriceDesc(item->price) : QString());
+    m_package->setVisible(isPackage);
+    if (isPackage) {
+        // The last line break would only leave an empty line under the components.
+        m_package->setText(packageText(item).chopped(packageText(item).endsWith(u'\n') ? 1 : 0));
+        m_package->setTextColor(validPackageOptionItem(item) ? RenderStyle::muted
+                                                             : RenderStyle::price);
+    }
+    m_stepper->setValue(item ? item->quantity : 0);
+    placeChildren();
+    updateGeometry();
+    update();
+    Q_EMIT billItemChanged();
+}
+
+void BillItemSmallRender::quantityChanged()
+{
+    if (m_item && m_stepper->value() != m_item->quantity)
+        m_stepper->setValue(m_item->quantity);
+}
+
+void BillItemSmallRender::stepperChanged()
+{
+    QPointer<ProductBillItemModel> item = m_item;
+    if (!item)
+        return;
+    item->setProperty("quantity", m_stepper->value());
+    if (item->quantity <= 0) {
+        // The line stays at 1 unless the waiter confirms; the cart never keeps a 0.
+        item->setProperty("quantity", 1.0);
+        m_stepper->setValue(1);
+        confirmDelete(item);
+    }
+    RenderLocator::getInstance()->updateRender(item ? item->getProduct() : nullptr);
+}
+
+void BillItemSmallRender::confirmDelete(ProductBillItemModel *item)
+{
+    // The row may show another line by the time the waiter answers; the answer is for this one.
+    QPointer<ProductBillItemModel> line = item;
+    QWidget *screen = nullptr;
+    if (const Navigator *navigator = ViewControl::i()->navigator)
+        screen = navigator->activeView();
+    MobileAlert::confirm(QStringLiteral("确认删除?"), screen ? screen : window(), true, [line] {
+        if (!line)
+            return;
+        line->setProperty("quantity", 0.0);
+        RenderLocator::getInstance()->updateRender(line->getProduct());
+        ModelLocator::i()->shopCart()->removeFromCart(line);
+    });
+}
+
+QSize BillItemSmallRender::sizeHint() const
+{
+    int height = MIN_HEIGHT;
+    if (m_package->isVisibleTo(this))
+        height = std::max(height,
+                          PAD + m_stepper->sizeHint().height() + int(m_package->textSize().height())
+                              + 4 + 2 * PAD);
+    return {320, height};
+}
+
+void BillItemSmallRender::resizeEvent(QResizeEvent *)
+{
+    placeChildren();
+}
+
+void BillItemSmallRender::placeChildren()
+{
+    // The panel is narrow: name over price at the left, the stepper at the right, the package
+    // components under both across the whole row.
+    const QSize step = m_stepper->sizeHint();
+    const int right = width() - PAD;
+    m_stepper->setGeometry(right - step.width(), PAD, step.width(), step.height());
+    const int textWidth = std::max(0, right - step.width() - 6 - 2 * PAD);
+    m_name->setGeometry(2 * PAD, PAD, textWidth, 26);
+    m_price->setGeometry(2 * PAD, PAD + 26, textWidth, 22);
+    const int packageTop = PAD + step.height() + 2;
+    m_package->setGeometry(2 * PAD + 8, packageTop, std::max(0, right - 3 * PAD - 8),
+                           std::max(0, height() - packageTop - PAD));
+}
+
+void BillItemSmallRender::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(0, height() - 1, width(), 1, RenderStyle::hairline);
+}
+
+void BillItemSmallRender::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = !m_stepper->geometry().contains(event->position().toPoint());
+    QWidget::mousePressEvent(event);
+}
+
+void BillItemSmallRender::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool tapped = m_pressed && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    QWidget::mouseReleaseEvent(event);
+    if (tapped && m_item)
+        ViewControl::i()->showProductDetail(this);
+}
