@@ -145,6 +145,18 @@ struct MenuWindow
     QWidget *canvas = nullptr;
 };
 
+/// Counts the paint events of picture tiles.
+struct PaintCounter : QObject
+{
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<ProductImageRender *>(watched))
+            ++tiles;
+        return false;
+    }
+    qint64 tiles = 0;
+};
+
 MenuWindow &menu()
 {
     ensureLoaded();
@@ -163,7 +175,7 @@ void BM_VisibilityPassQuiet(benchmark::State &state)
     state.counters["goal_ms"] = 0.05;
     state.counters["visits"] = RenderLocator::getInstance()->lastPassVisits();
 }
-BENCHMARK(BM_VisibilityPassQuiet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VisibilityPassQuiet)->Unit(benchmark::kMicrosecond);
 
 /// One screen height further down per iteration (back to the top at the end): the tiles that
 /// left give their renderers to those that came in, which draw their dishes.
@@ -221,10 +233,18 @@ void BM_FramePictureTiles(benchmark::State &state)
         tiles += tile->isVisible() && onScreen.intersects(m.area->geometry()) ? 1 : 0;
     }
     m.window.repaint();
+    // ORVANTA_BENCH_SHOT=<file.png> keeps a picture of the frame measured.
+    if (const QString shot = qEnvironmentVariable("ORVANTA_BENCH_SHOT"); !shot.isEmpty())
+        m.window.grab().save(shot);
+    PaintCounter painted;
+    qApp->installEventFilter(&painted);
     for (auto _ : state)
         m.window.repaint();
+    qApp->removeEventFilter(&painted);
     state.counters["goal_ms"] = 4;
     state.counters["tiles"] = tiles;
+    // Widgets painted per frame, to show the frame is painted whole.
+    state.counters["tile_paints"] = double(painted.tiles) / double(state.iterations());
 }
 BENCHMARK(BM_FramePictureTiles)->Unit(benchmark::kMillisecond);
 

@@ -42,6 +42,17 @@ std::optional<Arguments> Arguments::parse(const QStringList &arguments,
     return parsed;
 }
 
+QString Arguments::countError(const QStringList &arguments, qsizetype count, const QString &needs)
+{
+    if (arguments.size() > count) {
+        const QString &extra = arguments.at(count);
+        return extra.startsWith(QLatin1String("--"))
+            ? QStringLiteral("unknown option %1").arg(extra)
+            : QStringLiteral("unexpected argument %1").arg(extra);
+    }
+    return arguments.size() < count ? needs : QString();
+}
+
 std::optional<double> Arguments::number(const QString &text)
 {
     bool ok = false;

@@ -19,6 +19,11 @@ public:
                                           const QStringList &valueOptions,
                                           const QStringList &flagOptions, QString *error);
 
+    /// The usage error of a command that takes exactly `count` arguments, empty when they fit:
+    /// "unexpected argument X" for the first one too many (an option the command does not
+    /// know among them), else `needs` ("bill needs WAITER TABLE").
+    static QString countError(const QStringList &arguments, qsizetype count, const QString &needs);
+
     /// The text as a finite number (blanks around it allowed); nothing for anything else.
     static std::optional<double> number(const QString &text);
 

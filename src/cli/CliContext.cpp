@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Cli {
 
@@ -34,7 +35,10 @@ private:
 };
 } // namespace
 
-Context::Context(const Streams &streams, bool json) : m_streams(streams), m_json(json) { }
+Context::Context(const Streams &streams, bool json, std::optional<int> timeoutMs)
+    : m_streams(streams), m_json(json), m_timeoutMs(timeoutMs)
+{
+}
 
 std::optional<QString> Context::readSecretLine(const QString &prompt)
 {
@@ -64,18 +68,41 @@ bool Context::errorIsTerminal() const
     return m_streams.errorFd >= 0 && isatty(m_streams.errorFd) == 1;
 }
 
+void Context::toast(const QString &message)
+{
+    flush();
+    m_toast = message;
+}
+
 void Context::error(const QString &message)
 {
-    err() << "orvanta-cli: " << message << '\n';
+    if (m_toast.isEmpty()) {
+        writeError(message);
+        return;
+    }
+    const QString toast = std::exchange(m_toast, QString());
+    writeError(toast + QStringLiteral(" (") + message + QLatin1Char(')'));
+}
+
+void Context::flush()
+{
+    if (!m_toast.isEmpty())
+        writeError(std::exchange(m_toast, QString()));
+}
+
+void Context::writeError(const QString &line)
+{
+    m_lastError = line;
+    err() << "orvanta-cli: " << line << '\n';
     err().flush();
 }
 
 int Context::usage(const QString &message, const QString &command)
 {
-    error(message);
-    err() << "Try 'orvanta-cli " << (command.isEmpty() ? QString() : command + QLatin1Char(' '))
-          << "--help'.\n";
-    err().flush();
+    // One line: what is wrong, and where the command's own help is.
+    error(message + QStringLiteral(" (see 'orvanta-cli ")
+          + (command.isEmpty() ? QString() : command + QLatin1Char(' '))
+          + QStringLiteral("--help')"));
     return ExitCode::Usage;
 }
 
@@ -83,6 +110,7 @@ int Context::printJson(const QJsonObject &document)
 {
     out() << QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
     out().flush();
+    m_printed = true;
     return ExitCode::Success;
 }
 

@@ -13,9 +13,13 @@ enum ExitCode : int {
     /// The command line (or standard input) cannot be used, or names something the catalogue
     /// does not offer.
     Usage = 2,
-    /// No connection to the server, or it closed the connection without replying; or the
-    /// receipt printer did not take a print job within the time limit.
+    /// No connection to the server (none in time, refused): the request never reached it;
+    /// or the receipt printer did not take a print job within the time limit.
     NoConnection = 3,
+    /// The request was sent but no reply came (none within --timeout, the connection broke,
+    /// or the server closed it without a reply): the server may have carried it out, so a
+    /// script must look before it sends it again.
+    NoAnswer = 4,
 };
 
 /// Where a run reads and writes: the program's standard streams, or buffers of a test. The

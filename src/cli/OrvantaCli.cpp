@@ -6,10 +6,12 @@
 #include "app/LConsts.h"
 #include "app/Startup.h"
 #include "commands/Command.h"
+#include "service/ServiceControl.h"
 #include "util/LabelUtil.h"
 #include "util/SysUtil.h"
 
 #include <QLocale>
+#include <cmath>
 
 namespace Cli {
 
@@ -18,26 +20,40 @@ struct GlobalOptions
 {
     QString host;
     QString port;
+    QString timeout; ///< seconds, as given
     bool json = false;
     bool help = false;
     QString command;
-    QStringList arguments; ///< after the command
+    QStringList arguments; ///< after the command, without the global options
 };
 
-/// Options before the command; the command's own arguments are left to it.
+/// Takes the global options wherever they stand before a "--", so that "order ... --json"
+/// means what it says; everything else is the command and its own arguments. -h/--help before
+/// the command is the program's help, after it the command's.
 std::optional<GlobalOptions> parseGlobal(const QStringList &arguments, QString *error)
 {
     GlobalOptions options;
+    bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
-        if (!argument.startsWith(QLatin1Char('-'))) {
-            options.command = argument;
-            options.arguments = arguments.mid(i + 1);
-            return options;
+        const bool beforeCommand = options.command.isEmpty();
+        if (optionsEnded || !argument.startsWith(QLatin1Char('-'))) {
+            if (beforeCommand)
+                options.command = argument;
+            else
+                options.arguments.append(argument);
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+            if (!beforeCommand)
+                options.arguments.append(argument);
+            continue;
         }
         const qsizetype equals = argument.indexOf(QLatin1Char('='));
         const QString name = argument.left(equals);
-        if (name == QLatin1String("--host") || name == QLatin1String("--port")) {
+        if (name == QLatin1String("--host") || name == QLatin1String("--port")
+            || name == QLatin1String("--timeout")) {
             QString value;
             if (equals >= 0) {
                 value = argument.mid(equals + 1);
@@ -47,17 +63,37 @@ std::optional<GlobalOptions> parseGlobal(const QStringList &arguments, QString *
                 *error = QStringLiteral("option %1 needs a value").arg(name);
                 return std::nullopt;
             }
-            (name == QLatin1String("--host") ? options.host : options.port) = value;
+            (name == QLatin1String("--host")       ? options.host
+                 : name == QLatin1String("--port") ? options.port
+                                                   : options.timeout) = value;
         } else if (argument == QLatin1String("--json")) {
             options.json = true;
-        } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+        } else if (beforeCommand
+                   && (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
             options.help = true;
-        } else {
+        } else if (beforeCommand) {
             *error = QStringLiteral("unknown option %1").arg(argument);
             return std::nullopt;
+        } else {
+            options.arguments.append(argument);
         }
     }
     return options;
+}
+
+/// --timeout in milliseconds; nothing (with the error) for anything but seconds above 0 and up
+/// to a day, beyond which a time limit is a mistake.
+std::optional<int> timeoutOf(const QString &text, QString *error)
+{
+    bool ok = false;
+    const double seconds = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(seconds) || seconds <= 0 || seconds > 24 * 3600) {
+        *error = QStringLiteral("--timeout needs a number of seconds above 0 (at most a day), "
+                                "not %1")
+                     .arg(text);
+        return std::nullopt;
+    }
+    return std::max(1, int(std::lround(seconds * 1000)));
 }
 
 bool asksForHelp(const QStringList &arguments)
@@ -102,7 +138,7 @@ public:
     explicit ToastToStream(Context &context)
     {
         m_previous =
-            Dialog::setPresenter([&context](const QString &message) { context.error(message); });
+            Dialog::setPresenter([&context](const QString &message) { context.toast(message); });
     }
     ~ToastToStream() { Dialog::setPresenter(m_previous); }
     ToastToStream(const ToastToStream &) = delete;
@@ -112,6 +148,36 @@ private:
     Dialog::Presenter m_previous;
 };
 
+/// The exit status as a word, for the JSON error document.
+QString outcomeName(int status)
+{
+    switch (status) {
+    case ExitCode::Refused:
+        return QStringLiteral("refused");
+    case ExitCode::Usage:
+        return QStringLiteral("usage");
+    case ExitCode::NoConnection:
+        return QStringLiteral("no_connection");
+    case ExitCode::NoAnswer:
+        return QStringLiteral("no_answer");
+    default:
+        return QStringLiteral("failed");
+    }
+}
+
+/// Ends a run: the last toast is written, and with --json a failure is a document on standard
+/// output too, so a pipeline has something to read.
+int finish(Context &context, int status)
+{
+    context.flush();
+    if (context.json() && status != ExitCode::Success && !context.printedDocument()) {
+        context.printJson({{QStringLiteral("error"), context.lastError()},
+                           {QStringLiteral("exit_status"), status},
+                           {QStringLiteral("outcome"), outcomeName(status)}});
+    }
+    return status;
+}
+
 QString commandLine(const Command &command)
 {
     return command.name + QLatin1Char(' ') + command.synopsis;
@@ -120,43 +186,53 @@ QString commandLine(const Command &command)
 
 int OrvantaCli::run(const QStringList &arguments, const Streams &streams)
 {
-    Context context(streams, false);
     QString error;
     const std::optional<GlobalOptions> options = parseGlobal(arguments, &error);
+    Context context(streams, options && options->json);
     if (!options)
-        return context.usage(error);
+        return finish(context, context.usage(error));
     if (options->command.isEmpty()) {
         if (options->help) {
             streams.out << helpText();
             streams.out.flush();
             return ExitCode::Success;
         }
-        return context.usage(QStringLiteral("no command given"));
+        return finish(context, context.usage(QStringLiteral("no command given")));
     }
     const Command *command = Commands::find(options->command);
-    if (!command)
-        return context.usage(QStringLiteral("unknown command %1").arg(options->command));
+    if (!command) {
+        return finish(context,
+                      context.usage(QStringLiteral("unknown command %1").arg(options->command)));
+    }
     if (options->help || asksForHelp(options->arguments)) {
         streams.out << commandHelp(command->name);
         streams.out.flush();
         return ExitCode::Success;
     }
     if (!configureServer(*options, &error))
-        return context.usage(error);
+        return finish(context, context.usage(error));
+    std::optional<int> timeout;
+    if (!options->timeout.isNull()) {
+        timeout = timeoutOf(options->timeout, &error);
+        if (!timeout)
+            return finish(context, context.usage(error));
+    }
+    // A silent server must not hold a script for ever.
+    ServiceControl::i()->setReplyTimeout(timeout.value_or(DEFAULT_TIMEOUT_SECONDS * 1000));
 
     // The texts of the core speak the device's language, as on the tablet.
     AppConfig::i()->locale = Startup::chooseLocale(QLocale::system().uiLanguages());
     LabelUtil::loadTranslations();
 
-    Context commandContext(streams, options->json);
+    Context commandContext(streams, options->json, timeout);
     const ToastToStream toasts(commandContext);
-    return command->run(commandContext, options->arguments);
+    return finish(commandContext, command->run(commandContext, options->arguments));
 }
 
 QString OrvantaCli::helpText()
 {
     QString text = QStringLiteral(
-        "Usage: orvanta-cli [--host HOST] [--port PORT] [--json] COMMAND ARGS\n"
+        "Usage: orvanta-cli [--host HOST] [--port PORT] [--timeout SECONDS] [--json] COMMAND ARGS\n"
         "\n"
         "A scriptable client of the restaurant's POS server, built on the tablet's core, for\n"
         "diagnostics and automation. Every command that asks the server logs the waiter in\n"
@@ -167,8 +243,13 @@ QString OrvantaCli::helpText()
         "  --host HOST   the POS server (default: the tablet's setting localServerIP, else "
         "127.0.0.1)\n"
         "  --port PORT   its port (default: the tablet's setting localServerPort, else 9872)\n"
-        "  --json        print one JSON document; record fields carry their wire names\n"
+        "  --timeout SECONDS\n"
+        "                how long each request waits for the server's reply (default 30; the\n"
+        "                print commands wait this long for the printer, default 10)\n"
+        "  --json        print one JSON document (on a failure too: error, exit_status,\n"
+        "                outcome); record fields carry their wire names\n"
         "  --help, -h    this help; 'orvanta-cli COMMAND --help' for one command\n"
+        "The options may also follow the command (before a '--').\n"
         "\n"
         "Commands:\n");
     for (const Command *command : Commands::all()) {
@@ -178,10 +259,13 @@ QString OrvantaCli::helpText()
     text += QStringLiteral(
         "\n"
         "Exit status: 0 success; 1 the server refused (its message on stderr), sent a reply\n"
-        "that could not be used, or the waiter lacks the right; 2 usage (including arguments\n"
-        "naming what the catalogue does not offer); 3 no connection to the server, or the\n"
-        "receipt printer did not take the job in time.\n"
-        "Messages of the client (the tablet's toasts among them) go to stderr.\n");
+        "that could not be used, the waiter lacks the right, or the table has no open bill;\n"
+        "2 usage (including arguments naming what the catalogue does not offer); 3 could not\n"
+        "connect or the connection was refused: the request never reached the server (or the\n"
+        "receipt printer did not take the job in time); 4 sent, no answer (none within\n"
+        "--timeout, or the connection broke): the outcome is unknown, so look (bill,\n"
+        "registers) before sending it again, or resend an order with the same --request-id.\n"
+        "Messages of the client (the tablet's toasts among them) go to stderr, one line each.\n");
     return text;
 }
 
@@ -191,7 +275,8 @@ QString OrvantaCli::commandHelp(const QString &name)
     if (!command)
         return QString();
     QString text =
-        QStringLiteral("Usage: orvanta-cli [--host HOST] [--port PORT] [--json] %1\n\n%2\n")
+        QStringLiteral("Usage: orvanta-cli [--host HOST] [--port PORT] [--timeout SECONDS] "
+                       "[--json] %1\n\n%2\n")
             .arg(commandLine(*command), command->summary);
     if (!command->details.isEmpty())
         text += QLatin1Char('\n') + command->details + QLatin1Char('\n');

@@ -10,7 +10,7 @@ namespace Cli {
 /// The program orvanta-cli: a scriptable client of the POS server built on the core, for
 /// diagnostics and automation.
 ///
-///   orvanta-cli [--host HOST] [--port PORT] [--json] COMMAND ARGS
+///   orvanta-cli [--host HOST] [--port PORT] [--timeout SECONDS] [--json] COMMAND ARGS
 ///
 /// run() is the whole program but for the process: it reads the password from streams.in,
 /// writes results on streams.out and every message (the core's toasts included) on
@@ -21,6 +21,9 @@ namespace Cli {
 class OrvantaCli final
 {
 public:
+    /// How long a request waits for its reply unless --timeout says otherwise.
+    static constexpr int DEFAULT_TIMEOUT_SECONDS = 30;
+
     /// The arguments without the program name.
     static int run(const QStringList &arguments, const Streams &streams);
 

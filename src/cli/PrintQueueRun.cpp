@@ -62,8 +62,6 @@ QString seconds(int milliseconds)
 }
 } // namespace
 
-const QString PrintQueueRun::TIMEOUT_OPTION = QStringLiteral("--timeout");
-
 QString PrinterAddress::text() const
 {
     const QString shown = host.contains(QLatin1Char(':')) ? u'[' + host + u']' : host;
@@ -88,18 +86,9 @@ std::optional<PrinterAddress> PrinterAddress::parse(const QString &text, QString
     return address;
 }
 
-std::optional<int> PrintQueueRun::timeoutOf(const Arguments &arguments, QString *error)
+int PrintQueueRun::timeoutOf(const Context &context)
 {
-    if (!arguments.has(TIMEOUT_OPTION))
-        return DEFAULT_TIMEOUT_SECONDS * 1000;
-    const std::optional<double> limit = Arguments::number(arguments.value(TIMEOUT_OPTION));
-    // Beyond a day a time limit is a mistake, and the timer takes an int of milliseconds.
-    if (!limit || *limit <= 0 || *limit > 24 * 3600) {
-        *error = QStringLiteral("%1 needs a number of seconds above 0 (at most a day)")
-                     .arg(TIMEOUT_OPTION);
-        return std::nullopt;
-    }
-    return std::max(1, int(std::lround(*limit * 1000)));
+    return context.timeoutMs().value_or(DEFAULT_TIMEOUT_SECONDS * 1000);
 }
 
 PrintQueueRun::Outcome PrintQueueRun::run(Context &context,

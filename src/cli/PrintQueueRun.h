@@ -7,7 +7,6 @@
 
 namespace Cli {
 
-class Arguments;
 class Context;
 
 /// A receipt printer on a raw TCP port, written HOST:PORT.
@@ -29,7 +28,6 @@ class PrintQueueRun final
 {
 public:
     static constexpr int DEFAULT_TIMEOUT_SECONDS = 10;
-    static const QString TIMEOUT_OPTION; ///< "--timeout SECONDS"
 
     struct Outcome
     {
@@ -38,9 +36,9 @@ public:
         QStringList job; ///< the job handed in (empty when none was)
     };
 
-    /// The time limit of --timeout in milliseconds (DEFAULT_TIMEOUT_SECONDS when not given);
-    /// nothing, with an error text, for anything but a number of seconds above 0.
-    static std::optional<int> timeoutOf(const Arguments &arguments, QString *error);
+    /// The time limit of the global --timeout in milliseconds (DEFAULT_TIMEOUT_SECONDS when
+    /// not given: a printer answers at once or not at all).
+    static int timeoutOf(const Context &context);
 
     /// Runs handIn, which hands one job to the queue (PrintManager), and waits. With a
     /// printer given, the queue takes that address for this job instead of the tablet's

@@ -17,6 +17,8 @@ int RequestRunner::run(Context &context, const Start &start)
     bool refused = false;
     bool connectionFailed = false;
     bool closedWithoutReply = false;
+    bool unanswered = false;
+    bool tooLarge = false;
     QString connectionError;
 
     QEventLoop loop;
@@ -30,6 +32,12 @@ int RequestRunner::run(Context &context, const Start &start)
                              connectionError = description;
                          } else if (end == ServiceControl::RequestEnd::ClosedWithoutReply) {
                              closedWithoutReply = true;
+                         } else if (end == ServiceControl::RequestEnd::Unanswered) {
+                             unanswered = true;
+                             connectionError = description;
+                         } else if (end == ServiceControl::RequestEnd::ReplyTooLarge) {
+                             tooLarge = true;
+                             connectionError = description;
                          }
                      });
     // Every outcome, a server that closes without a word included, ends the request's count.
@@ -43,18 +51,30 @@ int RequestRunner::run(Context &context, const Start &start)
     if (service->requestsInFlight() > earlier)
         loop.exec();
 
-    if (done)
+    if (done) {
+        // A success toast ("点单已成功发送") belongs before what the command prints next.
+        context.flush();
         return ExitCode::Success;
+    }
     const AppConfig *config = AppConfig::i();
     const QString server = config->host + QLatin1Char(':') + QString::number(config->port);
     if (connectionFailed) {
         context.error(server + QStringLiteral(": ") + connectionError);
         return ExitCode::NoConnection;
     }
-    if (closedWithoutReply) {
-        context.error(server
-                      + QStringLiteral(": the server closed the connection without replying"));
-        return ExitCode::NoConnection;
+    // Sent and not answered: a retry could book an order twice, so this is not "no
+    // connection".
+    if (unanswered || closedWithoutReply) {
+        const QString what = closedWithoutReply
+            ? QStringLiteral("the server closed the connection without replying")
+            : connectionError;
+        context.error(server + QStringLiteral(": sent, no answer (") + what
+                      + QStringLiteral("): the outcome is unknown"));
+        return ExitCode::NoAnswer;
+    }
+    if (tooLarge) {
+        context.error(server + QStringLiteral(": ") + connectionError);
+        return ExitCode::Refused;
     }
     if (!refused)
         context.error(QStringLiteral("the server's reply could not be used"));

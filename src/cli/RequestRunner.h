@@ -16,9 +16,11 @@ public:
     /// Sends exactly one request of ServiceControl and calls done from its result callback.
     using Start = std::function<void(const Done &done)>;
 
-    /// Returns ExitCode::Success once done ran; NoConnection when the connection failed or
-    /// the server closed it without replying; Refused for a failure reply, or a reply the
-    /// request could not use (done never ran).
+    /// Returns ExitCode::Success once done ran; NoConnection when no connection was made;
+    /// NoAnswer when the request was sent and no reply came (the reply time limit passed, the
+    /// connection broke, or the server closed it without replying); Refused for a failure
+    /// reply, or a reply the request could not use (done never ran). The toast of a failure
+    /// and the runner's explanation make one line.
     static int run(Context &context, const Start &start);
 
 private:

@@ -1,5 +1,6 @@
 #include "TourDriver.h"
 
+#include "service/ServiceControl.h"
 #include "view/Navigator.h"
 #include "view/ProgressText.h"
 #include "view/Toast.h"
@@ -101,7 +102,8 @@ bool TourDriver::waitIdle(int timeoutMs)
 {
     const bool idle = waitFor(
         [] {
-            return !ProgressText::instance()->isShown()
+            return ServiceControl::i()->requestsInFlight() == 0
+                && !ProgressText::instance()->isShown()
                 && Toast::getInstance()->phase() != Toast::FadingIn;
         },
         timeoutMs);

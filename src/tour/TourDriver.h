@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -26,13 +27,18 @@ public:
 
     /// Runs the event loop until the condition holds; false after the time limit.
     bool waitFor(const std::function<bool()> &condition, int timeoutMs = 15000);
-    /// Waits until no request is in flight, the busy indicator is gone and no toast fades in
-    /// (the application takes no input then), then lets layouts and paints happen.
+    /// Waits until no request is in flight (the photo sync aside), the busy indicator is gone
+    /// and no toast fades in (the application takes no input then), then lets layouts and
+    /// paints happen.
     bool waitIdle(int timeoutMs = 15000);
     /// Waits until the toast is gone altogether.
     bool waitToastGone(int timeoutMs = 5000);
     /// Lets pending events (layouts, deferred deletes, paints) run for a moment.
     void settle(int milliseconds = 50);
+
+    /// Every toast shown since the driver was made (Tour records them), the oldest first.
+    const QStringList &toasts() const { return m_toasts; }
+    void recordToast(const QString &message) { m_toasts.append(message); }
 
     /// The objectName of the top page, "" when there is none.
     QString topPage() const;
@@ -43,4 +49,5 @@ public:
 private:
     QPointer<QWidget> m_window;
     QString m_why;
+    QStringList m_toasts;
 };

@@ -2,8 +2,6 @@
 
 #include "app/AppConfig.h"
 #include "app/Startup.h"
-#include "util/ImagePool.h"
-#include "util/ImageUtil.h"
 #include "util/UiFonts.h"
 #include "view/LoginView.h"
 #include "view/Navigator.h"
@@ -43,8 +41,7 @@ void Orvanta::preInit(const QStringList &languages)
     Startup::readServerAddress();
     Startup::recordDevice(QSysInfo::prettyProductName());
     Startup::locatePhotoFolders();
-    ImagePool::installAsPreloadHook();
-    ImageUtil::init(AppConfig::deviceDensity(), false);
+    Startup::applyDensity();
 }
 
 void Orvanta::start()

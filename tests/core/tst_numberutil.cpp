@@ -51,6 +51,14 @@ private Q_SLOTS:
         QTest::newRow("small exponent expanded") << zh << 1e-7 << true << 8 << "￥0.00000010";
         QTest::newRow("large exponent expanded")
             << zh << 1e21 << false << 2 << "1,000,000,000,000,000,000,000.00";
+        QTest::newRow("2^53 exactly")
+            << zh << 9007199254740992.0 << false << 2 << "9,007,199,254,740,992.00";
+        QTest::newRow("above 2^53: the shortest digits, not binary noise")
+            << zh << 1152921504606846976.0 << false << 2 << "1,152,921,504,606,847,000.00";
+        QTest::newRow("1e23 is not 99999999999999991611392")
+            << zh << 1e23 << true << 2 << "￥100,000,000,000,000,000,000,000.00";
+        QTest::newRow("2^70") << zh << 1180591620717411303424.0 << false << 0
+                              << "1,180,591,620,717,411,300,000";
         QTest::newRow("dollar for en") << en << 1234.5 << true << 2 << "$1,234.50";
         QTest::newRow("dollar after minus") << en << -3.0 << true << 2 << "-$3.00";
         QTest::newRow("en without symbol") << en << 3.0 << false << 2 << "3.00";

@@ -24,12 +24,24 @@ class Printer final : public QTcpServer
 public:
     QList<QByteArray> received;
     bool resetFirst = false;
+    /// The first connection is accepted and never read, as by a printer that hangs.
+    bool stallFirst = false;
     int connections = 0;
+
+    ~Printer() override
+    {
+        for (const int descriptor : std::as_const(m_stalled))
+            ::close(descriptor);
+    }
 
 protected:
     void incomingConnection(qintptr descriptor) override
     {
         ++connections;
+        if (stallFirst && connections == 1) {
+            m_stalled.append(int(descriptor));
+            return;
+        }
         if (resetFirst && connections == 1) {
             QTimer::singleShot(300, this, [descriptor] {
                 const linger reset{1, 0};
@@ -51,6 +63,9 @@ protected:
             socket->deleteLater();
         });
     }
+
+private:
+    QList<int> m_stalled;
 };
 
 quint16 freePort()
@@ -147,7 +162,8 @@ private Q_SLOTS:
         PosPrinterController::i()->print(job);
         QTRY_COMPARE(printer.received.size(), 1);
         QCOMPARE(printer.received.first().toHex(' '), bytes.toHex(' '));
-        QCOMPARE(PosPrinterController::i()->currentContent(), std::nullopt);
+        // The printer's close reaches the queue a moment after the printer has the bytes.
+        QTRY_COMPARE(PosPrinterController::i()->currentContent(), std::nullopt);
         QVERIFY(PosPrinterController::i()->queue().isEmpty());
     }
 
@@ -284,6 +300,54 @@ private Q_SLOTS:
         QCOMPARE(printer.received.first().size(), bytes.size());
         QVERIFY(printer.received.first() == bytes);
         QTRY_COMPARE(printed.size(), 1);
+    }
+
+    void aResetPrinterGetsTheJobAgain()
+    {
+        // The job fits the kernel's buffers at once, so only the printer's answer to the close
+        // tells that it read nothing.
+        Printer printer;
+        printer.resetFirst = true;
+        QVERIFY(printer.listen(LOOPBACK));
+        usePrinter(QStringLiteral("127.0.0.1"), printer.serverPort());
+        PosPrinterController *controller = PosPrinterController::i();
+        controller->setMonitorInterval(50);
+        QSignalSpy printed(controller, &PosPrinterController::jobPrinted);
+        const QStringList job{"receipt", "\n", "EOF"};
+        controller->print(job);
+        QTRY_COMPARE(printer.received.size(), 1);
+        QCOMPARE(printer.connections, 2);
+        QCOMPARE(printer.received.first(), bytesOf(job));
+        QTRY_COMPARE(printed.size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(printed.size(), 1);
+    }
+
+    void aPrinterThatStopsReadingDoesNotHoldTheQueue()
+    {
+        // More than the kernel buffers of both ends hold, so the writing cannot finish.
+        QStringList big;
+        const QString line(1000, u'x');
+        for (int n = 0; n < 12000; ++n)
+            big << line << QStringLiteral("\n");
+        const QStringList small{"next", "\n"};
+
+        Printer printer;
+        printer.stallFirst = true;
+        QVERIFY(printer.listen(LOOPBACK));
+        usePrinter(QStringLiteral("127.0.0.1"), printer.serverPort());
+        PosPrinterController *controller = PosPrinterController::i();
+        controller->setMonitorInterval(50);
+        controller->setWriteTimeout(500);
+        QSignalSpy printed(controller, &PosPrinterController::jobPrinted);
+        controller->print(big);
+        controller->print(small);
+        // The stalled job goes behind the one waiting, which prints; then the big one does.
+        QTRY_COMPARE_WITH_TIMEOUT(printed.size(), 2, 20000);
+        QCOMPARE(printed.at(0).at(0).toStringList(), small);
+        QCOMPARE(printed.at(1).at(0).toStringList(), big);
+        QCOMPARE(printer.received.size(), 2);
+        QVERIFY(printer.received.at(1) == bytesOf(big));
     }
 
 private:

@@ -16,7 +16,7 @@ const QString SENT = QStringLiteral("点单已成功发送");
 const QString OCCUPIED = QStringLiteral("桌台已被占用");
 
 /// How the server meets the requests of a row.
-enum class Server { Replies, Refuses, Silent, HangsUp };
+enum class Server { Replies, Refuses, Silent, HangsUp, Holds, Floods };
 
 void purchase(Outcome &outcome)
 {
@@ -32,7 +32,12 @@ class TestRequestTracking : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { ServiceControl::i()->setConnectTimeout(ServiceControl::CONNECT_TIMEOUT); }
+    void init()
+    {
+        ServiceControl::i()->setConnectTimeout(ServiceControl::CONNECT_TIMEOUT);
+        ServiceControl::i()->setReplyTimeout(0);
+        ServiceControl::i()->setMaxReplySize(ServiceControl::MAX_REPLY_SIZE);
+    }
     void cleanup()
     {
         QTRY_VERIFY(noRequestInFlight());
@@ -142,6 +147,12 @@ private Q_SLOTS:
         QTest::newRow("closed without reply")
             << Server::HangsUp << QByteArray() << ServiceControl::RequestEnd::ClosedWithoutReply
             << 0;
+        // Sent and then silence: the outcome on the server is unknown, which callers that retry
+        // must be able to tell from a request that never left.
+        QTest::newRow("no reply in time")
+            << Server::Holds << QByteArray() << ServiceControl::RequestEnd::Unanswered << 1;
+        QTest::newRow("reply past the bound") << Server::Floods << QByteArray(3000, 'x')
+                                              << ServiceControl::RequestEnd::ReplyTooLarge << 1;
     }
 
     void countsEveryRequestUntilItsCallbacksRan()
@@ -158,6 +169,12 @@ private Q_SLOTS:
             QVERIFY(silent.isSilent());
             AppConfig::i()->port = silent.port();
             ServiceControl::i()->setConnectTimeout(150);
+        } else if (server == Server::Holds) {
+            ServiceControl::i()->setReplyTimeout(150);
+            fixture.peer.enqueue(ScriptedPeer::Answer::hold());
+        } else if (server == Server::Floods) {
+            ServiceControl::i()->setMaxReplySize(1000);
+            fixture.peer.enqueue(ScriptedPeer::Answer::raw(reply));
         } else {
             fixture.peer.enqueue(server == Server::HangsUp ? ScriptedPeer::Answer::close()
                                                            : ScriptedPeer::Answer::reply(reply));
@@ -183,7 +200,8 @@ private Q_SLOTS:
         QCOMPARE(ended.size(), 1);
         QCOMPARE(ended.first().at(0).value<ServiceControl::RequestEnd>(), end);
         QCOMPARE(ended.first().at(1).toString().isEmpty(),
-                 end != ServiceControl::RequestEnd::ConnectionFailed);
+                 end == ServiceControl::RequestEnd::Handled
+                     || end == ServiceControl::RequestEnd::ClosedWithoutReply);
         // Waiting for idle() is enough to see what the callbacks did.
         QCOMPARE(countsInCallbacks, QList<int>(calls, 1));
     }

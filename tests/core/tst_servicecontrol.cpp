@@ -249,20 +249,28 @@ private Q_SLOTS:
     void reportsConnectionFailures_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("refused") << "refused";
-        QTest::newRow("connect time limit") << "timeout";
-        QTest::newRow("reply past the size bound") << "bound";
+        QTest::addColumn<QString>("toast");
+        const QString cannotReach = QStringLiteral("Cannot reach the server!");
+        QTest::newRow("refused") << "refused" << cannotReach;
+        QTest::newRow("connect time limit") << "timeout" << cannotReach;
+        // The server was reached: saying it was not would send the waiter looking for a cable.
+        QTest::newRow("reply past the size bound") << "bound"
+                                                   << "The server's reply is too large!";
         // Cut to 16 bits, the port would reach the server, which would answer.
-        QTest::newRow("port beyond 65535") << "wrapped";
-        QTest::newRow("port 0") << "zero";
+        QTest::newRow("port beyond 65535") << "wrapped" << cannotReach;
+        QTest::newRow("port 0") << "zero" << cannotReach;
     }
 
     void reportsConnectionFailures()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, toast);
         // The toast text goes through the table "ServiceControl".
         LabelUtil::tables()[QStringLiteral("ServiceControl")][CANNOT_CONNECT] =
             QStringLiteral("Cannot reach the server!");
+        LabelUtil::tables()[QStringLiteral("ServiceControl")]
+                           [QStringLiteral("服务器返回的数据过大!")] =
+                               QStringLiteral("The server's reply is too large!");
         ToastRecorder toasts;
         QSignalSpy failed(ServiceControl::i(), &ServiceControl::failed);
         ScriptedPeer peer;
@@ -302,10 +310,9 @@ private Q_SLOTS:
         QVERIFY(outcome.replies.isEmpty());
         if (kind == u"wrapped")
             QVERIFY(peer.requests().isEmpty());
-        QCOMPARE(toasts.messages, QStringList{QStringLiteral("Cannot reach the server!")});
+        QCOMPARE(toasts.messages, QStringList{toast});
         QCOMPARE(failed.size(), 1);
-        QCOMPARE(failed.first().first().value<ServiceEvent>().data,
-                 QStringLiteral("Cannot reach the server!"));
+        QCOMPARE(failed.first().first().value<ServiceEvent>().data, toast);
     }
 
     void serverClosingWithoutReplyReportsNothing_data()

@@ -2,13 +2,15 @@
 #include "app/AppConfig.h"
 #include "app/LConsts.h"
 #include "app/ModelLocator.h"
-#include "resmodel/ResWaiterModel.h"
 #include "app/Startup.h"
+#include "resmodel/ResWaiterModel.h"
+#include "util/ImagePool.h"
 #include "util/ImageUtil.h"
 #include "util/LabelUtil.h"
 #include "util/SysUtil.h"
 
 #include <QDir>
+#include <QImage>
 #include <QTest>
 
 class TestStartup : public QObject
@@ -68,6 +70,49 @@ private Q_SLOTS:
         QVERIFY(!QDir(folders.cacheFolder() + QStringLiteral("/orvanta")).exists());
         QCOMPARE(ImageUtil::dpi, QStringLiteral("400"));
         QCOMPARE(preloaded, QStringList{QStringLiteral("app:/vendor/assets/_400/first.png")});
+        // The layout scale and the picture folder come from the one density given.
+        QCOMPARE(config->dpiScale(), 3.0);
+        QCOMPARE(config->getNoScaleSize(96), 32.0);
+    }
+
+    void densityKeepsScaleAndPicturesTogether_data()
+    {
+        QTest::addColumn<double>("density");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("reference") << 160.0 << 1.0 << "160";
+        QTest::newRow("between") << 240.0 << 1.5 << "240";
+        QTest::newRow("high") << 480.0 << 3.0 << "400";
+        QTest::newRow("unknown counts as the reference") << 0.0 << 1.0 << "160";
+    }
+
+    void densityKeepsScaleAndPicturesTogether()
+    {
+        QFETCH(double, density);
+        QFETCH(double, scale);
+        QFETCH(QString, folder);
+        TempAppFolders folders;
+        Startup::applyDensity(density);
+        QCOMPARE(AppConfig::i()->dpiScale(), scale);
+        QCOMPARE(ImageUtil::dpi, folder);
+    }
+
+    void startupPreloadReachesTheImagePool()
+    {
+        TempAppFolders folders;
+        QVERIFY(QDir().mkpath(folders.appPath(QStringLiteral("vendor/assets/_240"))));
+        QImage picture(4, 1, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QVERIFY(
+            picture.save(folders.appPath(QStringLiteral("vendor/assets/_240/icon.png")), "PNG"));
+        Singleton::destory<ImagePool>();
+        ImagePool *pool = ImagePool::getInstance();
+
+        Startup::configure({QStringLiteral("zh-CN")}, 800, 1280, QStringLiteral("Android 13"), 240);
+        const QString address = QStringLiteral("app:/vendor/assets/_240/icon.png");
+        QTRY_VERIFY(pool->contains(address));
+        QCOMPARE(pool->getImage(address).width(), 4);
+        Singleton::destory<ImagePool>();
     }
 
     void configureWithNothingStoredUsesTheDefaults()

@@ -219,6 +219,17 @@ private Q_SLOTS:
         QTest::newRow("one character") << "张"
                                        << "张"
                                        << "";
+        // U+2A6A5 and U+20000 lie outside the Basic Multilingual Plane: two units each.
+        QTest::newRow("surname outside the BMP") << QString::fromUtf8("\xF0\xAA\x9A\xA5小明")
+                                                 << QString::fromUtf8("\xF0\xAA\x9A\xA5") << "小明";
+        QTest::newRow("two characters, one outside the BMP")
+            << QString::fromUtf8("\xF0\xAA\x9A\xA5明") << QString::fromUtf8("\xF0\xAA\x9A\xA5")
+            << "明";
+        QTest::newRow("one character outside the BMP")
+            << QString::fromUtf8("\xF0\xA0\x80\x80") << QString::fromUtf8("\xF0\xA0\x80\x80") << "";
+        QTest::newRow("compound surname before one outside the BMP")
+            << QString::fromUtf8("欧阳\xF0\xA0\x80\x80") << "欧阳"
+            << QString::fromUtf8("\xF0\xA0\x80\x80");
         QTest::newRow("Western, three words") << "John Ronald Tolkien"
                                               << "Tolkien"
                                               << "John Ronald";

@@ -142,7 +142,8 @@ private Q_SLOTS:
         QCOMPARE(refused.code, 3);
         QVERIFY2(refused.err.contains(QStringLiteral("无法连接服务器!")), qPrintable(refused.err));
 
-        // A server that hangs up without a word ends the run too (the core lets it pass).
+        // A server that hangs up without a word ends the run too (the core lets it pass); the
+        // request went out, so its outcome is unknown rather than never sent.
         QTcpServer rude;
         QVERIFY(rude.listen(QHostAddress::LocalHost, 0));
         connect(&rude, &QTcpServer::newConnection, &rude, [&rude] {
@@ -152,7 +153,7 @@ private Q_SLOTS:
         const Run ended = cli({QStringLiteral("--port"), QString::number(rude.serverPort()),
                                QStringLiteral("login"), QStringLiteral("001")},
                               QStringLiteral("1234\n"));
-        QCOMPARE(ended.code, 3);
+        QCOMPARE(ended.code, 4);
         QVERIFY2(ended.err.contains(QStringLiteral("without replying")), qPrintable(ended.err));
     }
 

@@ -192,7 +192,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("says");
         const QStringList printer = {"--printer", "127.0.0.1:9100"};
         QTest::newRow("table without a bill")
-            << QStringList{"print-bill", "001", "A01"} + printer << pin << 2 << "no open bill";
+            << QStringList{"print-bill", "001", "A01"} + printer << pin << 1 << "no open bill";
         QTest::newRow("unknown table")
             << QStringList{"print-bill", "001", "Z99"} + printer << pin << 2 << "no table Z99";
         QTest::newRow("wrong password")

@@ -122,7 +122,8 @@ seeds["dynamic"] = (b"\x0A" + traits("", [], dynamic=True)
                     + string("007") + s("rights") + array([string("P_CANCEL_ITEM")]) + b"\x01"
                     + s("tables") + array([b"\x0A\x05" + b"\x06" + ref(2) + b"\x01"]) + b"\x01")
 
-os.makedirs(OUT, exist_ok=True)
-for name, data in seeds.items():
-    with open(os.path.join(OUT, name + ".amf"), "wb") as f:
-        f.write(data)
+if __name__ == "__main__":
+    os.makedirs(OUT, exist_ok=True)
+    for name, data in seeds.items():
+        with open(os.path.join(OUT, name + ".amf"), "wb") as f:
+            f.write(data)

@@ -6,12 +6,12 @@
 #include "component/LinkButton.h"
 #include "component/MobileCheckBox.h"
 #include "util/SysUtil.h"
+#include "view/ChoiceGroup.h"
 #include "view/ConfigView.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QTest>
 
 class TestConfigView : public QObject
@@ -48,7 +48,8 @@ private Q_SLOTS:
                  QStringLiteral("192.168.5.20"));
         QCOMPARE(tablet.driver->find<QLineEdit>(QStringLiteral("port"))->text(),
                  QStringLiteral("9001"));
-        QVERIFY(tablet.driver->find<QRadioButton>(QStringLiteral("rbEn"))->isChecked());
+        QCOMPARE(tablet.driver->find<ChoiceGroup>(QStringLiteral("rb"))->value(),
+                 QStringLiteral("en"));
         QVERIFY(tablet.driver->find<MobileCheckBox>(QStringLiteral("checkSubType"))->selected());
         // The stored locale only preselects the choice: the interface is still Chinese.
         QCOMPARE(AppConfig::i()->locale, QStringLiteral("zh_CN"));
@@ -128,7 +129,8 @@ private Q_SLOTS:
         QCOMPARE(restarted.driver->find<LinkButton>(QStringLiteral("btnLogin"))->label(),
                  QStringLiteral("登 录"));
         openSettings(restarted);
-        QVERIFY(restarted.driver->find<QRadioButton>(QStringLiteral("rbEn"))->isChecked());
+        QCOMPARE(restarted.driver->find<ChoiceGroup>(QStringLiteral("rb"))->value(),
+                 QStringLiteral("en"));
     }
 
     void backAndCancelStoreNothing_data()

@@ -7,9 +7,11 @@
 #include "app/LConsts.h"
 #include "app/ModelLocator.h"
 #include "component/MobileCheckBox.h"
+#include "render/ProductImageRender.h"
 #include "resmodel/ResTableModel.h"
 #include "util/SysUtil.h"
-#include "view/LoginView.h"
+#include "view/MobileAlert.h"
+#include "view/Navigator.h"
 #include "view/ProgressText.h"
 
 #include <QDir>
@@ -158,6 +160,36 @@ private Q_SLOTS:
         QVERIFY(shown.contains(QStringLiteral("缩略图加载中...")));
     }
 
+    void loggingInAgainAsksFirstAndLeavesOnlyTheLoginScreen_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void loggingInAgainAsksFirstAndLeavesOnlyTheLoginScreen()
+    {
+        QFETCH(bool, accept);
+        Tablet tablet;
+        tablet.useServer(m_server->port());
+        untickPhotos(tablet);
+        typeLogin(tablet, QStringLiteral("002"), QStringLiteral("5678"), QString());
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnLogin")));
+        QTRY_COMPARE_WITH_TIMEOUT(tablet.topPage(), QStringLiteral("AfterLoginView"), replyTimeout);
+        QStringList asked;
+        const MobileAlert::Answerer previous = MobileAlert::setAnswerer([&](MobileAlert *dialog) {
+            asked.append(dialog->text);
+            accept ? dialog->accept() : dialog->cancel();
+        });
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnLogout")));
+        QTRY_COMPARE(asked, QStringList{QStringLiteral("确定重新登录?")});
+        tablet.driver->settle();
+        MobileAlert::setAnswerer(previous);
+        const QStringList expected = accept
+            ? QStringList{QStringLiteral("LoginView")}
+            : QStringList{QStringLiteral("LoginView"), QStringLiteral("AfterLoginView")};
+        QCOMPARE(tablet.window->navigator()->pageNames(), expected);
+    }
+
     void thePhotoCheckBoxIsRemembered()
     {
         TempAppFolders device;
@@ -175,18 +207,11 @@ private Q_SLOTS:
         QVERIFY(!photos->selected());
     }
 
-    void tilesShareTheWidthBesideThePanels_data()
+    void theLoginScreenSizesTheMenuTiles()
     {
-        QTest::addColumn<double>("width");
-        QTest::addColumn<int>("tile");
-        QTest::newRow("1024") << 1024.0 << 259;
-        QTest::newRow("1280") << 1280.0 << 345;
-    }
-    void tilesShareTheWidthBesideThePanels()
-    {
-        QFETCH(double, width);
-        QFETCH(int, tile);
-        QCOMPARE(LoginView::imageWidthFor(width), tile);
+        ProductImageRender::imageWidth = 0;
+        Tablet tablet(Tablet::Fresh, {QStringLiteral("zh-CN")}, QSize(1024, 768));
+        QCOMPARE(ProductImageRender::imageWidth, 259.0);
     }
 };
 

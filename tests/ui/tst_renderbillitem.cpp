@@ -14,9 +14,13 @@
 #include "render/BillItemSmallRender.h"
 #include "util/TextField.h"
 #include "view/MobileAlert.h"
+#include "view/Navigator.h"
+#include "view/ViewControl.h"
+#include "view/ZembraView.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -64,6 +68,7 @@ private Q_SLOTS:
     void statusLabelSwitches();
     void pressSelectsBeforeTheControl();
     void wideRowQuantityAndDelete();
+    void compactRowTapOpensTheDetail();
     void compactRowAsksBeforeDeleting_data();
     void compactRowAsksBeforeDeleting();
 };
@@ -129,8 +134,8 @@ void TestRenderBillItem::compactRowTexts()
     QCOMPARE(row.priceLabel()->text(), QStringLiteral("￥20.00"));
     QVERIFY(!row.packageLabel()->isVisibleTo(&row));
     // Writing the product changes nothing.
-    row.setProduct(MenuFixture::product(11));
-    QCOMPARE(row.product(), MenuFixture::product(10));
+    row.setProperty("product", QVariant::fromValue(MenuFixture::product(11)));
+    QCOMPARE(row.property("product").value<ProductModel *>(), MenuFixture::product(10));
 }
 
 void TestRenderBillItem::packageText_data()
@@ -229,13 +234,15 @@ void TestRenderBillItem::pressSelectsBeforeTheControl()
     QCOMPARE(changed.size(), 1);
     QCOMPARE(completed.size(), 1);
     QVERIFY(selectedWhenCompleted);
-    // The owner unselects the other rows; pressing this one again announces nothing new.
+    // Every press announces once, wherever it lands; the owner then unselects the other rows.
     tap(&row, "txtName");
-    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.size(), 2);
     row.setSelected(false);
     tap(row.stepper(), "add");
-    QCOMPARE(changed.size(), 2);
+    QCOMPARE(changed.size(), 3);
     QVERIFY(row.selected());
+    QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(changed.size(), 4);
 }
 
 void TestRenderBillItem::wideRowQuantityAndDelete()
@@ -257,6 +264,35 @@ void TestRenderBillItem::wideRowQuantityAndDelete()
     QVERIFY(!row.stepper()->isEnabled());
     QVERIFY(!row.deleteButton()->isVisibleTo(&row));
     QCOMPARE(row.actionButton()->label(), QStringLiteral("退菜"));
+}
+
+void TestRenderBillItem::compactRowTapOpensTheDetail()
+{
+    MenuFixture menu;
+    QObject owner;
+    Navigator navigator;
+    ViewControl::i()->navigator = &navigator;
+    int opened = 0;
+    QObject *openedWith = nullptr;
+    ViewControl::i()->setProductDetailFactory([&] {
+        auto *page = new ZembraView;
+        QTimer::singleShot(0, page, [&, page] {
+            ++opened;
+            openedWith = page->data;
+        });
+        return page;
+    });
+    BillItemSmallRender row;
+    row.setBillItem(lineOf(10, &owner));
+    row.show();
+    tap(row.stepper(), "add");
+    QTest::qWait(10);
+    QCOMPARE(opened, 0);
+    tap(&row, "txtPrice");
+    QTRY_COMPARE(opened, 1);
+    QCOMPARE(openedWith, &row);
+    ViewControl::i()->setProductDetailFactory({});
+    ViewControl::i()->navigator = nullptr;
 }
 
 void TestRenderBillItem::compactRowAsksBeforeDeleting_data()

@@ -2,6 +2,7 @@
 // marks, the cart line) and the exact background of the selected root type row.
 
 #include "CatalogueFixture.h"
+#include "app/AppConfig.h"
 #include "app/ModelLocator.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
@@ -11,9 +12,14 @@
 #include "render/ProductImageRender.h"
 #include "render/ProductTextRender.h"
 #include "render/RootProductTypeRender.h"
+#include "view/Navigator.h"
+#include "view/ViewControl.h"
+#include "view/ZembraView.h"
 
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -34,13 +40,14 @@ struct Dishes
     }
     ProductModel *product(int id, const QString &name, double price, const QString &unit)
     {
-        ProductModel *made = catalogue.product(id, name, 1, [&](ProductModel &p) {
+        return catalogue.product(id, name, 1, [&](ProductModel &p) {
             p.price = price;
             p.unit = unit;
         });
-        catalogue.install();
-        return made;
     }
+    /// Hands the dishes made so far to the session state (once: a second catalogue would
+    /// retire the first).
+    void install() { catalogue.install(); }
     CatalogueFixture catalogue;
 };
 
@@ -66,6 +73,9 @@ private Q_SLOTS:
     void showsTheCartLine();
     void stepperRunsTheCartLine_data();
     void stepperRunsTheCartLine();
+    void tileShowsItsPhoto();
+    void tapOpensTheDetail_data();
+    void tapOpensTheDetail();
     void rootTypeBackground_data();
     void rootTypeBackground();
 };
@@ -107,6 +117,7 @@ void TestRenderProduct::soldOutFollowsTheLatestList()
     QFETCH(bool, picture);
     Dishes d;
     ProductModel *dish = d.product(12, QStringLiteral("回锅肉"), 42.5, QStringLiteral("份"));
+    d.install();
     auto setList = [&](const QStringList &ids) {
         if (picture)
             ProductImageRender::setSoldOutIds(ids);
@@ -137,6 +148,7 @@ void TestRenderProduct::showsTheCartLine()
     Dishes d;
     ProductModel *dish = d.product(3, QStringLiteral("鱼香肉丝"), 32, QStringLiteral("份"));
     ProductModel *other = d.product(4, QStringLiteral("米饭"), 2, QStringLiteral("碗"));
+    d.install();
     auto render = makeRender(picture);
 
     // Not in the cart: a fresh line at today's price, quantity 0, not in the cart.
@@ -174,6 +186,7 @@ void TestRenderProduct::stepperRunsTheCartLine()
     QFETCH(bool, picture);
     Dishes d;
     ProductModel *dish = d.product(3, QStringLiteral("鱼香肉丝"), 32, QStringLiteral("份"));
+    d.install();
     ShopCart *cart = ModelLocator::i()->shopCart();
     auto render = makeRender(picture);
     render->show();
@@ -221,6 +234,87 @@ void TestRenderProduct::stepperRunsTheCartLine()
     tap("add");
     QCOMPARE(cart->count(), 1);
     QCOMPARE(cart->purchasedBillItems()->objectAt<ProductBillItemModel>(0), line);
+}
+
+void TestRenderProduct::tileShowsItsPhoto()
+{
+    Dishes d;
+    QTemporaryDir photos;
+    AppConfig::i()->dishPhotoThumbPath = photos.path() + u'/';
+    QImage red(400, 300, QImage::Format_RGB32);
+    red.fill(QColor(220, 30, 30));
+    QVERIFY(red.save(photos.filePath(QStringLiteral("GB01.jpg")), "JPEG", 95));
+    ProductModel *dish = d.product(8, QStringLiteral("红烧肉"), 48, QStringLiteral("份"));
+    dish->code = QStringLiteral("GB01");
+    ProductModel *noPhoto = d.product(9, QStringLiteral("米饭"), 2, QStringLiteral("碗"));
+    noPhoto->code = QStringLiteral("NONE");
+    d.install();
+
+    ProductImageRender tile;
+    tile.show();
+    const QPoint middle(tile.width() / 2, (tile.height() - ProductImageRender::BAND) / 2);
+    auto photoColour = [&] { return tile.grab().toImage().pixelColor(middle); };
+    tile.setProduct(dish);
+    QCOMPARE(tile.pictureUrl(), dish->imageThumbPath());
+    QTRY_VERIFY(photoColour().red() > 180 && photoColour().green() < 80);
+    // Sold out: the same photo in grey.
+    ProductImageRender::setSoldOutIds({QStringLiteral("8")});
+    tile.setProduct(dish);
+    const QColor grey = photoColour();
+    QVERIFY2(qAbs(grey.red() - grey.green()) < 8 && qAbs(grey.green() - grey.blue()) < 8,
+             qPrintable(grey.name()));
+    // Another dish without a photo never shows the last one.
+    tile.setProduct(noPhoto);
+    QVERIFY(photoColour().red() < 250 && photoColour().green() > 200);
+    AppConfig::i()->dishPhotoThumbPath.clear();
+}
+
+void TestRenderProduct::tapOpensTheDetail_data()
+{
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("picture tile") << true;
+    QTest::newRow("text row") << false;
+}
+
+void TestRenderProduct::tapOpensTheDetail()
+{
+    QFETCH(bool, picture);
+    Dishes d;
+    Navigator navigator;
+    navigator.resize(1280, 800);
+    ViewControl::i()->navigator = &navigator;
+    QList<QObject *> opened;
+    ViewControl::i()->setProductDetailFactory([&] {
+        auto *page = new ZembraView;
+        QTimer::singleShot(0, page, [&opened, page] { opened << page->data; });
+        return page;
+    });
+    ProductModel *dish = d.product(3, QStringLiteral("鱼香肉丝"), 32, QStringLiteral("份"));
+    ProductModel *other = d.product(4, QStringLiteral("米饭"), 2, QStringLiteral("碗"));
+    d.install();
+    auto render = makeRender(picture);
+    render->setProduct(dish);
+    render->show();
+
+    // Not on the stepper, nor (on a text row) beside the name.
+    QTest::mouseClick(render->stepper()->findChild<QWidget *>(QStringLiteral("add")),
+                      Qt::LeftButton);
+    QTest::mouseClick(render.get(), Qt::LeftButton, {},
+                      picture ? QPoint(render->width() / 2, render->height() - 10)
+                              : QPoint(20, render->height() - 8));
+    QTest::qWait(10);
+    QCOMPARE(opened.size(), picture ? 1 : 0);
+    opened.clear();
+    // On the photo or on the name: the detail opens with the renderer as its data.
+    QTest::mouseClick(render.get(), Qt::LeftButton, {}, QPoint(30, 20));
+    QTRY_COMPARE(opened.size(), 1);
+    QCOMPARE(opened.first(), render.get());
+    // The page reads the dish from it and, closing, hands another one back.
+    QCOMPARE(opened.first()->property("product").value<ProductModel *>()->id, 3);
+    opened.first()->setProperty("product", QVariant::fromValue(other));
+    QCOMPARE(render->nameText(), QStringLiteral("米饭"));
+    ViewControl::i()->setProductDetailFactory({});
+    ViewControl::i()->navigator = nullptr;
 }
 
 void TestRenderProduct::rootTypeBackground_data()

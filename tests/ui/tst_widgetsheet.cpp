@@ -1,5 +1,6 @@
 // Renders the widgets together as the screens will use them and writes the picture to
-// <build>/ui-shots/widgets.png, so their look (Chinese text, pictures, alignment) can be seen.
+// <build>/ui-shots/widgets-<density>.png, so their look (Chinese text, pictures, alignment) can be
+// seen.
 #include "component/Circle.h"
 #include "component/IconButton.h"
 #include "component/IconLabel.h"
@@ -24,9 +25,18 @@ class TestWidgetSheet : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void rendersTheWidgetsReadably_data()
+    {
+        QTest::addColumn<QString>("density");
+        QTest::newRow("160") << u"160"_qs;
+        QTest::newRow("320, twice the pixels") << u"320"_qs;
+    }
     void rendersTheWidgetsReadably()
     {
-        ImageUtil::dpi = u"160"_qs;
+        QFETCH(QString, density);
+        // Qt's device pixel ratio carries the density; the pictures come from its folder.
+        ImageUtil::dpi = density;
+        const qreal ratio = density.toDouble() / 160;
         QWidget sheet;
         sheet.resize(900, 560);
         auto *background = new MultBitmapImage(u"login_bg"_qs, &sheet);
@@ -139,17 +149,24 @@ private Q_SLOTS:
         QVERIFY(!settings->icon().isNull());
         QVERIFY(!stepper->addButton()->picture().isNull());
 
-        const QImage shot = sheet.grab().toImage();
+        QImage shot(sheet.size() * ratio, QImage::Format_ARGB32);
+        shot.setDevicePixelRatio(ratio);
+        sheet.render(&shot);
         const QString folder = QStringLiteral(ORVANTA_BINARY_DIR "/ui-shots");
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(shot.save(folder + u"/widgets.png"_qs));
+        QVERIFY(shot.save(folder + u"/widgets-"_qs + density + u".png"_qs));
         // The teal of the ticked check box is there, so its picture was drawn.
-        const QRect checkArea(check->mapTo(&sheet, QPoint(0, 8)), QSize(32, 32));
+        const QRect checkArea(check->mapTo(&sheet, QPoint(0, 8)) * ratio, QSize(32, 32) * ratio);
         bool teal = false;
         for (int x = checkArea.left(); x < checkArea.right() && !teal; ++x)
             for (int yy = checkArea.top(); yy < checkArea.bottom() && !teal; ++yy)
                 teal = QColor(shot.pixel(x, yy)) == QColor(0x31B4AC);
         QVERIFY(teal);
+        // The sold-out stepper is drawn grey in place, its plus button where it belongs.
+        const QPoint plus = soldOut->addButton()->mapTo(&sheet, QPoint(16, 16)) * ratio;
+        const QColor grey = shot.pixel(plus);
+        // (at 0.6 opacity over the warm tile grey, hence the small tolerance)
+        QVERIFY2(qAbs(grey.red() - grey.blue()) <= 2 && grey.red() < 230, qPrintable(grey.name()));
     }
 };
 

@@ -1,6 +1,7 @@
 // bill WAITER TABLE: the first register (open bill) of the table, as the table bill screen
 // loads it (TableDetail), with every line, reversed lines and package components included.
 
+#include "Arguments.h"
 #include "CliContext.h"
 #include "RecordView.h"
 #include "RegisterView.h"
@@ -17,8 +18,10 @@ const QString name = QStringLiteral("bill");
 
 int run(Context &context, const QStringList &arguments)
 {
-    if (arguments.size() != 2)
-        return context.usage(QStringLiteral("bill needs WAITER TABLE"), name);
+    if (const QString wrong =
+            Arguments::countError(arguments, 2, QStringLiteral("bill needs WAITER TABLE"));
+        !wrong.isEmpty())
+        return context.usage(wrong, name);
     ResTableModel *table = nullptr;
     int status = Session::loginAtTable(context, arguments.at(0), arguments.at(1), &table);
     if (status != ExitCode::Success)
@@ -31,7 +34,7 @@ int run(Context &context, const QStringList &arguments)
 
     const ResRegisterModel *bill = registers->objectAt<ResRegisterModel>(0);
     if (context.json()) {
-        return context.printJson({
+        const int printed = context.printJson({
             {QStringLiteral("table_no"), tableNo},
             {QStringLiteral("registers"), qint64(registers->length())},
             {QStringLiteral("register"),
@@ -39,12 +42,13 @@ int run(Context &context, const QStringList &arguments)
             {QStringLiteral("totals"),
              bill ? QJsonValue(RecordView::toJson(RegisterView::totals(bill))) : QJsonValue()},
         });
+        return bill ? printed : int(ExitCode::Refused);
     }
     QTextStream &out = context.out();
+    // Every command that needs an open bill ends the same way without one.
     if (!bill) {
-        out << "Table " << tableNo << " has no open bill\n";
-        out.flush();
-        return ExitCode::Success;
+        context.error(QStringLiteral("table %1 has no open bill").arg(tableNo));
+        return ExitCode::Refused;
     }
     out << "Bill of table " << tableNo;
     if (registers->length() > 1)

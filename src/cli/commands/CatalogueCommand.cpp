@@ -1,6 +1,7 @@
 // catalogue WAITER: what the catalogue load put into the session state: the size of every
 // catalogue field, the tablet menu's root types and every product in menu order.
 
+#include "Arguments.h"
 #include "CliContext.h"
 #include "RecordView.h"
 #include "Session.h"
@@ -84,8 +85,10 @@ RecordView::Fields productRow(const ProductModel *product)
 
 int run(Context &context, const QStringList &arguments)
 {
-    if (arguments.size() != 1)
-        return context.usage(QStringLiteral("catalogue needs WAITER"), QStringLiteral("catalogue"));
+    if (const QString wrong =
+            Arguments::countError(arguments, 1, QStringLiteral("catalogue needs WAITER"));
+        !wrong.isEmpty())
+        return context.usage(wrong, QStringLiteral("catalogue"));
     const int loaded = Session::loginWithCatalogue(context, arguments.first());
     if (loaded != ExitCode::Success)
         return loaded;

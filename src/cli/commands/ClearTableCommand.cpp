@@ -1,5 +1,6 @@
 // clear-table WAITER TABLE: makes the table ready for the next guests (ClearTable).
 
+#include "Arguments.h"
 #include "CliContext.h"
 #include "RequestRunner.h"
 #include "Session.h"
@@ -14,8 +15,10 @@ const QString name = QStringLiteral("clear-table");
 
 int run(Context &context, const QStringList &arguments)
 {
-    if (arguments.size() != 2)
-        return context.usage(QStringLiteral("clear-table needs WAITER TABLE"), name);
+    if (const QString wrong =
+            Arguments::countError(arguments, 2, QStringLiteral("clear-table needs WAITER TABLE"));
+        !wrong.isEmpty())
+        return context.usage(wrong, name);
     ResTableModel *table = nullptr;
     int status = Session::loginAtTable(context, arguments.at(0), arguments.at(1), &table);
     if (status != ExitCode::Success)

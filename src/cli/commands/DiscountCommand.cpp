@@ -19,8 +19,10 @@ const QString name = QStringLiteral("discount");
 
 int run(Context &context, const QStringList &arguments)
 {
-    if (arguments.size() != 4)
-        return context.usage(QStringLiteral("discount needs WAITER ID RATIO BIAS"), name);
+    if (const QString wrong = Arguments::countError(
+            arguments, 4, QStringLiteral("discount needs WAITER ID RATIO BIAS"));
+        !wrong.isEmpty())
+        return context.usage(wrong, name);
     const QString registerId = arguments.at(1);
     if (registerId.trimmed().isEmpty())
         return context.usage(QStringLiteral("the register id is empty"), name);

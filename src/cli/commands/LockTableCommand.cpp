@@ -1,6 +1,7 @@
 // lock-table WAITER TABLE: locks the table, or unlocks a locked one (LockTable, UnlockTable),
 // by the table's live status, as the client's lockTable decides.
 
+#include "Arguments.h"
 #include "CliContext.h"
 #include "RequestRunner.h"
 #include "Session.h"
@@ -15,8 +16,10 @@ const QString name = QStringLiteral("lock-table");
 
 int run(Context &context, const QStringList &arguments)
 {
-    if (arguments.size() != 2)
-        return context.usage(QStringLiteral("lock-table needs WAITER TABLE"), name);
+    if (const QString wrong =
+            Arguments::countError(arguments, 2, QStringLiteral("lock-table needs WAITER TABLE"));
+        !wrong.isEmpty())
+        return context.usage(wrong, name);
     ResTableModel *table = nullptr;
     int status = Session::loginAtTable(context, arguments.at(0), arguments.at(1), &table);
     if (status != ExitCode::Success)

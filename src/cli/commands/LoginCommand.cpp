@@ -1,5 +1,6 @@
 // login WAITER: the waiter record the server sends, and the nine permission tests on it.
 
+#include "Arguments.h"
 #include "CliContext.h"
 #include "RecordView.h"
 #include "Session.h"
@@ -25,8 +26,10 @@ const QList<std::pair<QString, Test>> permissionTests = {
 
 int run(Context &context, const QStringList &arguments)
 {
-    if (arguments.size() != 1)
-        return context.usage(QStringLiteral("login needs WAITER"), QStringLiteral("login"));
+    if (const QString wrong =
+            Arguments::countError(arguments, 1, QStringLiteral("login needs WAITER"));
+        !wrong.isEmpty())
+        return context.usage(wrong, QStringLiteral("login"));
     const int loggedIn = Session::login(context, arguments.first());
     if (loggedIn != ExitCode::Success)
         return loggedIn;

@@ -68,8 +68,10 @@ int run(Context &context, const QStringList &arguments)
         arguments, {rootOption, lettersOption, subOption}, {ignoreSubOption}, &error);
     if (!parsed)
         return context.usage(error, name);
-    if (parsed->positional.size() != 1)
-        return context.usage(QStringLiteral("menu needs WAITER"), name);
+    if (const QString wrong =
+            Arguments::countError(parsed->positional, 1, QStringLiteral("menu needs WAITER"));
+        !wrong.isEmpty())
+        return context.usage(wrong, name);
 
     int status = Session::loginWithCatalogue(context, parsed->positional.first());
     if (status != ExitCode::Success)

@@ -1,5 +1,6 @@
 // move-register WAITER ID TABLE: moves a register to another table (MoveRegister).
 
+#include "Arguments.h"
 #include "CliContext.h"
 #include "RequestRunner.h"
 #include "Session.h"
@@ -14,8 +15,10 @@ const QString name = QStringLiteral("move-register");
 
 int run(Context &context, const QStringList &arguments)
 {
-    if (arguments.size() != 3)
-        return context.usage(QStringLiteral("move-register needs WAITER ID TABLE"), name);
+    if (const QString wrong = Arguments::countError(
+            arguments, 3, QStringLiteral("move-register needs WAITER ID TABLE"));
+        !wrong.isEmpty())
+        return context.usage(wrong, name);
     const QString registerId = arguments.at(1);
     if (registerId.trimmed().isEmpty())
         return context.usage(QStringLiteral("the register id is empty"), name);

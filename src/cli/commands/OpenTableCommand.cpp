@@ -29,8 +29,10 @@ QSet<QString> registerIds(const ArrayCollection &registers)
 
 int run(Context &context, const QStringList &arguments)
 {
-    if (arguments.size() != 3)
-        return context.usage(QStringLiteral("open-table needs WAITER TABLE GUESTS"), name);
+    if (const QString wrong = Arguments::countError(
+            arguments, 3, QStringLiteral("open-table needs WAITER TABLE GUESTS"));
+        !wrong.isEmpty())
+        return context.usage(wrong, name);
     const std::optional<double> guests = Arguments::number(arguments.at(2));
     if (!guests || *guests < 0)
         return context.usage(QStringLiteral("GUESTS must be a number of 0 or more"), name);

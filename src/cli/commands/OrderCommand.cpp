@@ -20,6 +20,8 @@
 #include "resmodel/ResTableModel.h"
 #include "service/ServiceControl.h"
 
+#include <QDate>
+#include <QRandomGenerator>
 #include <cmath>
 
 namespace Cli {
@@ -29,6 +31,29 @@ const QString name = QStringLiteral("order");
 const QString guestsOption = QStringLiteral("--guests");
 const QString openTableOption = QStringLiteral("--open-table");
 const QString noteOption = QStringLiteral("--note");
+const QString requestIdOption = QStringLiteral("--request-id");
+
+/// A request id of this run's own in the twelve digits the server expects: the day, then six
+/// random digits. The time of day in seconds would merge two identical orders sent in the same
+/// second (the server answers a repeated id instead of booking it).
+QString freshRequestId()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyMMdd"))
+        + QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1'000'000), 6, 10,
+                                   QLatin1Char('0'));
+}
+
+/// An id given on the command line: a few printable characters without blanks.
+bool validRequestId(const QString &id)
+{
+    if (id.isEmpty() || id.size() > 32)
+        return false;
+    for (const QChar c : id) {
+        if (c.isSpace() || !c.isPrint())
+            return false;
+    }
+    return true;
+}
 
 const QStringList lineColumns = {
     QStringLiteral("quantity"),    QStringLiteral("price"),        QStringLiteral("orig_price"),
@@ -58,7 +83,8 @@ int run(Context &context, const QStringList &arguments)
 {
     QString error;
     const std::optional<Arguments> parsed =
-        Arguments::parse(arguments, {guestsOption, noteOption}, {openTableOption}, &error);
+        Arguments::parse(arguments, {guestsOption, noteOption, requestIdOption}, {openTableOption},
+                         &error);
     if (!parsed)
         return context.usage(error, name);
     if (parsed->positional.size() < 3)
@@ -67,6 +93,11 @@ int run(Context &context, const QStringList &arguments)
         ItemSpec::parseAll(parsed->positional.mid(2), &error);
     if (!items)
         return context.usage(error, name);
+    const QString requestId =
+        parsed->has(requestIdOption) ? parsed->value(requestIdOption).trimmed() : freshRequestId();
+    if (!validRequestId(requestId))
+        return context.usage(QStringLiteral("--request-id needs 1 to 32 characters without blanks"),
+                             name);
     double guests = 0;
     if (parsed->has(guestsOption)) {
         bool ok = false;
@@ -111,15 +142,20 @@ int run(Context &context, const QStringList &arguments)
     const QString tableNo = table->table_no;
     QString itemIds;
     status = RequestRunner::run(context, [&](const RequestRunner::Done &done) {
-        ServiceControl::i()->purchaseProducts(tableNo, cart->purchasedBillItems(),
-                                              parsed->has(openTableOption), guests,
-                                              [&itemIds, done](const QString &ids) {
-                                                  itemIds = ids;
-                                                  done();
-                                              });
+        ServiceControl::i()->purchaseProducts(
+            tableNo, cart->purchasedBillItems(), parsed->has(openTableOption), guests,
+            [&itemIds, done](const QString &ids) {
+                itemIds = ids;
+                done();
+            },
+            {}, requestId);
     });
     if (status != ExitCode::Success) {
         emptyCart(cart);
+        if (status == ExitCode::NoAnswer)
+            context.error(QStringLiteral("the order may be booked; to send it again without "
+                                         "booking it twice add --request-id %1")
+                              .arg(requestId));
         return status;
     }
 
@@ -129,6 +165,7 @@ int run(Context &context, const QStringList &arguments)
             sent.append(RecordView::toJson(line));
         const QJsonObject document{
             {QStringLiteral("table_no"), tableNo},
+            {QStringLiteral("RequestId"), requestId},
             {QStringLiteral("ItemIds"), itemIds.isNull() ? QJsonValue() : QJsonValue(itemIds)},
             {QStringLiteral("total"), cart->totalMoney()},
             {QStringLiteral("lines"), sent},
@@ -147,6 +184,7 @@ int run(Context &context, const QStringList &arguments)
     }
     sent.print(out, QStringLiteral("  "));
     out << "ItemIds: " << itemIds << '\n';
+    out << "RequestId: " << requestId << '\n';
     out.flush();
     emptyCart(cart);
     return ExitCode::Success;
@@ -157,7 +195,8 @@ const Command &orderCommand()
 {
     static const Command command{
         name,
-        QStringLiteral("WAITER TABLE ITEM... [--guests N] [--open-table] [--note TEXT]"),
+        QStringLiteral("WAITER TABLE ITEM... [--guests N] [--open-table] [--note TEXT] "
+                       "[--request-id ID]"),
         QStringLiteral("build the cart as the screens do, send it to the table, print the "
                        "ItemIds"),
         QStringLiteral(
@@ -174,7 +213,13 @@ const Command &orderCommand()
             "  --guests N    the guest count of a newly opened bill (default 0)\n"
             "  --open-table  say the table is being opened now\n"
             "  --note TEXT   a note for the whole order: every line without a :note= of its own\n"
-            "                (and its package components) carries it"),
+            "                (and its package components) carries it\n"
+            "  --request-id ID\n"
+            "                the order's request id; the server answers a repeat of the same id\n"
+            "                (same waiter, table and lines) with the first answer instead of\n"
+            "                booking it again, so a run that ended with exit status 4 can be\n"
+            "                sent again safely with the id it printed. Without it every run\n"
+            "                has an id of its own (the day and six random digits)."),
         QStringLiteral(
             "echo 1234 | orvanta-cli order 001 A05 2101x2:method=M02:taste=T02 7001 5102:hold"),
         run,

@@ -1,6 +1,7 @@
 // photos WAITER: fetches the product photos and thumbnails into the cache folder, as the login
 // screen does with its check box ticked (ProductPhotoSync), and counts what is there.
 
+#include "Arguments.h"
 #include "CliContext.h"
 #include "ProgressLine.h"
 #include "RecordView.h"
@@ -80,8 +81,10 @@ Count count(const QStringList &codes, const QSet<QString> &before, const QSet<QS
 
 int run(Context &context, const QStringList &arguments)
 {
-    if (arguments.size() != 1)
-        return context.usage(QStringLiteral("photos needs WAITER"), name);
+    if (const QString wrong =
+            Arguments::countError(arguments, 1, QStringLiteral("photos needs WAITER"));
+        !wrong.isEmpty())
+        return context.usage(wrong, name);
     const QString cache = AppPaths::cacheFolder();
     if (cache.isEmpty()) {
         context.error(QStringLiteral("there is no cache folder for the photos"));

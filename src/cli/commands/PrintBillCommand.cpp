@@ -26,11 +26,13 @@ int run(Context &context, const QStringList &arguments)
 {
     QString error;
     const std::optional<Arguments> parsed =
-        Arguments::parse(arguments, {printerOption, PrintQueueRun::TIMEOUT_OPTION}, {}, &error);
+        Arguments::parse(arguments, {printerOption}, {}, &error);
     if (!parsed)
         return context.usage(error, name);
-    if (parsed->positional.size() != 2)
-        return context.usage(QStringLiteral("print-bill needs WAITER TABLE"), name);
+    if (const QString wrong = Arguments::countError(
+            parsed->positional, 2, QStringLiteral("print-bill needs WAITER TABLE"));
+        !wrong.isEmpty())
+        return context.usage(wrong, name);
     std::optional<PrinterAddress> printer;
     if (parsed->has(printerOption)) {
         printer = PrinterAddress::parse(parsed->value(printerOption), &error);
@@ -43,9 +45,7 @@ int run(Context &context, const QStringList &arguments)
                                  .arg(LConsts::C_PRINT_SERVER_IP),
                              name);
     }
-    const std::optional<int> timeout = PrintQueueRun::timeoutOf(*parsed, &error);
-    if (!timeout)
-        return context.usage(error, name);
+    const int timeout = PrintQueueRun::timeoutOf(context);
 
     int status = Session::loginWithCatalogue(context, parsed->positional.at(0));
     if (status != ExitCode::Success)
@@ -67,11 +67,13 @@ int run(Context &context, const QStringList &arguments)
     if (status != ExitCode::Success)
         return status;
     const ResRegisterModel *reg = registers->objectAt<ResRegisterModel>(0);
-    if (!reg)
-        return context.usage(QStringLiteral("table %1 has no open bill").arg(tableNo), name);
+    if (!reg) {
+        context.error(QStringLiteral("table %1 has no open bill").arg(tableNo));
+        return ExitCode::Refused;
+    }
 
     const PrintQueueRun::Outcome outcome = PrintQueueRun::run(
-        context, printer, *timeout, [reg] { PrintManager::printTableDetail(reg); });
+        context, printer, timeout, [reg] { PrintManager::printTableDetail(reg); });
     if (outcome.status != ExitCode::Success)
         return outcome.status;
     if (context.json()) {
@@ -104,7 +106,8 @@ const Command &printBillCommand()
             "The run waits until the job is written (exit 0) or\nthe time limit passes "
             "(exit 3).\n"
             "  --printer HOST:PORT  the receipt printer\n"
-            "  --timeout SECONDS    how long to wait for the printer (default 10)"),
+            "  --timeout SECONDS    how long to wait for the printer (default 10) and for each\n"
+            "                       reply of the server (default 30)"),
         QStringLiteral("echo 1234 | orvanta-cli print-bill 001 A03 --printer 192.168.1.50:9100"),
         run,
     };

@@ -81,23 +81,22 @@ QStringList testReceipt(const QString &printer)
 int run(Context &context, const QStringList &arguments)
 {
     QString error;
-    const std::optional<Arguments> parsed =
-        Arguments::parse(arguments, {PrintQueueRun::TIMEOUT_OPTION}, {}, &error);
+    const std::optional<Arguments> parsed = Arguments::parse(arguments, {}, {}, &error);
     if (!parsed)
         return context.usage(error, name);
-    if (parsed->positional.size() != 1)
-        return context.usage(QStringLiteral("print-test needs HOST:PORT"), name);
+    if (const QString wrong = Arguments::countError(parsed->positional, 1,
+                                                    QStringLiteral("print-test needs HOST:PORT"));
+        !wrong.isEmpty())
+        return context.usage(wrong, name);
     const std::optional<PrinterAddress> printer =
         PrinterAddress::parse(parsed->positional.first(), &error);
     if (!printer)
         return context.usage(error, name);
-    const std::optional<int> timeout = PrintQueueRun::timeoutOf(*parsed, &error);
-    if (!timeout)
-        return context.usage(error, name);
+    const int timeout = PrintQueueRun::timeoutOf(context);
 
     const QStringList receipt = testReceipt(printer->text());
-    const PrintQueueRun::Outcome outcome = PrintQueueRun::run(
-        context, printer, *timeout, [&receipt] { PrintManager::print(receipt); });
+    const PrintQueueRun::Outcome outcome =
+        PrintQueueRun::run(context, printer, timeout, [&receipt] { PrintManager::print(receipt); });
     if (outcome.status != ExitCode::Success)
         return outcome.status;
     QByteArray bytes;

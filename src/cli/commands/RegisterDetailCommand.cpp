@@ -1,5 +1,6 @@
 // register-detail WAITER ID: one register with every line (RegisterDetail).
 
+#include "Arguments.h"
 #include "CliContext.h"
 #include "RecordView.h"
 #include "RegisterView.h"
@@ -14,8 +15,10 @@ const QString name = QStringLiteral("register-detail");
 
 int run(Context &context, const QStringList &arguments)
 {
-    if (arguments.size() != 2)
-        return context.usage(QStringLiteral("register-detail needs WAITER ID"), name);
+    if (const QString wrong =
+            Arguments::countError(arguments, 2, QStringLiteral("register-detail needs WAITER ID"));
+        !wrong.isEmpty())
+        return context.usage(wrong, name);
     int status = Session::loginWithCatalogue(context, arguments.at(0));
     if (status != ExitCode::Success)
         return status;

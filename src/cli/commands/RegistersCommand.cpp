@@ -1,5 +1,6 @@
 // registers WAITER: the open registers of the outlet (GetCurrentRegisters), one row each.
 
+#include "Arguments.h"
 #include "CliContext.h"
 #include "RecordView.h"
 #include "RegisterView.h"
@@ -18,8 +19,10 @@ const QString name = QStringLiteral("registers");
 
 int run(Context &context, const QStringList &arguments)
 {
-    if (arguments.size() != 1)
-        return context.usage(QStringLiteral("registers needs WAITER"), name);
+    if (const QString wrong =
+            Arguments::countError(arguments, 1, QStringLiteral("registers needs WAITER"));
+        !wrong.isEmpty())
+        return context.usage(wrong, name);
     // The catalogue names the table of each register.
     int status = Session::loginWithCatalogue(context, arguments.first());
     if (status != ExitCode::Success)

@@ -2,6 +2,7 @@
 // the table's bill (ReverseProduct), with the checks of the table bill screen and the reverse
 // item dialog.
 
+#include "Arguments.h"
 #include "CliContext.h"
 #include "RequestRunner.h"
 #include "Session.h"
@@ -24,9 +25,10 @@ const QString name = QStringLiteral("reverse");
 
 int run(Context &context, const QStringList &arguments)
 {
-    if (arguments.size() != 5)
-        return context.usage(QStringLiteral("reverse needs WAITER TABLE ITEM_ID QUANTITY REASON"),
-                             name);
+    if (const QString wrong = Arguments::countError(
+            arguments, 5, QStringLiteral("reverse needs WAITER TABLE ITEM_ID QUANTITY REASON"));
+        !wrong.isEmpty())
+        return context.usage(wrong, name);
     bool ok = false;
     const double quantity = arguments.at(3).toDouble(&ok);
     if (!ok || !std::isfinite(quantity) || quantity <= 0)
@@ -70,8 +72,10 @@ int run(Context &context, const QStringList &arguments)
     // Only a line the bill screen shows can be chosen for the dialog; the bill also gives each
     // shown line the table_no the reversal names the table by.
     TableBill bill;
-    if (!bill.setRegisters(std::move(registers), tableNo))
-        return context.usage(QStringLiteral("table %1 has no open bill").arg(tableNo), name);
+    if (!bill.setRegisters(std::move(registers), tableNo)) {
+        context.error(QStringLiteral("table %1 has no open bill").arg(tableNo));
+        return ExitCode::Refused;
+    }
     ProductBillItemModel *line = nullptr;
     for (ProductBillItemModel *candidate : bill.billRegister()->product_bill_items) {
         if (candidate->id == itemId)

@@ -15,8 +15,10 @@ const QString name = QStringLiteral("settle");
 
 int run(Context &context, const QStringList &arguments)
 {
-    if (arguments.size() != 4)
-        return context.usage(QStringLiteral("settle needs WAITER ID MONEY PAYMENT_METHOD"), name);
+    if (const QString wrong = Arguments::countError(
+            arguments, 4, QStringLiteral("settle needs WAITER ID MONEY PAYMENT_METHOD"));
+        !wrong.isEmpty())
+        return context.usage(wrong, name);
     const QString registerId = arguments.at(1);
     if (registerId.trimmed().isEmpty())
         return context.usage(QStringLiteral("the register id is empty"), name);

@@ -1,5 +1,6 @@
 // soldout WAITER: the ids of the dishes sold out today (SyncSoldOutProducts).
 
+#include "Arguments.h"
 #include "CliContext.h"
 #include "Session.h"
 #include "commands/Command.h"
@@ -11,8 +12,10 @@ namespace Cli {
 namespace {
 int run(Context &context, const QStringList &arguments)
 {
-    if (arguments.size() != 1)
-        return context.usage(QStringLiteral("soldout needs WAITER"), QStringLiteral("soldout"));
+    if (const QString wrong =
+            Arguments::countError(arguments, 1, QStringLiteral("soldout needs WAITER"));
+        !wrong.isEmpty())
+        return context.usage(wrong, QStringLiteral("soldout"));
     int status = Session::login(context, arguments.first());
     if (status != ExitCode::Success)
         return status;

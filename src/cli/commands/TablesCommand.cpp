@@ -1,5 +1,6 @@
 // tables WAITER: the live status of every table (TableStatus), as the table picker gets it.
 
+#include "Arguments.h"
 #include "CliContext.h"
 #include "RecordView.h"
 #include "RequestRunner.h"
@@ -30,8 +31,10 @@ const QStringList columns = {
 
 int run(Context &context, const QStringList &arguments)
 {
-    if (arguments.size() != 1)
-        return context.usage(QStringLiteral("tables needs WAITER"), QStringLiteral("tables"));
+    if (const QString wrong =
+            Arguments::countError(arguments, 1, QStringLiteral("tables needs WAITER"));
+        !wrong.isEmpty())
+        return context.usage(wrong, QStringLiteral("tables"));
     int status = Session::login(context, arguments.first());
     if (status != ExitCode::Success)
         return status;

@@ -3,7 +3,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-AppConfig::AppConfig() : m_dpiScale(deviceDensity() / 160.0) { }
+AppConfig::AppConfig() : m_deviceDpi(deviceDensity()) { }
+
+void AppConfig::setDeviceDpi(double dpi)
+{
+    m_deviceDpi = dpi > 0 ? dpi : 160.0;
+}
 
 double AppConfig::deviceDensity()
 {

@@ -22,10 +22,16 @@ public:
     QString dishPhotoPath;
     QString dishPhotoThumbPath;
 
-    /// The device's density divided by the reference density 160, fixed at creation.
-    double dpiScale() const { return m_dpiScale; }
+    /// The device's density in dots per inch as start-up found it (deviceDensity() at creation
+    /// until Startup::applyDensity sets it): the one source of dpiScale and of the density
+    /// folder of the interface pictures.
+    double deviceDpi() const { return m_deviceDpi; }
+    /// Sets the density; a value that is not above 0 counts as the reference density 160.
+    void setDeviceDpi(double dpi);
+    /// The device's density divided by the reference density 160.
+    double dpiScale() const { return m_deviceDpi / 160.0; }
     /// A size in device pixels expressed in layout units.
-    double getNoScaleSize(double devicePixels) const { return devicePixels / m_dpiScale; }
+    double getNoScaleSize(double devicePixels) const { return devicePixels / dpiScale(); }
 
     /// The device's density in dots per inch: the primary screen's when a GUI application
     /// runs, else the reference density 160.
@@ -34,5 +40,5 @@ public:
     AppConfig();
 
 private:
-    double m_dpiScale = 1.0;
+    double m_deviceDpi = 160.0;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-
 #include <functional>
 
 /// The one source of "now" for the whole core (request numbers, keys, today's date, bill item

@@ -1,7 +1,6 @@
 #include "Singleton.h"
 
 #include <QHash>
-
 #include <memory>
 
 namespace {

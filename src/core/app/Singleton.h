@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-
 #include <functional>
 
 /// The registry of one-instance classes (AppConfig, ModelLocator, ServiceControl,
@@ -14,8 +13,7 @@ class Singleton : public QObject
     Q_OBJECT
 public:
     /// The registered instance of T, constructed (and registered) on first access.
-    template<class T>
-    static T *getInstance()
+    template<class T> static T *getInstance()
     {
         if (QObject *existing = lookup(&T::staticMetaObject))
             return static_cast<T *>(existing);
@@ -30,11 +28,7 @@ public:
     static void registerInstance(QObject *instance);
 
     /// Forgets (and deletes) the instance of T; the next access constructs a new one.
-    template<class T>
-    static void destory()
-    {
-        destory(&T::staticMetaObject);
-    }
+    template<class T> static void destory() { destory(&T::staticMetaObject); }
     static void destory(const QMetaObject *type);
 
 protected:

@@ -25,7 +25,7 @@ void Startup::configure(const QStringList &languages, double width, double heigh
     readServerAddress();
     recordDevice(osName);
     locatePhotoFolders();
-    ImageUtil::init(deviceDensity, false);
+    applyDensity(deviceDensity);
 }
 
 void Startup::applyLocale(const QString &locale)
@@ -64,4 +64,10 @@ void Startup::locatePhotoFolders()
     const QString cache = AppPaths::cacheFolder();
     AppConfig::i()->dishPhotoPath = cache + QStringLiteral("/orvanta/photos/");
     AppConfig::i()->dishPhotoThumbPath = cache + QStringLiteral("/orvanta/thumbs/");
+}
+
+void Startup::applyDensity(double deviceDensity)
+{
+    AppConfig::i()->setDeviceDpi(deviceDensity);
+    ImageUtil::init(AppConfig::i()->deviceDpi(), false);
 }

@@ -36,6 +36,9 @@ public:
     static void readServerAddress();
     static void recordDevice(const QString &osName);
     static void locatePhotoFolders();
+    /// Makes the density AppConfig's (so dpiScale follows it), chooses the interface picture
+    /// folder from that same value and preloads its pictures into the image pool.
+    static void applyDensity(double deviceDensity = AppConfig::deviceDensity());
 
 private:
     Startup() = delete;

@@ -6,11 +6,17 @@
 #include <QDebug>
 #include <QHash>
 #include <QIODevice>
+#include <QSocketNotifier>
 #include <QTcpSocket>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <iconv.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 // Text goes to the printer in GBK. A character GBK has no code for is written as one "?": the
@@ -130,10 +136,20 @@ PosPrinterController::PosPrinterController()
         fail(QStringLiteral("connect error the printer did not answer within %1 ms")
                  .arg(m_connectTimer.interval()));
     });
+    m_writeTimer.setSingleShot(true);
+    m_writeTimer.setInterval(WRITE_TIMEOUT);
+    connect(&m_writeTimer, &QTimer::timeout, this, [this] {
+        fail(QStringLiteral("connect error the printer did not take the job within %1 ms")
+                 .arg(m_writeTimer.interval()));
+    });
+    m_closeTimer.setSingleShot(true);
+    m_closeTimer.setInterval(CLOSE_TIMEOUT);
+    connect(&m_closeTimer, &QTimer::timeout, this, &PosPrinterController::onCloseTimeout);
 }
 
 PosPrinterController::~PosPrinterController()
 {
+    closeClosing();
     if (m_socket) {
         m_socket->disconnect(this);
         delete m_socket;
@@ -165,6 +181,7 @@ void PosPrinterController::print(const QStringList &job)
 void PosPrinterController::deliver()
 {
     finishSocket();
+    closeClosing();
     m_allWritten = false;
     auto *socket = new QTcpSocket(this);
     m_socket = socket;
@@ -173,12 +190,6 @@ void PosPrinterController::deliver()
     connect(socket, &QTcpSocket::disconnected, this, &PosPrinterController::onDisconnected);
     connect(socket, &QTcpSocket::errorOccurred, this,
             [this, socket](QAbstractSocket::SocketError error) {
-                // Once every byte has reached the operating system the job is on its way; a
-                // reset while closing does not make it fail.
-                if (m_allWritten) {
-                    onDisconnected();
-                    return;
-                }
                 const bool denied = error == QAbstractSocket::SocketAccessError;
                 fail((denied ? QStringLiteral("security error ") : QStringLiteral("connect error "))
                      + socket->errorString());
@@ -190,11 +201,11 @@ void PosPrinterController::deliver()
 void PosPrinterController::onConnected()
 {
     m_connectTimer.stop();
+    m_writeTimer.start();
     QByteArray bytes;
     translate(m_currentContent, bytes);
     if (bytes.isEmpty()) {
-        m_allWritten = true;
-        m_socket->disconnectFromHost();
+        beginClosing();
         return;
     }
     if (m_socket->write(bytes) != bytes.size())
@@ -203,30 +214,103 @@ void PosPrinterController::onConnected()
 
 void PosPrinterController::onBytesWritten()
 {
-    // Qt's buffer is empty only once the operating system has taken every byte; closing then
-    // lets the kernel finish sending before its FIN.
-    if (!m_allWritten && m_socket->bytesToWrite() == 0) {
-        m_allWritten = true;
-        m_socket->disconnectFromHost();
-    }
+    if (m_allWritten)
+        return;
+    // Qt's buffer is empty only once the operating system has taken every byte.
+    if (m_socket->bytesToWrite() == 0)
+        beginClosing();
+    else
+        m_writeTimer.start(); // the printer is still reading: only a pause counts
 }
 
 void PosPrinterController::onDisconnected()
 {
-    if (!m_allWritten) {
-        fail(QStringLiteral("connect error the printer closed the connection"));
+    fail(QStringLiteral("connect error the printer closed the connection"));
+}
+
+void PosPrinterController::beginClosing()
+{
+    m_allWritten = true;
+    m_writeTimer.stop(); // from here the close has its own deadline
+    // Qt reports an orderly close and a reset alike, so the end of the connection is read
+    // here, on a descriptor of our own; Qt lets go of its one (the connection stays open
+    // while ours does).
+    const int fd = ::dup(int(m_socket->socketDescriptor()));
+    const QString error = QString::fromLocal8Bit(std::strerror(errno));
+    m_socket->disconnect(this);
+    m_socket->abort();
+    m_socket->deleteLater();
+    m_socket = nullptr;
+    if (fd < 0) {
+        fail(QStringLiteral("connect error ") + error);
         return;
     }
+    m_closingFd = fd;
+    // Our FIN goes after the last byte; a printer answers it with its own once it has read
+    // everything, and with a reset when it has not.
+    ::shutdown(fd, SHUT_WR);
+    m_closing = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(m_closing.get(), &QSocketNotifier::activated, this,
+            &PosPrinterController::onClosingReadable);
+    m_closeTimer.start();
+}
+
+void PosPrinterController::onClosingReadable()
+{
+    char buffer[512];
+    for (;;) {
+        const ssize_t n = ::recv(m_closingFd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0)
+            continue; // what a printer says back (status bytes) is not ours to read
+        if (n == 0) {
+            printed();
+            return;
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+            return;
+        fail(QStringLiteral("connect error the printer reset the connection: ")
+             + QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+}
+
+void PosPrinterController::onCloseTimeout()
+{
+    // A printer may keep its side open; it has the job when it has acknowledged every byte.
+    int unacknowledged = 0;
+    if (::ioctl(m_closingFd, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged == 0) {
+        printed();
+        return;
+    }
+    fail(QStringLiteral("connect error the printer did not take the whole job"));
+}
+
+void PosPrinterController::printed()
+{
+    m_writeTimer.stop();
+    m_closeTimer.stop();
+    closeClosing();
     const QStringList job = m_currentContent.value_or(QStringList());
     m_currentContent.reset();
-    finishSocket();
     Q_EMIT jobPrinted(job);
+}
+
+void PosPrinterController::closeClosing()
+{
+    m_closing.reset();
+    if (m_closingFd >= 0) {
+        ::close(m_closingFd);
+        m_closingFd = -1;
+    }
 }
 
 void PosPrinterController::fail(const QString &reason)
 {
     qDebug().noquote() << reason;
     m_connectTimer.stop();
+    m_writeTimer.stop();
+    m_closeTimer.stop();
+    closeClosing();
     finishSocket();
     if (m_currentContent) {
         m_queue.append(*m_currentContent);

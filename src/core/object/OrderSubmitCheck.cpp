@@ -32,7 +32,7 @@ void OrderSubmitCheck::spreadNote(const QList<ProductBillItemModel *> &lines,
     for (ProductBillItemModel *line : lines) {
         if (!line || !line->note.isEmpty())
             continue;
-        line->setProperty("note", allNote);
+        line->setNote(allNote);
         line->updateChild();
     }
 }

@@ -222,10 +222,10 @@ void TasteChoice::submit(const QString &freeText, const QString &quantityText)
     const QString free = withoutSurroundingBlanks(freeText);
     if (!free.isEmpty())
         tastes += (tastes.isEmpty() ? QString() : QStringLiteral(",")) + free;
-    line->setProperty("taste_demand", tastes);
-    line->setProperty("method", getSelectedMethodsCodes());
+    line->setTasteDemand(tastes);
+    line->setMethod(getSelectedMethodsCodes());
     if (const std::optional<double> quantity = leadingNumber(quantityText))
-        line->setProperty("quantity", *quantity);
+        line->setQuantity(*quantity);
     resetBillItemPrice();
     Q_EMIT submitted();
 }

@@ -3,6 +3,7 @@
 #include "PosReply.h"
 #include "PosRequest.h"
 #include "ServiceConnection.h"
+#include "ServiceControl.h"
 #include "app/AppConfig.h"
 #include "app/AppPaths.h"
 #include "app/ModelLocator.h"
@@ -111,7 +112,10 @@ void ProductPhotoSync::request()
     connect(m_connection, &ServiceConnection::failed, this, &ProductPhotoSync::onConnectionFailed);
     connect(m_connection, &ServiceConnection::ended, this, &ProductPhotoSync::onConnectionFailed);
     const AppConfig *config = AppConfig::i();
-    m_connection->open(config->host, config->port, m_connectTimeout, m_maxReplySize);
+    // The requests' reply time limit holds for the photos too (a silent server must not hold
+    // a scripted sync for ever).
+    m_connection->open(config->host, config->port, m_connectTimeout, m_maxReplySize,
+                       ServiceControl::i()->replyTimeout());
 }
 
 void ProductPhotoSync::onReplied(const QByteArray &message)

@@ -23,17 +23,33 @@ public:
     explicit ServiceConnection(Build build, QObject *parent = nullptr);
     ~ServiceConnection() override;
 
-    /// Starts connecting. A port outside 1..65535 and a reply that grows past maxReplySize
-    /// bytes without its zero byte are connection failures; the first one is reported once
-    /// control is back in the event loop, like any other.
-    void open(const QString &host, int port, int connectTimeoutMs, qsizetype maxReplySize);
+    /// How a request failed: before it was sent the server knows nothing of it; after, it may
+    /// have been carried out.
+    enum class Failure {
+        NotConnected, ///< no connection in time, refused, or an error before the request went
+        LostAfterSending, ///< the connection broke after the request was sent
+        NoReplyInTime, ///< sent, and no whole reply within the reply time limit
+        ReplyTooLarge, ///< the reply grew past the bound without its end
+    };
+    Q_ENUM(Failure)
+
+    /// Starts connecting. A port outside 1..65535 is a failure (NotConnected) reported once
+    /// control is back in the event loop, like any other. A reply that grows past maxReplySize
+    /// bytes without its zero byte is a failure (ReplyTooLarge); the reply buffer grows in steps of at most a few MiB, so
+    /// memory stays near what the reply holds. replyTimeoutMs 0 waits for a reply as long as
+    /// the connection lasts; otherwise a reply not whole that long after sending is a failure.
+    void open(const QString &host, int port, int connectTimeoutMs, qsizetype maxReplySize,
+              int replyTimeoutMs = 0);
+    /// True once the request was handed to the connection.
+    bool requestSent() const { return m_sent; }
 
 Q_SIGNALS:
     /// The first message, without its zero byte; the connection is already closed.
     void replied(const QByteArray &message);
-    /// Could not connect in time, was refused, broke with an input/output error, or the reply
-    /// grew past the bound. The text describes the error; the connection is closed.
-    void failed(const QString &description);
+    /// Could not connect in time, was refused, broke with an input/output error, got no reply
+    /// in time, or the reply grew past the bound. The text describes the error; the connection
+    /// is closed.
+    void failed(ServiceConnection::Failure failure, const QString &description);
     /// The server closed the connection without sending a whole message.
     void ended();
 
@@ -42,14 +58,19 @@ private:
     void onReadyRead();
     void onSocketError();
     void onTimeout();
+    void onReplyTimeout();
+    void fail(Failure failure, const QString &description);
     void finish();
 
     Build m_build;
     QTcpSocket *m_socket = nullptr;
     QTimer m_connectTimer;
+    QTimer m_replyTimer;
     QByteArray m_buffer;
     qsizetype m_scanned = 0;
     qsizetype m_maxReplySize = 0;
     int m_connectTimeoutMs = 0;
+    int m_replyTimeoutMs = 0;
+    bool m_sent = false;
     bool m_finished = false;
 };

@@ -51,15 +51,27 @@ void ServiceControl::send(const QString &type, const Fill &fill, const Handler &
                 handle(ticket, [&] { judge(message, handler, onFailure); });
                 endRequest(RequestEnd::Handled);
             });
-    connect(connection, &ServiceConnection::failed, this,
-            [this, ticket, onFailure](const QString &description) {
-                handle(ticket, [&] { reportConnectionFailure(description, onFailure); });
-                endRequest(RequestEnd::ConnectionFailed, description);
-            });
+    connect(
+        connection, &ServiceConnection::failed, this,
+        [this, ticket, onFailure](ServiceConnection::Failure failure, const QString &description) {
+            if (failure == ServiceConnection::Failure::ReplyTooLarge) {
+                handle(ticket, [&] {
+                    reportFailure(t(QStringLiteral("服务器返回的数据过大!")), onFailure);
+                });
+                endRequest(RequestEnd::ReplyTooLarge, description);
+                return;
+            }
+            handle(ticket, [&] { reportConnectionFailure(description, onFailure); });
+            endRequest(failure == ServiceConnection::Failure::NotConnected
+                           ? RequestEnd::ConnectionFailed
+                           : RequestEnd::Unanswered,
+                       description);
+        });
     connect(connection, &ServiceConnection::ended, this,
             [this] { endRequest(RequestEnd::ClosedWithoutReply); });
     const AppConfig *config = AppConfig::i();
-    connection->open(config->host, config->port, m_connectTimeout, m_maxReplySize);
+    connection->open(config->host, config->port, m_connectTimeout, m_maxReplySize,
+                     m_replyTimeout);
 }
 
 ServiceControl::Ticket ServiceControl::startRequest()

@@ -49,7 +49,9 @@ public:
     /// The server version this client requires, sent with the login requests.
     static constexpr int REQUIRE_SERVER_VERSION = 119;
     static constexpr int CONNECT_TIMEOUT = 5000;
-    static constexpr qsizetype MAX_REPLY_SIZE = qsizetype(64) * 1024 * 1024;
+    /// The largest reply taken: a catalogue of 10,000 products is about 20 MB, so this leaves a
+    /// margin of half as much again while keeping a runaway reply from taking the memory.
+    static constexpr qsizetype MAX_REPLY_SIZE = qsizetype(32) * 1024 * 1024;
 
     using Callback = std::function<void()>;
     using Failure = std::function<void(const QString &text)>;
@@ -81,8 +83,12 @@ public:
     /// How a request ended, as requestEnded() tells.
     enum class RequestEnd {
         Handled, ///< a reply (success or failure) was handled, or a failure found before sending
-        ConnectionFailed, ///< no connection in time, refused, an input/output error, a bad port
+        ConnectionFailed, ///< no connection in time, refused, an error before sending, a bad port
         ClosedWithoutReply, ///< the server closed the connection without a whole reply
+        /// Sent, then no reply: none within the reply time limit, or the connection broke. The
+        /// server may have carried the request out.
+        Unanswered,
+        ReplyTooLarge, ///< the reply grew past maxReplySize()
     };
     Q_ENUM(RequestEnd)
 
@@ -90,7 +96,8 @@ public:
     /// its owner: if the owner is destroyed before the request ends, the operation's result and
     /// failure callbacks are skipped, while the toast, completed()/failed() and the changes to
     /// the session state happen as they would otherwise. Guards nest (the innermost counts); a
-    /// null owner makes the requests started under it unowned again. Used on the stack:
+    /// null owner makes the requests started under it unowned again. The owner must outlive the
+    /// guard (a request only remembers it weakly). Used on the stack:
     ///     ServiceControl::RequestOwner owner(this);
     ///     ServiceControl::i()->getTableDetail(tableNo, [this](auto list) { ... });
     class RequestOwner final
@@ -114,8 +121,9 @@ public:
     /// Sends one request of the given type: connects, then builds the document (fill, then a
     /// fresh RequestId when fill set none) and sends it; on the reply either reports a failure
     /// (failure reply, or a reply that is not a document) or calls the handler. A connection
-    /// failure is reported with the translated "无法连接服务器!" and onFailure receives the
-    /// error's description. A server that closes without replying ends the request silently.
+    /// failure (a port outside 1..65535 included) is reported with the translated "无法连接服务器!"
+    /// and onFailure receives the error's description. A server that closes without replying
+    /// ends the request silently.
     void send(const QString &type, const Fill &fill, const Handler &handler,
               const Failure &onFailure = {});
 
@@ -329,6 +337,11 @@ public:
     void setConnectTimeout(int milliseconds) { m_connectTimeout = milliseconds; }
     qsizetype maxReplySize() const { return m_maxReplySize; }
     void setMaxReplySize(qsizetype bytes) { m_maxReplySize = bytes; }
+    /// How long a sent request waits for its reply; 0 (the tablet's way) waits as long as the
+    /// connection lasts. A request that runs out of time ends Unanswered and is reported as a
+    /// connection failure.
+    int replyTimeout() const { return m_replyTimeout; }
+    void setReplyTimeout(int milliseconds) { m_replyTimeout = milliseconds; }
 
 Q_SIGNALS:
     /// A request type handled its success reply.
@@ -409,6 +422,7 @@ private:
 
     int m_connectTimeout = CONNECT_TIMEOUT;
     qsizetype m_maxReplySize = MAX_REPLY_SIZE;
+    int m_replyTimeout = 0;
     int m_inFlight = 0;
     /// Set while the outcome of a request whose owner is gone is handled.
     bool m_ownerGone = false;

@@ -1,6 +1,7 @@
 #include "ImageUtil.h"
 
 #include "app/AppPaths.h"
+#include "util/ImagePool.h"
 
 #include <QDir>
 
@@ -31,8 +32,14 @@ void ImageUtil::init(double deviceDensity, bool skipFirst)
         QDir(AppPaths::resolve(folder))
             .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
     for (qsizetype i = skipFirst ? 1 : 0; i < entries.size(); ++i) {
-        if (!entries.at(i).isDir() && preloadHook())
-            preloadHook()(folder + QLatin1Char('/') + entries.at(i).fileName());
+        if (entries.at(i).isDir())
+            continue;
+        const QString address = folder + QLatin1Char('/') + entries.at(i).fileName();
+        // Without a hook of its own the preload goes where every picture comes from.
+        if (preloadHook())
+            preloadHook()(address);
+        else
+            ImagePool::getInstance()->load(address);
     }
 }
 

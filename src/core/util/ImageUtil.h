@@ -19,15 +19,17 @@ public:
 
     /// Chooses dpi for the device's density, then hands the address of every entry of the
     /// density folder that is not a folder (in name order, hidden files left out) to the
-    /// preload hook so the image pool starts loading it; with skipFirst the first entry of the
-    /// listing is passed over. A missing folder preloads nothing.
+    /// image pool (or the preload hook when one is set) so that it starts loading it; with
+    /// skipFirst the first entry of the listing is passed over. A missing folder preloads
+    /// nothing. Start-up calls it through Startup::applyDensity, which gives AppConfig's
+    /// dpiScale the same density.
     static void init(double deviceDensity, bool skipFirst = true);
 
     /// PATH + dpi + "/" + name + ext.
     static QString reallypath(const QString &name, const QString &ext = QStringLiteral(".png"));
 
-    /// Seam: what init hands each picture address to (the image pool installs itself here);
-    /// the default does nothing. Returns the previous hook.
+    /// Seam: what init hands each picture address to instead of the image pool; an empty hook
+    /// (the default) means the image pool. Returns the previous hook.
     using PreloadHook = std::function<void(const QString &address)>;
     static PreloadHook setPreloadHook(PreloadHook hook);
 

@@ -5,20 +5,41 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace {
 
 constexpr double maxMoney = 9999999;
 
 // The shortest text that reads back as the same double, in plain digits (no exponent), without
-// a sign: 0.7 * 3 gives "2.0999999999999996", 1e21 gives "1000000000000000000000".
+// a sign: 0.7 * 3 gives "2.0999999999999996", 1e21 gives "1000000000000000000000". The digits
+// are the shortest significant ones, padded with zeros: 2^60 gives "1152921504606847000", not
+// the exact "1152921504606846976", whose last digits say nothing a double holds.
 QString plainDigits(double value)
 {
-    // The longest fixed form of a double (the smallest subnormal) has 326 characters.
-    char buffer[400];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
-    return QString::fromLatin1(buffer, written.ptr - buffer);
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                       std::chars_format::scientific);
+    const std::string_view text(buffer, std::size_t(written.ptr - buffer));
+    const std::size_t e = text.find('e');
+    std::string digits(text.substr(0, e));
+    if (digits.size() > 1)
+        digits.erase(1, 1); // the point after the first digit
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(),
+                    exponent);
+    const auto count = int(digits.size());
+    std::string plain;
+    if (exponent < 0) {
+        plain = "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
+    } else if (exponent + 1 >= count) {
+        plain = digits + std::string(std::size_t(exponent + 1 - count), '0');
+    } else {
+        plain = digits.substr(0, std::size_t(exponent + 1)) + '.'
+            + digits.substr(std::size_t(exponent + 1));
+    }
+    return QString::fromLatin1(plain.data(), qsizetype(plain.size()));
 }
 
 QString decimalText(double value)

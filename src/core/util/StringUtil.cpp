@@ -150,15 +150,26 @@ StringUtil::NameParts StringUtil::splitName(const QString &fullName)
 
 StringUtil::NameParts StringUtil::splitCnName(const QString &fullName)
 {
-    const qsizetype n = fullName.size();
+    // Names count characters, not 16-bit units: a rare family name outside the Basic
+    // Multilingual Plane is one character written as a surrogate pair and stays whole.
+    QList<qsizetype> starts;
+    for (qsizetype i = 0; i < fullName.size(); ++i) {
+        if (!(fullName.at(i).isLowSurrogate() && i > 0 && fullName.at(i - 1).isHighSurrogate()))
+            starts.append(i);
+    }
+    const qsizetype n = starts.size();
+    auto splitAt = [&fullName, &starts](qsizetype characters) -> NameParts {
+        const qsizetype at = starts.at(characters);
+        return {fullName.left(at), fullName.mid(at)};
+    };
     if (n > 2) {
-        const QString head = fullName.left(2);
-        if (compoundFamilyNames().contains(head))
-            return {head, fullName.mid(2)};
-        return {fullName.left(1), fullName.mid(1)};
+        const NameParts compound = splitAt(2);
+        if (compoundFamilyNames().contains(compound.last_name))
+            return compound;
+        return splitAt(1);
     }
     if (n == 2)
-        return {fullName.left(1), fullName.mid(1)};
+        return splitAt(1);
     return {fullName, QStringLiteral("")};
 }
 

@@ -47,7 +47,8 @@ public:
     /// name.
     static NameParts splitName(const QString &fullName);
     /// A compound family name of two characters or the first character, then the rest; a
-    /// name of two characters is always split one and one.
+    /// name of two characters is always split one and one. Here a character outside the Basic
+    /// Multilingual Plane (two 16-bit units) counts as one and is never cut.
     static NameParts splitCnName(const QString &fullName);
     /// The last word is the family name, the words before it the given name.
     static NameParts splitEnName(const QString &fullName);

@@ -3,10 +3,10 @@
 #include "cache/PoolPicture.h"
 #include "util/ColorUtil.h"
 #include "util/DisplayEffect.h"
+#include "util/TextField.h"
 #include "util/UIUtil.h"
 #include "util/UiFonts.h"
 
-#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -118,12 +118,8 @@ QFont LinkButton::textFont() const
 
 QSizeF LinkButton::textSize() const
 {
-    // The label is a single-line auto-sizing field: its text plus a gutter of 2 each side.
-    if (m_label.trimmed().isEmpty())
-        return QSizeF(0, 0);
-    const QFontMetricsF metrics(textFont());
-    return QSizeF(std::ceil(metrics.horizontalAdvance(m_label)) + 4,
-                  std::ceil(metrics.height()) + 4);
+    // The label is a single-line auto-sizing field.
+    return QSizeF(TextField::autoSize(textFont(), m_label, false));
 }
 
 QSizeF LinkButton::iconSize() const

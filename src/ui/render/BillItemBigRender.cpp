@@ -52,6 +52,7 @@ BillItemBigRender::BillItemBigRender(QWidget *parent)
         field->setFieldFont(RenderStyle::font(14));
     m_name->setObjectName(QStringLiteral("txtName"));
     m_name->setTextColor(Qt::black);
+    m_name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_price->setObjectName(QStringLiteral("txtPrice"));
     m_price->setFieldFont(RenderStyle::font(14, true));
     m_price->setTextColor(Qt::black);
@@ -159,16 +160,16 @@ void BillItemBigRender::showStatus()
 
 void BillItemBigRender::pressed()
 {
-    if (m_selected)
-        return;
     setSelected(true);
     Q_EMIT changed();
 }
 
 bool BillItemBigRender::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress)
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_filteredPress = static_cast<QMouseEvent *>(event)->timestamp();
         pressed();
+    }
     if (watched == m_status && event->type() == QEvent::MouseButtonRelease && m_showEdit) {
         const auto *release = static_cast<QMouseEvent *>(event);
         if (m_status->rect().contains(release->position().toPoint()))
@@ -179,7 +180,9 @@ bool BillItemBigRender::eventFilter(QObject *watched, QEvent *event)
 
 void BillItemBigRender::mousePressEvent(QMouseEvent *event)
 {
-    pressed();
+    // A press a child ignored comes here too; the filter has already counted it then.
+    if (event->timestamp() != m_filteredPress)
+        pressed();
     QWidget::mousePressEvent(event);
 }
 
@@ -227,10 +230,11 @@ void BillItemBigRender::placeChildren()
 {
     const int top = (height() - CONTROL_HEIGHT) / 2;
     int right = width() - PAD;
-    const int buttons = m_delete->isVisibleTo(this) ? 2 : 1;
-    const int boxWidth = buttons * BUTTON_WIDTH + (buttons - 1) * 8;
+    // The box keeps its width without the delete button, so the columns of a list line up.
+    const int boxWidth = 2 * BUTTON_WIDTH + 8;
     m_actionBox->setGeometry(right - boxWidth, top, boxWidth, CONTROL_HEIGHT);
-    m_action->setGeometry(0, 0, BUTTON_WIDTH, CONTROL_HEIGHT);
+    const bool both = m_delete->isVisibleTo(this);
+    m_action->setGeometry(both ? 0 : BUTTON_WIDTH + 8, 0, BUTTON_WIDTH, CONTROL_HEIGHT);
     m_delete->setGeometry(BUTTON_WIDTH + 8, 0, BUTTON_WIDTH, CONTROL_HEIGHT);
     right -= boxWidth + 16;
     const int stepperWidth = m_stepper->sizeHint().width();

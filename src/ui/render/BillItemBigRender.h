@@ -77,6 +77,7 @@ private:
     bool m_showEdit = true;
     QString m_title;
     bool m_selected = false;
+    quint64 m_filteredPress = ~quint64(0); ///< the time of the last press seen on a control
     TextField *m_name;
     TextField *m_price;
     TextField *m_status;

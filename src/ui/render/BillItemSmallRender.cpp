@@ -16,7 +16,6 @@
 #include <QPainter>
 
 namespace {
-constexpr int PRICE_WIDTH = 84;
 constexpr int PAD = 6;
 } // namespace
 
@@ -30,9 +29,9 @@ BillItemSmallRender::BillItemSmallRender(QWidget *parent)
     m_name->setFieldFont(RenderStyle::font(16, true));
     m_name->setTextColor(Qt::black);
     m_price->setObjectName(QStringLiteral("txtPrice"));
-    m_price->setFieldFont(RenderStyle::font(16, true));
+    m_price->setFieldFont(RenderStyle::font(14, true));
     m_price->setTextColor(RenderStyle::price);
-    m_price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_price->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_package->setObjectName(QStringLiteral("txtPackage"));
     m_package->setFieldFont(RenderStyle::font(14));
     m_package->setTextColor(RenderStyle::muted);
@@ -196,14 +195,17 @@ void BillItemSmallRender::resizeEvent(QResizeEvent *)
 
 void BillItemSmallRender::placeChildren()
 {
+    // The panel is narrow: name over price at the left, the stepper at the right, the package
+    // components under both across the whole row.
     const QSize step = m_stepper->sizeHint();
     const int right = width() - PAD;
     m_stepper->setGeometry(right - step.width(), PAD, step.width(), step.height());
-    const int priceLeft = right - step.width() - 4 - PRICE_WIDTH;
-    m_price->setGeometry(priceLeft, PAD, PRICE_WIDTH, step.height());
-    m_name->setGeometry(2 * PAD, PAD, std::max(0, priceLeft - 3 * PAD), step.height());
-    m_package->setGeometry(2 * PAD + 8, PAD + step.height(), std::max(0, right - 3 * PAD - 8),
-                           std::max(0, height() - 2 * PAD - step.height()));
+    const int textWidth = std::max(0, right - step.width() - 6 - 2 * PAD);
+    m_name->setGeometry(2 * PAD, PAD, textWidth, 26);
+    m_price->setGeometry(2 * PAD, PAD + 26, textWidth, 22);
+    const int packageTop = PAD + step.height() + 2;
+    m_package->setGeometry(2 * PAD + 8, packageTop, std::max(0, right - 3 * PAD - 8),
+                           std::max(0, height() - packageTop - PAD));
 }
 
 void BillItemSmallRender::paintEvent(QPaintEvent *)

@@ -2,6 +2,7 @@
 
 #include "component/MobileNumericStepper.h"
 #include "model/ProductBillItemModel.h"
+#include "model/ProductModel.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -17,6 +18,8 @@ class TextField;
 class BillItemSmallRender final : public QWidget
 {
     Q_OBJECT
+    /// What the product detail page opened from the row reads; what it writes back is ignored.
+    Q_PROPERTY(ProductModel *product READ product WRITE setProduct)
 public:
     static constexpr int MIN_HEIGHT = 60;
 

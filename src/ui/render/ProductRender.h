@@ -19,6 +19,9 @@
 class ProductRender : public IEfficientRender
 {
     Q_OBJECT
+    /// The product detail page reads the dish of the tile it opened from and hands back the
+    /// dish it shows when it closes.
+    Q_PROPERTY(ProductModel *product READ product WRITE setProduct)
 public:
     explicit ProductRender(QWidget *parent = nullptr);
     ~ProductRender() override;

@@ -93,8 +93,6 @@ void DisplayEffect::draw(QPainter *painter)
         image = ColorUtil::grayImage(image);
     if (m_tint.isValid())
         image = ColorUtil::tintImage(image, m_tint);
-    // The picture is in device pixels and is drawn without any transform.
-    image.setDevicePixelRatio(1.0);
     painter->save();
     painter->setWorldTransform(QTransform());
     painter->setOpacity(painter->opacity() * m_opacity);

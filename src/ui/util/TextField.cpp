@@ -39,30 +39,39 @@ void TextField::setTextColor(const QColor &color)
 
 QSizeF TextField::textSize() const
 {
-    const QString shown = text();
-    if (shown.trimmed().isEmpty())
+    return measureText(font(), text(), m_options.multiline);
+}
+
+QSizeF TextField::measureText(const QFont &font, const QString &text, bool multiline)
+{
+    if (text.trimmed().isEmpty())
         return QSizeF(0, 0);
-    const QFontMetricsF metrics(font());
-    if (!m_options.multiline) {
+    const QFontMetricsF metrics(font);
+    if (!multiline) {
         // One line: line breaks show as nothing, as in a single-line field.
-        QString line = shown;
+        QString line = text;
         line.replace(QLatin1Char('\n'), QString()).replace(QLatin1Char('\r'), QString());
         return QSizeF(metrics.horizontalAdvance(line), metrics.height());
     }
     // Measured as laid out 10000 wide, so only explicit line breaks start new lines.
     const QRectF box = metrics.boundingRect(QRectF(0, 0, 10000, 1e6),
-                                            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown);
+                                            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
     return box.size();
+}
+
+QSize TextField::autoSize(const QFont &font, const QString &text, bool multiline)
+{
+    const QSizeF size = measureText(font, text.isEmpty() ? QStringLiteral(" ") : text, multiline);
+    return size.isEmpty()
+        ? QSize(0, 0)
+        : QSize(int(std::ceil(size.width())) + 4, int(std::ceil(size.height())) + 4);
 }
 
 void TextField::measure()
 {
     if (!m_options.autoSize)
         return;
-    const QSizeF size = textSize();
-    m_measured = size.isEmpty()
-        ? QSize(0, 0)
-        : QSize(int(std::ceil(size.width())) + 4, int(std::ceil(size.height())) + 4);
+    m_measured = autoSize(font(), text(), m_options.multiline);
     resize(m_measured);
     updateGeometry();
 }

@@ -31,6 +31,11 @@ public:
 
     /// The size of the text as the field lays it out, without the gutter; 0 × 0 for blank text.
     QSizeF textSize() const;
+    /// What textSize gives for a text in a font, without a field.
+    static QSizeF measureText(const QFont &font, const QString &text, bool multiline);
+    /// The size an auto-sizing field takes for a text: text size + 4 each way, 0 × 0 for
+    /// blank text.
+    static QSize autoSize(const QFont &font, const QString &text, bool multiline);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -6,8 +6,6 @@
 #include "util/TextField.h"
 #include "util/UiFonts.h"
 
-#include <memory>
-
 namespace {
 TextField *makeField(const TextField::Options &options, const QString &font, int size, QRgb color,
                      bool bold)
@@ -63,10 +61,10 @@ qreal UIUtil::getTextWidth(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return 0;
-    // One shared measuring field for the whole run, made on first use.
-    static std::unique_ptr<TextField> measure(getAutoTextField());
-    measure->setText(text);
-    return measure->width();
+    // Measured as the getAutoTextField defaults lay it out, without keeping a widget that
+    // would outlive the application object.
+    return TextField::autoSize(UiFonts::font(DEFAULT_SIZE, false, DEFAULT_FONT), text, true)
+        .width();
 }
 
 qreal UIUtil::pictureScale()

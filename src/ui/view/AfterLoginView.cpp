@@ -9,6 +9,7 @@
 #include "resmodel/PosSiteModel.h"
 #include "resmodel/ResTableModel.h"
 #include "resmodel/ResWaiterModel.h"
+#include "util/UiFonts.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -28,12 +29,13 @@ void AfterLoginView::createChildren()
     // The header bar: the restaurant at the left, as the main menu will show it.
     auto *header = new QLabel(QStringLiteral("Orvanta"), this);
     header->setFixedHeight(60);
-    header->setStyleSheet(QStringLiteral("color: white; font-size: 22px; font-weight: bold;"
-                                         " padding-left: 24px;"));
+    header->setFont(UiFonts::font(22, true));
+    header->setStyleSheet(QStringLiteral("color: white; padding-left: 24px;"));
     auto *siteName = new QLabel(site ? site->name : QString(), this);
     siteName->setObjectName(QStringLiteral("siteLabel"));
     siteName->setAlignment(Qt::AlignCenter);
-    siteName->setStyleSheet(QStringLiteral("color: #353432; font-size: 28px; font-weight: bold;"));
+    siteName->setFont(UiFonts::font(28, true));
+    siteName->setStyleSheet(QStringLiteral("color: #353432;"));
 
     auto *waiter =
         new QLabel(t(QStringLiteral("服务员: {0} ({1})"),
@@ -53,7 +55,8 @@ void AfterLoginView::createChildren()
     bound->setObjectName(QStringLiteral("tableLabel"));
     for (QLabel *line : {waiter, catalogue, bound}) {
         line->setAlignment(Qt::AlignCenter);
-        line->setStyleSheet(QStringLiteral("color: #333333; font-size: 20px;"));
+        line->setFont(UiFonts::font(20));
+        line->setStyleSheet(QStringLiteral("color: #333333;"));
     }
 
     LinkButton *logout = FormStyle::button(this, QStringLiteral("btnLogout"),

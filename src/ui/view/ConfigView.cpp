@@ -1,5 +1,6 @@
 #include "ConfigView.h"
 
+#include "ChoiceGroup.h"
 #include "FormStyle.h"
 #include "TapGroup.h"
 #include "UiVersion.h"
@@ -13,14 +14,13 @@
 #include "component/MobileTextInput.h"
 #include "util/LabelUtil.h"
 #include "util/SysUtil.h"
+#include "util/UiFonts.h"
 
-#include <QButtonGroup>
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRadioButton>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -82,7 +82,8 @@ void ConfigView::createChildren()
     back->setObjectName(QStringLiteral("btnBack"));
     auto *title = new QLabel(t(QStringLiteral("系统设置")), this);
     title->setObjectName(QStringLiteral("titleLabel"));
-    title->setStyleSheet(QStringLiteral("color: white; font-size: 28px; font-weight: bold;"));
+    title->setFont(UiFonts::font(28, true));
+    title->setStyleSheet(QStringLiteral("color: white;"));
 
     QWidget *box = FormStyle::box(this, QStringLiteral("configBox"));
     box->setFixedWidth(BOX_WIDTH);
@@ -91,20 +92,18 @@ void ConfigView::createChildren()
     m_port = FormStyle::input(box, QStringLiteral("port"));
     m_port->setText(m_initialPort);
     m_port->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_chinese = FormStyle::radio(box, QStringLiteral("rbZhCN"), QStringLiteral("中文"));
-    m_english = FormStyle::radio(box, QStringLiteral("rbEn"), QStringLiteral("English"));
-    m_rb = new QButtonGroup(this);
-    m_rb->addButton(m_chinese);
-    m_rb->addButton(m_english);
-    (m_initialLocale == EN ? m_english : m_chinese)->setChecked(true);
+    // Each language is named in itself, so a waiter finds his own whatever is shown now.
+    m_rb = new ChoiceGroup(box);
+    m_rb->setObjectName(QStringLiteral("rb"));
+    m_rb->addChoice(QStringLiteral("rbZhCN"), QStringLiteral("中文"), ZH_CN);
+    m_rb->addChoice(QStringLiteral("rbEn"), QStringLiteral("English"), EN);
+    m_rb->setValue(m_initialLocale == EN ? EN : ZH_CN);
     m_checkSubType = FormStyle::checkBox(box, QStringLiteral("checkSubType"),
                                          t(QStringLiteral("菜单不显示二级类别")));
     m_checkSubType->setSelected(m_initialIgnoreSubTypes);
 
     auto *locales = new QHBoxLayout;
-    locales->setSpacing(32);
-    locales->addWidget(m_chinese);
-    locales->addWidget(m_english);
+    locales->addWidget(m_rb);
     locales->addStretch(1);
 
     LinkButton *clear = FormStyle::button(box, QStringLiteral("btnClearPhotos"),
@@ -136,7 +135,8 @@ void ConfigView::createChildren()
 
     auto *version =
         new QLabel(QStringLiteral("Orvanta v") + QLatin1String(orvantaUiVersion()), this);
-    version->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 150); font-size: 14px;"));
+    version->setFont(UiFonts::font(14));
+    version->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 150);"));
 
     auto *header = new QHBoxLayout;
     header->addWidget(back);
@@ -163,7 +163,7 @@ void ConfigView::createChildren()
 
 QString ConfigView::chosenLocale() const
 {
-    return m_english->isChecked() ? EN : ZH_CN;
+    return m_rb->value() == EN ? EN : ZH_CN;
 }
 
 void ConfigView::save()

@@ -2,10 +2,9 @@
 
 #include "ZembraView.h"
 
-class QButtonGroup;
+class ChoiceGroup;
 class MobileCheckBox;
 class QLineEdit;
-class QRadioButton;
 
 /// The settings screen, reached from the login screen: the POS server's address and port, the
 /// interface language (applied at once, no restart), whether the menu leaves out sub product
@@ -43,8 +42,6 @@ private:
     bool m_initialIgnoreSubTypes = false;
     QLineEdit *m_host = nullptr;
     QLineEdit *m_port = nullptr;
-    QButtonGroup *m_rb = nullptr;
-    QRadioButton *m_chinese = nullptr;
-    QRadioButton *m_english = nullptr;
+    ChoiceGroup *m_rb = nullptr;
     MobileCheckBox *m_checkSubType = nullptr;
 };

@@ -6,14 +6,13 @@
 #include "util/UiFonts.h"
 
 #include <QLabel>
-#include <QRadioButton>
 
 MobileTextInput *FormStyle::input(QWidget *parent, const QString &name, const QString &prompt)
 {
     auto *field = new MobileTextInput(parent);
     field->setObjectName(name);
     field->setPrompt(prompt);
-    field->setFontSize(20);
+    field->setFontSize(18);
     return field;
 }
 
@@ -27,19 +26,6 @@ MobileCheckBox *FormStyle::checkBox(QWidget *parent, const QString &name, const 
     return box;
 }
 
-QRadioButton *FormStyle::radio(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *choice = new QRadioButton(caption, parent);
-    choice->setObjectName(name);
-    choice->setFont(UiFonts::font(18));
-    // The mark is drawn 28 high; the whole 48-high row takes the tap.
-    choice->setStyleSheet(QStringLiteral("QRadioButton { color: #333333; min-height: 48px;"
-                                         " spacing: 12px; }"
-                                         "QRadioButton::indicator { width: 28px; height: 28px; }"));
-    choice->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return choice;
-}
-
 LinkButton *FormStyle::button(QWidget *parent, const QString &name, const QString &caption,
                               int colorIndex)
 {
@@ -49,7 +35,7 @@ LinkButton *FormStyle::button(QWidget *parent, const QString &name, const QStrin
     button->setColorIndex(colorIndex);
     button->setStyle(QStringLiteral("backAlpha"), 1.0);
     button->setStyle(QStringLiteral("radius"), 6.0);
-    button->setStyle(QStringLiteral("fontSize"), 20);
+    button->setStyle(QStringLiteral("fontSize"), 18);
     button->setStyle(QStringLiteral("textColor"), 0xFFFFFF);
     button->setStyle(QStringLiteral("textOverColor"), 0xFFFFFF);
     button->setStyle(QStringLiteral("textDownColor"), 0xFFFFFF);

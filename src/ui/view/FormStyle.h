@@ -6,11 +6,11 @@ class LinkButton;
 class MobileCheckBox;
 class MobileTextInput;
 class QLabel;
-class QRadioButton;
 class QWidget;
 
 /// The controls of the login and settings forms, made in one place so both screens look alike:
-/// fields 48 high, captions 18, buttons 48 high in the colours of the colour table.
+/// fields 48 high, every text 18 (the forms' default), buttons 48 high in the colours of the
+/// colour table.
 class FormStyle final
 {
 public:
@@ -22,7 +22,6 @@ public:
 
     static MobileTextInput *input(QWidget *parent, const QString &name, const QString &prompt = {});
     static MobileCheckBox *checkBox(QWidget *parent, const QString &name, const QString &caption);
-    static QRadioButton *radio(QWidget *parent, const QString &name, const QString &caption);
     static LinkButton *button(QWidget *parent, const QString &name, const QString &caption,
                               int colorIndex);
     /// A caption beside a field, dark on the white form.

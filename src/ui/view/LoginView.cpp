@@ -14,14 +14,17 @@
 #include "component/MobileCheckBox.h"
 #include "component/MobileTextInput.h"
 #include "manager/StaticManager.h"
+#include "render/ProductImageRender.h"
 #include "service/ProductPhotoSync.h"
 #include "service/ServiceControl.h"
 #include "util/SysUtil.h"
+#include "util/UiFonts.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,15 +39,10 @@ LoginView::LoginView()
 
 LoginView::~LoginView() = default;
 
-int LoginView::imageWidthFor(double applicationWidth)
-{
-    return int((applicationWidth - 125 - 100 - 20) / 3);
-}
-
 void LoginView::init()
 {
     ViewControl::i()->navigator = navigator();
-    productImageWidth = imageWidthFor(AppConfig::i()->width);
+    ProductImageRender::imageWidth = ProductImageRender::imageWidthFor(AppConfig::i()->width);
     m_autoUpdateImages = SysUtil::getCookieBool(LConsts::C_AUTO_UPDATE_PRODUCT_IMAGE, true);
 }
 
@@ -53,10 +51,12 @@ void LoginView::createChildren()
     auto *title = new QLabel(QStringLiteral("Orvanta"), this);
     title->setObjectName(QStringLiteral("titleLabel"));
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: white; font-size: 44px; font-weight: bold;"));
+    title->setFont(UiFonts::font(44, true));
+    title->setStyleSheet(QStringLiteral("color: white;"));
     auto *subtitle = new QLabel(t(QStringLiteral("无线点菜")), this);
     subtitle->setAlignment(Qt::AlignCenter);
-    subtitle->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 200); font-size: 20px;"));
+    subtitle->setFont(UiFonts::font(20));
+    subtitle->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 200);"));
 
     m_loginBox = FormStyle::box(this, QStringLiteral("loginBox"));
     m_loginBox->setFixedWidth(BOX_WIDTH);
@@ -88,13 +88,24 @@ void LoginView::createChildren()
     m_txtLoad = new QLabel(this);
     m_txtLoad->setObjectName(QStringLiteral("txtLoad"));
     m_txtLoad->setAlignment(Qt::AlignCenter);
-    m_txtLoad->setStyleSheet(QStringLiteral("color: white; font-size: 24px;"));
+    m_txtLoad->setFont(UiFonts::font(24));
+    m_txtLoad->setStyleSheet(QStringLiteral("color: white;"));
     m_txtLoad->hide();
+    // Photos and thumbnails both count, so the bar runs once from empty to full.
+    m_syncBar = new QProgressBar(this);
+    m_syncBar->setObjectName(QStringLiteral("syncBar"));
+    m_syncBar->setTextVisible(false);
+    m_syncBar->setFixedSize(BOX_WIDTH, 8);
+    m_syncBar->setStyleSheet(QStringLiteral(
+        "QProgressBar { background: rgba(255, 255, 255, 40); border: none; border-radius: 4px; }"
+        "QProgressBar::chunk { background: #31B4AC; border-radius: 4px; }"));
+    m_syncBar->hide();
 
     m_settings = new TapGroup(ICON_SETTINGS, t(QStringLiteral("设置")), this);
     m_settings->setObjectName(QStringLiteral("btnSettings"));
     auto *version = new QLabel(QStringLiteral("v") + QLatin1String(orvantaUiVersion()), this);
-    version->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 150); font-size: 14px;"));
+    version->setFont(UiFonts::font(14));
+    version->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 150);"));
 
     auto *footer = new QHBoxLayout;
     footer->addWidget(version, 0, Qt::AlignBottom);
@@ -109,6 +120,8 @@ void LoginView::createChildren()
     layout->addSpacing(24);
     layout->addWidget(m_loginBox, 0, Qt::AlignHCenter);
     layout->addWidget(m_txtLoad);
+    layout->addSpacing(12);
+    layout->addWidget(m_syncBar, 0, Qt::AlignHCenter);
     layout->addStretch(4);
     layout->addLayout(footer);
 
@@ -170,12 +183,23 @@ void LoginView::downLoadShow()
     // fetched would keep later logins from fetching the rest.
     m_settings->hide();
     m_txtLoad->show();
+    m_syncBar->setValue(0);
+    m_syncBar->show();
     if (!m_sync) {
         m_sync = new ProductPhotoSync(this);
-        connect(m_sync, &ProductPhotoSync::progress, m_txtLoad, &QLabel::setText);
+        connect(m_sync, &ProductPhotoSync::progress, this, &LoginView::onSyncProgress);
         connect(m_sync, &ProductPhotoSync::finished, this, &LoginView::onSyncFinished);
     }
     m_sync->start();
+}
+
+void LoginView::onSyncProgress(const QString &text)
+{
+    m_txtLoad->setText(text);
+    const int length = m_sync->length();
+    m_syncBar->setRange(0, qMax(1, 2 * length));
+    m_syncBar->setValue(
+        int(2 * length - m_sync->products().size() - m_sync->productsThumb().size()));
 }
 
 void LoginView::onSyncFinished()
@@ -183,6 +207,7 @@ void LoginView::onSyncFinished()
     m_loginBox->show();
     m_settings->show();
     m_txtLoad->hide();
+    m_syncBar->hide();
     ViewControl::i()->toUserHome();
 }
 

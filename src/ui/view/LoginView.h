@@ -9,6 +9,7 @@ class LinkButton;
 class MobileCheckBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class TapGroup;
 
 /// The first page: the waiter types his number and password (and the table this tablet serves)
@@ -23,12 +24,6 @@ public:
     LoginView();
     ~LoginView() override;
 
-    /// The width of the menu's picture tiles for an application of the given width: three
-    /// tiles beside the root type list (125), the side panel (100) and a margin (20).
-    static int imageWidthFor(double applicationWidth);
-    /// Set when the login screen initialises; the menu's picture tiles read it.
-    static inline int productImageWidth = 0;
-
 protected:
     void init() override;
     void createChildren() override;
@@ -40,6 +35,7 @@ private:
     void onCatalogue();
     void downLoadShow();
     void onSyncFinished();
+    void onSyncProgress(const QString &text);
 
     QWidget *m_loginBox = nullptr;
     QLineEdit *m_waiterCode = nullptr;
@@ -48,6 +44,7 @@ private:
     MobileCheckBox *m_checkImage = nullptr;
     LinkButton *m_loginButton = nullptr;
     QLabel *m_txtLoad = nullptr;
+    QProgressBar *m_syncBar = nullptr;
     TapGroup *m_settings = nullptr;
     bool m_autoUpdateImages = true;
     QPointer<ProductPhotoSync> m_sync;

@@ -3,6 +3,7 @@
 #include "PopUpManager.h"
 #include "ViewControl.h"
 #include "app/AppConfig.h"
+#include "util/UiFonts.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -31,10 +32,13 @@ ProgressText::ProgressText(QWidget *window) : QWidget(window)
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("progressLabel"));
     m_label->setAlignment(Qt::AlignCenter);
-    m_label->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 20px; }"));
+    m_label->setFont(UiFonts::font(20));
+    m_label->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_label, 0, Qt::AlignCenter);
     m_autoHide.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the indicator must stay its full 4000 ms.
+    m_autoHide.setTimerType(Qt::PreciseTimer);
     m_autoHide.setInterval(AUTO_HIDE_MS);
     connect(&m_autoHide, &QTimer::timeout, this, &ProgressText::hide);
     QWidget::hide();

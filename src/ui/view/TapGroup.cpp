@@ -1,5 +1,7 @@
 #include "TapGroup.h"
 
+#include "util/UiFonts.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -16,7 +18,8 @@ TapGroup::TapGroup(QChar icon, const QString &caption, QWidget *parent) : QWidge
     glyph->setStyleSheet(QStringLiteral("color: white;"));
     glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_caption = new QLabel(caption, this);
-    m_caption->setStyleSheet(QStringLiteral("color: white; font-size: 18px;"));
+    m_caption->setFont(UiFonts::font(18));
+    m_caption->setStyleSheet(QStringLiteral("color: white;"));
     m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 8, 18, 8);

@@ -54,6 +54,7 @@ Toast::Toast()
     m_fadeOut.setStartValue(0.0);
     m_fadeOut.setEndValue(1.0);
     m_hold.setSingleShot(true);
+    m_hold.setTimerType(Qt::PreciseTimer);
     m_hold.setInterval(HOLD_MS);
 
     connect(&m_fadeIn, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {

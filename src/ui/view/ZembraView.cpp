@@ -60,8 +60,10 @@ QString ZembraView::t(const QString &text, const QVariantList &args) const
 
 void ZembraView::request(const std::function<void()> &send)
 {
-    if (send)
-        send();
+    if (!send)
+        return;
+    ServiceControl::RequestOwner owner(this);
+    send();
 }
 
 Navigator *ZembraView::navigator() const

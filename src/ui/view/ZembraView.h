@@ -39,10 +39,10 @@ public:
     QString t(const QString &text, const QVariantList &args = {}) const;
 
     /// Runs send; the requests it starts belong to this screen, so none of their callbacks runs
-    /// once the screen is retired.
+    /// once the screen is destroyed.
     void request(const std::function<void()> &send);
-    /// The callback, made to do nothing once this screen is retired or gone. Callbacks handed
-    /// to requests started by request() are wrapped like this.
+    /// The callback, made to do nothing once this screen is retired (off the stack, waiting to
+    /// be deleted) or gone: between the two a reply may still arrive.
     template<class F> auto bound(F function)
     {
         QPointer<ZembraView> self(this);
