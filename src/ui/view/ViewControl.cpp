@@ -1,10 +1,10 @@
 #include "ViewControl.h"
 
-#include "AfterLoginView.h"
 #include "LoginView.h"
+#include "MainMenuView.h"
 
 ViewControl::ViewControl()
-    : m_userHome([] { return new AfterLoginView(); }), m_login([] { return new LoginView(); })
+    : m_userHome([] { return new MainMenuView(); }), m_login([] { return new LoginView(); })
 {
 }
 
