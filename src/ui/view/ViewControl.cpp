@@ -2,9 +2,12 @@
 
 #include "AfterLoginView.h"
 #include "LoginView.h"
+#include "ProductDetailView.h"
 
 ViewControl::ViewControl()
-    : m_userHome([] { return new AfterLoginView(); }), m_login([] { return new LoginView(); })
+    : m_userHome([] { return new AfterLoginView(); }),
+      m_productDetail([] { return new ProductDetailView(); }),
+      m_login([] { return new LoginView(); })
 {
 }
 
