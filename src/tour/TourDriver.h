@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -35,6 +36,10 @@ public:
     /// Lets pending events (layouts, deferred deletes, paints) run for a moment.
     void settle(int milliseconds = 50);
 
+    /// Every toast shown since the driver was made (Tour records them), the oldest first.
+    const QStringList &toasts() const { return m_toasts; }
+    void recordToast(const QString &message) { m_toasts.append(message); }
+
     /// The objectName of the top page, "" when there is none.
     QString topPage() const;
     /// Why the last operation failed.
@@ -44,4 +49,5 @@ public:
 private:
     QPointer<QWidget> m_window;
     QString m_why;
+    QStringList m_toasts;
 };

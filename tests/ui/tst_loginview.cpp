@@ -10,6 +10,8 @@
 #include "render/ProductImageRender.h"
 #include "resmodel/ResTableModel.h"
 #include "util/SysUtil.h"
+#include "view/MobileAlert.h"
+#include "view/Navigator.h"
 #include "view/ProgressText.h"
 
 #include <QDir>
@@ -156,6 +158,36 @@ private Q_SLOTS:
         QVERIFY(!shown.isEmpty());
         QVERIFY(shown.first().startsWith(QStringLiteral("图片加载中...")));
         QVERIFY(shown.contains(QStringLiteral("缩略图加载中...")));
+    }
+
+    void loggingInAgainAsksFirstAndLeavesOnlyTheLoginScreen_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void loggingInAgainAsksFirstAndLeavesOnlyTheLoginScreen()
+    {
+        QFETCH(bool, accept);
+        Tablet tablet;
+        tablet.useServer(m_server->port());
+        untickPhotos(tablet);
+        typeLogin(tablet, QStringLiteral("002"), QStringLiteral("5678"), QString());
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnLogin")));
+        QTRY_COMPARE_WITH_TIMEOUT(tablet.topPage(), QStringLiteral("AfterLoginView"), replyTimeout);
+        QStringList asked;
+        const MobileAlert::Answerer previous = MobileAlert::setAnswerer([&](MobileAlert *dialog) {
+            asked.append(dialog->text);
+            accept ? dialog->accept() : dialog->cancel();
+        });
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnLogout")));
+        QTRY_COMPARE(asked, QStringList{QStringLiteral("确定重新登录?")});
+        tablet.driver->settle();
+        MobileAlert::setAnswerer(previous);
+        const QStringList expected = accept
+            ? QStringList{QStringLiteral("LoginView")}
+            : QStringList{QStringLiteral("LoginView"), QStringLiteral("AfterLoginView")};
+        QCOMPARE(tablet.window->navigator()->pageNames(), expected);
     }
 
     void thePhotoCheckBoxIsRemembered()

@@ -178,7 +178,12 @@ bool AmfRecordDecoder::readMember(const Field *field, qsizetype offset, const Ta
             QString text;
             if (!readString(text) || !addWeight(text.size()))
                 return false;
-            put(*field, target, offset, text);
+            // Moved into the member: a text's count of users is an atomic, and touching it
+            // costs more than the rest of the member.
+            if (offset >= 0)
+                RecordLayout::write(target.data, offset, std::move(text));
+            else
+                put(*field, target, offset, text);
             return true;
         }
         break;

@@ -66,10 +66,15 @@ const RecordMeta &RecordMeta::of(const QMetaObject *type)
 {
     // One entry per record type ever converted: bounded by the classes of the program.
     static std::unordered_map<const QMetaObject *, std::unique_ptr<RecordMeta>> known;
+    // A load asks for one type tens of thousands of times in a row.
+    static const RecordMeta *last = nullptr;
+    if (last && last->m_type == type)
+        return *last;
     auto found = known.find(type);
     if (found == known.end())
         found = known.emplace(type, std::unique_ptr<RecordMeta>(new RecordMeta(type))).first;
-    return *found->second;
+    last = found->second.get();
+    return *last;
 }
 
 QString RecordMeta::className(const QMetaObject *type)
