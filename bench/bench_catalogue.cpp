@@ -1,6 +1,7 @@
 // The catalogue of a large outlet: the "PdaInit" reply from its bytes to an indexed session
 // state, and the menu's questions over it (root types, the sections of a root type).
 
+#include "AmfWalk.h"
 #include "CatalogueGenerator.h"
 #include "app/ModelLocator.h"
 #include "manager/MenuSections.h"
@@ -20,14 +21,9 @@ const QByteArray &replyBytes(int products = 10000)
 {
     static QHash<int, QByteArray> made;
     auto found = made.find(products);
-    if (found == made.end()) {
-        CatalogueShape shape;
-        shape.products = products;
-        shape.prices = 3 * products;
-        shape.firstRootProducts = std::min(shape.firstRootProducts, products / 5);
-        shape.modifierPrices = std::min(shape.modifierPrices, products);
-        found = made.insert(products, CatalogueGenerator::pdaInitReply(shape));
-    }
+    if (found == made.end())
+        found = made.insert(
+            products, CatalogueGenerator::pdaInitReply(CatalogueGenerator::shapeFor(products)));
     return *found;
 }
 
@@ -81,12 +77,14 @@ void BM_PdaInitApply(benchmark::State &state)
 }
 BENCHMARK(BM_PdaInitApply)->Unit(benchmark::kMillisecond);
 
-/// Bytes to indexed session state: parse, decode, convert, keys, sort, group, index.
-void BM_PdaInitLoad(benchmark::State &state)
+/// Bytes to indexed session state: parse, read the payloads into records, keys, sort, group,
+/// index.
+void load(benchmark::State &state, CatalogueLoader::Path path)
 {
     const QByteArray &bytes = replyBytes(int(state.range(0)));
     for (auto _ : state) {
-        const QString error = CatalogueLoader::apply(PosReply::parse(bytes), ModelLocator::i());
+        const QString error =
+            CatalogueLoader::apply(PosReply::parse(bytes), ModelLocator::i(), path);
         benchmark::DoNotOptimize(error);
         state.PauseTiming();
         deleteReplaced();
@@ -94,7 +92,47 @@ void BM_PdaInitLoad(benchmark::State &state)
     }
     state.counters["MB"] = double(bytes.size()) / 1e6;
 }
+
+/// The load as the tablet runs it: payload bytes straight into the records.
+void BM_PdaInitLoad(benchmark::State &state)
+{
+    load(state, CatalogueLoader::Path::Direct);
+}
 BENCHMARK(BM_PdaInitLoad)->Arg(500)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+/// The same through decoded values and CloneUtil, the path the load took before.
+void BM_PdaInitLoadDecoded(benchmark::State &state)
+{
+    load(state, CatalogueLoader::Path::Decoded);
+}
+BENCHMARK(BM_PdaInitLoadDecoded)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+/// The floor under any load of these bytes: the reply's XML read, every payload's base64
+/// decoded (into one buffer) and its AMF 3 value walked once, nothing made.
+void BM_PdaInitFloor(benchmark::State &state)
+{
+    const QByteArray &bytes = replyBytes(int(state.range(0)));
+    const QStringList payloads = {
+        "Pos",         "HotelConfig",       "Table",       "TableType",    "TableArea",
+        "Product",     "ProductPrice",      "ProductType", "ResModifier",  "ResModifierPrice",
+        "PosTemplate", "GuestMarketObject", "PosDiscount", "PaymentMethod"};
+    qint64 values = 0;
+    for (auto _ : state) {
+        const PosReply reply = PosReply::parse(bytes);
+        QByteArray buffer;
+        values = 0;
+        for (const QString &name : payloads) {
+            for (const QByteArray &text : reply.utf8All(name)) {
+                PosReply::fromBase64(text, buffer);
+                values += AmfWalk::values(reinterpret_cast<const uchar *>(buffer.constData()),
+                                          buffer.size());
+            }
+        }
+        benchmark::DoNotOptimize(values);
+    }
+    state.counters["values"] = double(values);
+}
+BENCHMARK(BM_PdaInitFloor)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 /// Deleting a replaced catalogue (what deleteLater does after a reload).
 void BM_PdaInitDeleteReplaced(benchmark::State &state)

@@ -8,9 +8,7 @@
 
 #include <QDateTime>
 #include <QObject>
-
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <vector>
 
@@ -80,4 +78,3 @@ BENCHMARK(BM_EncodeProducts)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();
-

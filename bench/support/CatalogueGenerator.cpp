@@ -342,6 +342,16 @@ void writeRest(Writer &out)
 
 } // namespace
 
+CatalogueShape CatalogueGenerator::shapeFor(int products)
+{
+    CatalogueShape shape;
+    shape.products = products;
+    shape.prices = 3 * products;
+    shape.firstRootProducts = std::min(shape.firstRootProducts, products / 5);
+    shape.modifierPrices = std::min(shape.modifierPrices, products);
+    return shape;
+}
+
 QByteArray CatalogueGenerator::pdaInitReply(const CatalogueShape &shape)
 {
     QByteArray bytes;

@@ -27,6 +27,9 @@ class CatalogueGenerator final
 {
 public:
     static QByteArray pdaInitReply(const CatalogueShape &shape = {});
+    /// The shape the benchmarks load: the products given, three price rows each, the rest
+    /// scaled down for small outlets.
+    static CatalogueShape shapeFor(int products);
 
     /// The id of the first root type, the one with shape.firstRootProducts dishes.
     static constexpr int FIRST_ROOT_ID = 1;

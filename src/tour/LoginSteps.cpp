@@ -2,6 +2,7 @@
 #include "TourRegistry.h"
 #include "component/LinkButton.h"
 #include "component/MobileCheckBox.h"
+#include "service/ServiceControl.h"
 #include "view/ChoiceGroup.h"
 
 #include <QLabel>
@@ -99,11 +100,20 @@ QList<TourStep> LoginSteps::steps()
                  return c.driver.fail(QStringLiteral("no photo check box"));
              if (!photos->selected() && !c.driver.tap(QStringLiteral("checkImage")))
                  return false;
-             if (!typeCredentials(c) || !c.driver.tap(QStringLiteral("btnLogin")))
+             if (!typeCredentials(c))
+                 return false;
+             const qsizetype toasts = c.driver.toasts().size();
+             if (!c.driver.tap(QStringLiteral("btnLogin")))
                  return false;
              // The picture is taken while the sync runs, some photos in (or at the last one of
              // a small menu).
              const bool syncing = c.driver.waitFor([&] {
+                 // A refused login or an unreachable server says so in a toast: stop there.
+                 if (c.driver.toasts().size() > toasts
+                     && c.driver.topPage() == QLatin1String("LoginView")
+                     && ServiceControl::i()->requestsInFlight() == 0
+                     && c.driver.find(QStringLiteral("loginBox")))
+                     return true;
                  auto *progress = c.driver.find<QLabel>(QStringLiteral("txtLoad"));
                  if (!progress || c.driver.find(QStringLiteral("loginBox")))
                      return false;
@@ -111,8 +121,14 @@ QList<TourStep> LoginSteps::steps()
                  const QRegularExpressionMatch m = count.match(progress->text());
                  return m.hasMatch() && m.captured(1).toInt() >= qMin(12, m.captured(2).toInt());
              });
-             if (!syncing)
-                 return c.driver.fail(QStringLiteral("the photo sync did not show its progress"));
+             if (!syncing || c.driver.find(QStringLiteral("loginBox"))) {
+                 const QString said = c.driver.toasts().size() > toasts
+                     ? QStringLiteral(" (the application said \"%1\")")
+                           .arg(c.driver.toasts().last())
+                     : QString();
+                 return c.driver.fail(QStringLiteral("the photo sync did not show its progress")
+                                      + said);
+             }
              c.driver.settle(0);
              return true;
          },

@@ -4,7 +4,9 @@
 #include "TourDriver.h"
 #include "app/AppConfig.h"
 #include "app/AppPaths.h"
+#include "app/Dialog.h"
 #include "util/SysUtil.h"
+#include "view/Toast.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -52,6 +54,12 @@ int Tour::run(const QList<TourStep> &steps)
         window.show();
 
         TourDriver driver(&window);
+        // The toasts still show in the pictures; the driver also keeps them, so a step that
+        // fails can tell what the application said.
+        const Dialog::Presenter shown = Dialog::setPresenter([&driver](const QString &message) {
+            driver.recordToast(message);
+            Toast::getInstance()->show(message);
+        });
         TourContext context{m_options, window, driver};
         int number = 0;
         for (const TourStep &step : steps) {
@@ -60,6 +68,8 @@ int Tour::run(const QList<TourStep> &steps)
             clock.start();
             const bool ok = step.run(context);
             const qint64 ms = clock.elapsed();
+            // A toast on its way in would show as a faint smear; take it once it is readable.
+            driver.waitFor([] { return Toast::getInstance()->phase() != Toast::FadingIn; }, 1000);
             const QString page = driver.topPage();
             const QString picture = QDir(m_options.out).filePath(pictureName(number, step.name));
             if (!window.grab().save(picture, "PNG"))
@@ -75,6 +85,7 @@ int Tour::run(const QList<TourStep> &steps)
                 break;
             }
         }
+        Dialog::setPresenter(shown);
     }
     SysUtil::closeStore();
     if (!writeReport(report))

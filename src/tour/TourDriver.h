@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -19,6 +20,8 @@ public:
     template<class T> T *find(const QString &name) const { return qobject_cast<T *>(find(name)); }
 
     bool tap(const QString &name);
+    /// Taps the middle of that widget (one of several of the same name, say).
+    bool tap(QWidget *widget);
     /// Taps the field, empties it and types the text key by key.
     bool type(const QString &name, const QString &text);
     /// A finger pressed on the widget, moved dx to the side and lifted.
@@ -35,6 +38,10 @@ public:
     /// Lets pending events (layouts, deferred deletes, paints) run for a moment.
     void settle(int milliseconds = 50);
 
+    /// Every toast shown since the driver was made (Tour records them), the oldest first.
+    const QStringList &toasts() const { return m_toasts; }
+    void recordToast(const QString &message) { m_toasts.append(message); }
+
     /// The objectName of the top page, "" when there is none.
     QString topPage() const;
     /// Why the last operation failed.
@@ -44,4 +51,5 @@ public:
 private:
     QPointer<QWidget> m_window;
     QString m_why;
+    QStringList m_toasts;
 };

@@ -43,6 +43,9 @@ ReplyDocument catalogueReply(int generation)
         {{"id", 5}, {"name", "B"}, {"code", "A2"}},
         {{"id", 6}, {"name", QStringLiteral("乙")}, {"code", "X"}},
         {{"id", 7}, {"name", QStringLiteral("甲")}, {"code", "x"}},
+        // One code arriving out of name order: only the tie-break by name puts 9 first.
+        {{"id", 8}, {"name", "Zb"}, {"code", "Q"}},
+        {{"id", 9}, {"name", "Za"}, {"code", "q"}},
         {{"id", 1}, {"name", QStringLiteral("重复")}, {"code", "Z"}, {"price", g}},
     };
     for (const Members &product : products)
@@ -219,8 +222,8 @@ private Q_SLOTS:
         QList<int> order2;
         for (const ProductModel *product : state->productsList())
             order2 << product->id;
-        QCOMPARE(order2, (QList<int>{3, 1, 2, 4, 5, 6, 7, 1}));
-        QCOMPARE(state->products().size(), 7);
+        QCOMPARE(order2, (QList<int>{3, 1, 2, 4, 5, 9, 8, 6, 7, 1}));
+        QCOMPARE(state->products().size(), 9);
         QCOMPARE(state->products().value(1)->name, QStringLiteral("重复"));
         const ProductModel *pork = state->productsList().at(1);
         QCOMPARE(pork->short_name, "HSR");

@@ -318,6 +318,9 @@ private Q_SLOTS:
             << QStringLiteral("鱼 (T1) (M1,M2)");
         QTest::newRow("complimentary") << 2.0 << 0.0 << QString() << QStringLiteral("M1")
                                        << QString() << QStringLiteral("鱼 (赠菜) (M1)");
+        QTest::newRow("a reversed gift has no gift mark")
+            << -1.0 << 0.0 << QString() << QString() << QStringLiteral("上错")
+            << QStringLiteral("鱼 (上错)");
         QTest::newRow("reversal shows the note")
             << -1.0 << 20.0 << QStringLiteral("T1") << QString() << QStringLiteral("上错")
             << QStringLiteral("鱼 (上错)");

@@ -202,6 +202,11 @@ private Q_SLOTS:
         reversed.reversed = true;
         QTest::newRow("reversed line left out")
             << QList<Line>{priced(QStringLiteral("a"), 2, 10, 10), reversed} << 20.0 << 0.0;
+        Line reversedDiscounted = priced(QStringLiteral("b"), 2, 3, 5);
+        reversedDiscounted.reversed = true;
+        QTest::newRow("reversed discounted line left out of both")
+            << QList<Line>{priced(QStringLiteral("a"), 2, 8, 10), reversedDiscounted} << 16.0
+            << -4.0;
         QTest::newRow("discount is negative")
             << QList<Line>{priced(QStringLiteral("a"), 2, 8, 10)} << 16.0 << -4.0;
         Line settled = priced(QStringLiteral("b"), 1, 7, 9);

@@ -1,7 +1,9 @@
 #include "MenuFixture.h"
+#include "app/ModelLocator.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
+#include "model/ProductTypeModel.h"
 #include "object/ShopCart.h"
 
 #include <QPointer>
@@ -171,6 +173,23 @@ private Q_SLOTS:
                                          {QString(""), 2}}));
         QVERIFY(cart.totalMoney() == 40 + 0.1 + 5 + 0.3 + 15 + 10);
         QCOMPARE(cart.totalMoneyDesc().isEmpty(), false);
+    }
+
+    void statisticsShareOneEntryPerName()
+    {
+        // A second root type named like the first: its lines count under the same entry.
+        auto *twin = new ProductTypeModel(ModelLocator::i()->productTypes());
+        twin->id = 5;
+        twin->name = QStringLiteral("热菜");
+        ModelLocator::i()->productTypes()->addItem(twin);
+        MenuFixture::product(22)->product_type_id = 5;
+        ShopCart cart;
+        cart.addToCart(lineOf(12, 1)); // 热菜 (type 1)
+        cart.addToCart(lineOf(11, 2)); // 饮料
+        cart.addToCart(lineOf(22, 4)); // 热菜 (type 5)
+        QCOMPARE(
+            statsOf(cart),
+            (QList<ProductTypeStat>{{QStringLiteral("热菜"), 5}, {QStringLiteral("饮料"), 2}}));
     }
 
     void removeOfALineNotInTheCartStillUnmarks()

@@ -125,6 +125,11 @@ private Q_SLOTS:
         QTest::newRow("absent") << QString() << 0u;
         QTest::newRow("only the hash") << "#" << 0u;
         QTest::newRow("not hexadecimal") << "#GG0000" << 0u;
+        QTest::newRow("a 0x prefix is no digit") << "#0x12" << 0u;
+        QTest::newRow("a blank is no digit") << "# FF" << 0u;
+        QTest::newRow("a sign is no digit") << "#+FF" << 0u;
+        QTest::newRow("trailing blank") << "#FF0000 " << 0u;
+        QTest::newRow("too long for a colour") << "#FFFFFFFFF" << 0u;
     }
     void statusColours()
     {

@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 /// Feeds the key generators the given digits in turn (then repeats the last one).
@@ -171,6 +174,60 @@ private Q_SLOTS:
         QVERIFY(!SysUtil::hasCookie(QStringLiteral("c")));
     }
 
+    void twoProcessesShareTheStore()
+    {
+        TempAppFolders folders;
+        QVERIFY(SysUtil::setCookie(QStringLiteral("a"), 1));
+        // A pending removal holds no lock: the other process writes meanwhile at once.
+        SysUtil::deleteCookie(QStringLiteral("a"));
+        {
+            SqliteService other(storeFile(folders));
+            QCOMPARE(other.update(QStringLiteral("insert into cookie values ('b', 1, 2)")), 1);
+        }
+        // The other process holds its write lock for a while; a read and a write here wait.
+        std::promise<void> locked;
+        std::thread other([&locked, file = storeFile(folders)] {
+            SqliteService db(file);
+            db.begin();
+            db.update(QStringLiteral("insert or replace into cookie values ('c', 1, 3)"));
+            locked.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            db.commit();
+        });
+        locked.get_future().wait();
+        QVERIFY(SysUtil::setCookie(QStringLiteral("d"), 4));
+        other.join();
+        QCOMPARE(SysUtil::getCookieInt(QStringLiteral("b")), 2);
+        QCOMPARE(SysUtil::getCookieInt(QStringLiteral("c")), 3);
+        QVERIFY(SysUtil::closeStore());
+        QVERIFY(!SysUtil::hasCookie(QStringLiteral("a")));
+        QCOMPARE(SysUtil::getCookieInt(QStringLiteral("d")), 4);
+    }
+
+    void aWriteThatStillFailsIsReported()
+    {
+        TempAppFolders folders;
+        const int previous = SysUtil::setStoreBusyTimeout(50);
+        QVERIFY(SysUtil::setCookie(QStringLiteral("a"), 1));
+        SysUtil::deleteCookie(QStringLiteral("a"));
+        SqliteService other(storeFile(folders));
+        QVERIFY(other.begin());
+        QCOMPARE(other.update(QStringLiteral("insert into cookie values ('x', 1, 0)")), 1);
+
+        QVERIFY(!SysUtil::setCookie(QStringLiteral("b"), 2));
+        QVERIFY(!SysUtil::setCookie(QStringLiteral("c"), QVariant()));
+        QVERIFY(other.rollback());
+        // Nothing of the failed writes arrived; the removal is still pending and goes with the
+        // next write.
+        QVERIFY(!SysUtil::hasCookie(QStringLiteral("b")));
+        const QString count = QStringLiteral("select count(*) as n from cookie where key = 'a'");
+        QCOMPARE(other.getRow(count).value(QStringLiteral("n")).toInt(), 1);
+        QVERIFY(SysUtil::setCookie(QStringLiteral("b"), 2));
+        QCOMPARE(other.getRow(count).value(QStringLiteral("n")).toInt(), 0);
+        QCOMPARE(SysUtil::getCookieInt(QStringLiteral("b")), 2);
+        SysUtil::setStoreBusyTimeout(previous);
+    }
+
     void storeFolderIsCreated()
     {
         TempAppFolders folders;
@@ -253,6 +310,20 @@ private Q_SLOTS:
         QCOMPARE(SysUtil::generateNumberKey(), QStringLiteral("12406020800000050000"));
         QCOMPARE(SysUtil::generateLongKey(), QStringLiteral("240602080000005000L-000L"));
         QCOMPARE(SysUtil::generateLongKey(), QStringLiteral("240602080000005000L-000L0"));
+    }
+
+    void keysOfEarlierMillisecondsAreLetGo()
+    {
+        // Only the latest millisecond's keys are held, so the pool stays small however many
+        // records a process makes: a key comes again only if the clock is set back onto it.
+        ScriptedDigits digits(QStringLiteral("0"));
+        FixedClock clock(at(2024, 6, 3, 8, 0, 0, 5));
+        const QString first = SysUtil::generateKey();
+        QCOMPARE(SysUtil::generateKey(), first + u'0'); // same millisecond: kept apart
+        clock.set(at(2024, 6, 3, 8, 0, 0, 6));
+        QCOMPARE(SysUtil::generateKey(), QStringLiteral("2406030800000060000"));
+        clock.set(at(2024, 6, 3, 8, 0, 0, 5));
+        QCOMPARE(SysUtil::generateKey(), first);
     }
 
     void intTime2String_data()

@@ -1,11 +1,9 @@
 // Feeds arbitrary bytes to the server as one connection would: the framing up to the zero byte,
 // the request parser and the dispatch to every handler, against the demo restaurant in memory.
 // Each input runs inside a transaction that is rolled back, so inputs do not pile up: the
-// live heap stays near 26 MB over hundreds of thousands of inputs. What grew in long runs was
-// AddressSanitizer's quarantine of freed memory, which the large replies (the catalogue, the
-// print jobs) fill and which the allocator then keeps; a smaller quarantine bounds it, and
-// still catches a use of memory freed within the same request. Rebuilding the server every
-// few thousand inputs was measured too: it halves the speed and keeps more memory, not less.
+// live heap stays near 26 MB over hundreds of thousands of inputs, and what grew in long runs
+// was the sanitizer's quarantine (see FuzzOptions.cpp). Rebuilding the server every few
+// thousand inputs was measured too: it halves the speed and keeps more memory, not less.
 // ORVANTA_FUZZ_VERBOSE=1 prints the type and outcome of every request (to check seeds).
 
 #include "DemoSeeder.h"
@@ -18,11 +16,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
-extern "C" const char *__asan_default_options()
-{
-    return "quarantine_size_mb=32";
-}
 
 namespace {
 struct Store

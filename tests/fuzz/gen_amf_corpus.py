@@ -80,6 +80,24 @@ seeds["prices"] = array([
     + b"\x06" + ref(8) + string("VIP"),
 ])
 
+# A product with package components (the second takes their traits by reference) and a
+# member its record lacks, and a modifier with its nested type: what records are read into.
+component_names = ["id", "package_product_id", "product_id", "price", "quantity",
+                   "option_group_name"]
+seeds["package"] = (b"\x0A" + traits("ProductModel", ["id", "is_package", "product_packages",
+                                                      "extra"], dynamic=True)
+                    + integer(7004) + b"\x03"
+                    + array([b"\x0A" + traits("ProductPackageModel", component_names)
+                             + integer(1) + integer(7004) + integer(3101) + double(10)
+                             + integer(1) + b"\x01",
+                             b"\x0A\x05" + integer(2) + integer(7004) + integer(3102)
+                             + double(12.5) + integer(2) + string("汤品任选一")])
+                    + string("skipped") + s("name") + string("全家福") + b"\x01")
+seeds["modifier"] = (b"\x0A" + traits("ResModifierModel", ["id", "code", "res_modifier_type"])
+                     + integer(3) + string("M03")
+                     + b"\x0A" + traits("ResModifierTypeModel", ["id", "name", "multi_selected"])
+                     + integer(1) + string("辣度") + b"\x02")
+
 seeds["scalars"] = array([
     b"\x00", b"\x01", b"\x02", b"\x03", integer(0), integer(127), integer(128), integer(0x3FFF),
     integer(0x4000), integer(0x1FFFFF), integer(0x200000), integer(-1), integer(-0x10000000),
@@ -104,7 +122,8 @@ seeds["dynamic"] = (b"\x0A" + traits("", [], dynamic=True)
                     + string("007") + s("rights") + array([string("P_CANCEL_ITEM")]) + b"\x01"
                     + s("tables") + array([b"\x0A\x05" + b"\x06" + ref(2) + b"\x01"]) + b"\x01")
 
-os.makedirs(OUT, exist_ok=True)
-for name, data in seeds.items():
-    with open(os.path.join(OUT, name + ".amf"), "wb") as f:
-        f.write(data)
+if __name__ == "__main__":
+    os.makedirs(OUT, exist_ok=True)
+    for name, data in seeds.items():
+        with open(os.path.join(OUT, name + ".amf"), "wb") as f:
+            f.write(data)

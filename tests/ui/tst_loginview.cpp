@@ -10,6 +10,8 @@
 #include "render/ProductImageRender.h"
 #include "resmodel/ResTableModel.h"
 #include "util/SysUtil.h"
+#include "view/MobileAlert.h"
+#include "view/Navigator.h"
 #include "view/ProgressText.h"
 
 #include <QDir>
@@ -126,7 +128,7 @@ private Q_SLOTS:
         untickPhotos(tablet);
         typeLogin(tablet, QStringLiteral("001"), QStringLiteral("1234"), table);
         QVERIFY(tablet.driver->tap(QStringLiteral("btnLogin")));
-        QTRY_COMPARE_WITH_TIMEOUT(tablet.topPage(), QStringLiteral("AfterLoginView"), replyTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(tablet.topPage(), QStringLiteral("MainMenuView"), replyTimeout);
         const ResTableModel *current = ModelLocator::i()->currentTable();
         QCOMPARE(current ? current->table_no : QString(), bound);
         QCOMPARE(tablet.toasts, toasts);
@@ -150,12 +152,42 @@ private Q_SLOTS:
                     if (!tablet.driver->find(QStringLiteral("loginBox")))
                         shown.append(progress->text());
                 }
-                return tablet.topPage() == QLatin1String("AfterLoginView");
+                return tablet.topPage() == QLatin1String("MainMenuView");
             }(),
             60000);
         QVERIFY(!shown.isEmpty());
         QVERIFY(shown.first().startsWith(QStringLiteral("图片加载中...")));
         QVERIFY(shown.contains(QStringLiteral("缩略图加载中...")));
+    }
+
+    void loggingInAgainAsksFirstAndLeavesOnlyTheLoginScreen_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void loggingInAgainAsksFirstAndLeavesOnlyTheLoginScreen()
+    {
+        QFETCH(bool, accept);
+        Tablet tablet;
+        tablet.useServer(m_server->port());
+        untickPhotos(tablet);
+        typeLogin(tablet, QStringLiteral("002"), QStringLiteral("5678"), QString());
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnLogin")));
+        QTRY_COMPARE_WITH_TIMEOUT(tablet.topPage(), QStringLiteral("AfterLoginView"), replyTimeout);
+        QStringList asked;
+        const MobileAlert::Answerer previous = MobileAlert::setAnswerer([&](MobileAlert *dialog) {
+            asked.append(dialog->text);
+            accept ? dialog->accept() : dialog->cancel();
+        });
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnLogout")));
+        QTRY_COMPARE(asked, QStringList{QStringLiteral("确定重新登录?")});
+        tablet.driver->settle();
+        MobileAlert::setAnswerer(previous);
+        const QStringList expected = accept
+            ? QStringList{QStringLiteral("LoginView")}
+            : QStringList{QStringLiteral("LoginView"), QStringLiteral("AfterLoginView")};
+        QCOMPARE(tablet.window->navigator()->pageNames(), expected);
     }
 
     void thePhotoCheckBoxIsRemembered()

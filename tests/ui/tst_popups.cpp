@@ -196,6 +196,23 @@ private Q_SLOTS:
         QCOMPARE(toast->restingY(), (m_window->height() - panel->height()) / 2);
     }
 
+    void theToastIsDrawnAboveEverythingAndFollowsTheWindow()
+    {
+        MobileAlert *dialog = MobileAlert::alert(QStringLiteral("?"), m_window.get());
+        Dialog::alert(QStringLiteral("点单已成功发送"));
+        QTRY_COMPARE(Toast::getInstance()->phase(), Toast::Holding);
+        const QWidget *panel = Toast::getInstance()->panel();
+        // Black at 80 % over whatever lies beneath, the dialog included.
+        const QImage shot = m_window->grab().toImage();
+        const QColor middle =
+            shot.pixelColor(panel->geometry().left() + 4, panel->geometry().center().y());
+        QVERIFY2(middle.lightness() < 60, qPrintable(middle.name()));
+        m_window->resize(1000, 700);
+        QTRY_COMPARE(panel->x(), (1000 - panel->width()) / 2);
+        QCOMPARE(Toast::getInstance()->restingY(), (700 - panel->height()) / 2);
+        dialog->cancel();
+    }
+
     void tapsDoNothingWhileAToastFadesIn()
     {
         QSignalSpy clicked(m_pageButton, &QPushButton::clicked);

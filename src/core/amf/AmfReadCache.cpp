@@ -1,6 +1,7 @@
 #include "AmfReadCache.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -102,11 +103,16 @@ void AmfReadCache::forgetLocalDates()
 QString AmfReadCache::intern(const uchar *utf8, qsizetype size)
 {
     Q_ASSERT(size <= MaxInternBytes);
-    // FNV-1a: short keys, and cheaper than a general hash.
-    quint32 hash = 2166136261u;
-    for (qsizetype i = 0; i < size; ++i)
-        hash = (hash ^ utf8[i]) * 16777619u;
-    InternedText &slot = t_texts[hash % t_texts.size()];
+    // Eight bytes a step: the texts of a catalogue are a few dozen bytes at most, and a
+    // collision costs only a text made again.
+    quint64 hash = quint64(size) * 0x9E3779B97F4A7C15ULL;
+    for (qsizetype i = 0; i < size; i += 8) {
+        quint64 word = 0;
+        std::memcpy(&word, utf8 + i, size_t(std::min<qsizetype>(8, size - i)));
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ULL;
+        hash ^= hash >> 29;
+    }
+    InternedText &slot = t_texts[(hash >> 32) % t_texts.size()];
     if (slot.size != size || std::memcmp(slot.bytes, utf8, size) != 0) {
         slot.text = QString::fromUtf8(reinterpret_cast<const char *>(utf8), size);
         std::memcpy(slot.bytes, utf8, size);

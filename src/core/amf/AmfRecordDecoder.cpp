@@ -91,7 +91,10 @@ bool AmfRecordDecoder::readObjectInto(const RecordMeta &meta, const Target &targ
     const qsizetype sealed = traits->sealedNames.size();
     if (!claim(sealed))
         return false;
-    const QList<int> plan = meta.sealedPlan(*traits);
+    // A copy of the plan on the stack: nested records of the type may ask for another, and
+    // copying the list itself would touch its atomic count of users.
+    const QList<int> &shared = meta.sealedPlan(*traits);
+    const QVarLengthArray<int, 64> plan(shared.cbegin(), shared.cend());
     const QList<Field> &fields = meta.fields();
     // Records being loaded have no listeners yet: their plain members are written directly.
     const qsizetype *offsets = target.gadget ? nullptr : RecordLayout::offsets(meta).constData();
@@ -178,7 +181,12 @@ bool AmfRecordDecoder::readMember(const Field *field, qsizetype offset, const Ta
             QString text;
             if (!readString(text) || !addWeight(text.size()))
                 return false;
-            put(*field, target, offset, text);
+            // Moved into the member: a text's count of users is an atomic, and touching it
+            // costs more than the rest of the member.
+            if (offset >= 0)
+                RecordLayout::write(target.data, offset, std::move(text));
+            else
+                put(*field, target, offset, text);
             return true;
         }
         break;

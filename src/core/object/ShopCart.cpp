@@ -1,9 +1,9 @@
 #include "ShopCart.h"
 
 #include "model/ArrayCollection.h"
+#include "object/BillItemGroups.h"
 #include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
-#include "model/ProductTypeModel.h"
 #include "util/NumberUtil.h"
 
 namespace {
@@ -76,10 +76,9 @@ void ShopCart::syncStat()
     for (ProductBillItemModel *line : m_purchasedBillItems->objects<ProductBillItemModel>()) {
         total += line->totalMoney();
         ProductModel *product = line->getProduct();
-        const ProductTypeModel *root = product ? product->getRootProductType() : nullptr;
-        // A product without a complete type chain still counts, under no type name, so the
-        // statistics add up to the cart's quantities.
-        const QString typeName = root ? root->name : QString("");
+        // The name the screens group the line under; a product without a complete type chain
+        // still counts, under no type name, so the statistics add up to the cart's quantities.
+        const QString typeName = BillItemGroups::rootTypeName(line);
         auto entry = std::find_if(stats.begin(), stats.end(), [&](const ProductTypeStat &stat) {
             return stat.name == typeName;
         });

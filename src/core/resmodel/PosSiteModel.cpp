@@ -5,11 +5,16 @@
 namespace {
 
 // "#RRGGBB" as 0xRRGGBB; 0 for a field that is absent, holds only the "#" or whose rest is
-// not hexadecimal.
+// not hexadecimal digits alone. The number parser alone would take "0x12", " FF" or "+FF".
 uint colourOf(const QString &field)
 {
+    const QStringView digits = QStringView(field).mid(1);
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) {
+            return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        }))
+        return 0;
     bool ok = false;
-    const uint colour = field.mid(1).toUInt(&ok, 16);
+    const uint colour = digits.toUInt(&ok, 16);
     return ok ? colour : 0;
 }
 

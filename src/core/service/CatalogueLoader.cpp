@@ -318,13 +318,18 @@ QString applyRest(const PosReply &reply, ModelLocator *state, Payloads &payloads
     return QString();
 }
 
-/// The text with A-Z turned into a-z, everything else as it is.
+/// The text with A-Z turned into a-z, everything else as it is. A text without A-Z (most
+/// codes and every Chinese name) comes back shared, without a copy.
 QString foldLatinCase(const QString &text)
 {
+    const auto upper = [](QChar c) { return c >= u'A' && c <= u'Z'; };
+    const qsizetype first = std::find_if(text.cbegin(), text.cend(), upper) - text.cbegin();
+    if (first == text.size())
+        return text;
     QString folded = text;
-    for (QChar &c : folded) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
+    for (auto it = folded.begin() + first; it != folded.end(); ++it) {
+        if (upper(*it))
+            *it = QChar(it->unicode() + (u'a' - u'A'));
     }
     return folded;
 }

@@ -101,8 +101,15 @@ const QList<qsizetype> &RecordLayout::offsets(const RecordMeta &meta)
 {
     // One entry per record type ever loaded: bounded by the classes of the program.
     static std::unordered_map<const QMetaObject *, QList<qsizetype>> known;
+    // A load asks for one type tens of thousands of times in a row.
+    static const QMetaObject *lastType = nullptr;
+    static const QList<qsizetype> *last = nullptr;
+    if (lastType == meta.type())
+        return *last;
     auto found = known.find(meta.type());
     if (found == known.end())
         found = known.emplace(meta.type(), probe(meta)).first;
-    return found->second;
+    lastType = meta.type();
+    last = &found->second;
+    return *last;
 }

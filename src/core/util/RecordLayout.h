@@ -3,6 +3,8 @@
 #include "RecordMeta.h"
 
 #include <QList>
+#include <QString>
+#include <type_traits>
 
 /// Where the plain fields of a QObject record type live inside its records, so that a loader
 /// filling records that nobody watches yet can write the members themselves: the generated
@@ -29,8 +31,24 @@ public:
     template<typename T> static void write(void *record, qsizetype offset, const T &value)
     {
         T &member = *reinterpret_cast<T *>(static_cast<char *>(record) + offset);
+        if constexpr (std::is_same_v<T, QString>) {
+            // The usual case, a field still absent, without comparing texts.
+            if (member.isNull()) {
+                if (!value.isEmpty())
+                    member = value;
+                return;
+            }
+        }
         if (member != value)
             member = value;
+    }
+
+    /// The same for a text the caller gives up: moved, without touching its count of users.
+    static void write(void *record, qsizetype offset, QString &&value)
+    {
+        QString &member = *reinterpret_cast<QString *>(static_cast<char *>(record) + offset);
+        if (member.isNull() ? !value.isEmpty() : member != value)
+            member = std::move(value);
     }
 
 private:

@@ -66,10 +66,15 @@ const RecordMeta &RecordMeta::of(const QMetaObject *type)
 {
     // One entry per record type ever converted: bounded by the classes of the program.
     static std::unordered_map<const QMetaObject *, std::unique_ptr<RecordMeta>> known;
+    // A load asks for one type tens of thousands of times in a row.
+    static const RecordMeta *last = nullptr;
+    if (last && last->m_type == type)
+        return *last;
     auto found = known.find(type);
     if (found == known.end())
         found = known.emplace(type, std::unique_ptr<RecordMeta>(new RecordMeta(type))).first;
-    return *found->second;
+    last = found->second.get();
+    return *last;
 }
 
 QString RecordMeta::className(const QMetaObject *type)
@@ -154,7 +159,7 @@ int RecordMeta::writableIndexOf(const QString &name) const
     return index >= 0 && m_fields.at(index).writable ? index : -1;
 }
 
-QList<int> RecordMeta::sealedPlan(const AmfTraits &traits) const
+const QList<int> &RecordMeta::sealedPlan(const AmfTraits &traits) const
 {
     // QStringList comparison is a pointer test when the names are the very list seen before
     // (objects sharing traits), and a short string comparison otherwise.
@@ -173,5 +178,5 @@ QList<int> RecordMeta::sealedPlan(const AmfTraits &traits) const
     if (m_plans.size() >= MaxPlans)
         m_plans.removeLast();
     m_plans.prepend(plan);
-    return plan.fields;
+    return m_plans.first().fields;
 }

@@ -107,6 +107,7 @@ bool SqliteService::open()
         return false;
     }
     m_db = db;
+    sqlite3_busy_timeout(m_db, m_busyTimeout);
     // The page size only takes effect before the first table is written, i.e. on a new file.
     if (created)
         exec("PRAGMA page_size = 1024");
@@ -177,6 +178,18 @@ bool SqliteService::begin()
 bool SqliteService::commit()
 {
     return m_db && exec("COMMIT");
+}
+
+bool SqliteService::rollback()
+{
+    return m_db && exec("ROLLBACK");
+}
+
+void SqliteService::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeout = qMax(milliseconds, 0);
+    if (m_db)
+        sqlite3_busy_timeout(m_db, m_busyTimeout);
 }
 
 bool SqliteService::exec(const char *sql)

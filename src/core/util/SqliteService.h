@@ -39,10 +39,18 @@ public:
     /// Starts a transaction, opening the connection first; false when that fails.
     bool begin();
     bool commit();
+    /// Undoes the open transaction; false when there is none or it cannot be undone.
+    bool rollback();
+
+    /// How long a statement waits for another connection's lock on the file (another
+    /// process's, say) before it fails as busy; 0 fails at once. Applies to the open
+    /// connection and to later ones.
+    void setBusyTimeout(int milliseconds);
 
 private:
     bool exec(const char *sql);
 
     QString m_file;
     sqlite3 *m_db = nullptr;
+    int m_busyTimeout = 0;
 };

@@ -22,18 +22,30 @@ enum Kind { TextKind = 0, IntKind = 1, BoolKind = 2 };
 const QString STORE_NAME = QStringLiteral("NoltCookie");
 constexpr int KEY_ATTEMPTS = 1000;
 
+// How long a write waits for the other process on the store (the tablet and the command-line
+// client may share it) before it counts as failed; their writes are single short statements.
+int &busyTimeout()
+{
+    static int milliseconds = SysUtil::STORE_BUSY_TIMEOUT;
+    return milliseconds;
+}
+
 struct Store
 {
     std::unique_ptr<SqliteService> db;
-    bool removalPending = false;
+    // Removed keys not yet removed from the file. Kept here rather than in an open
+    // transaction, which would hold the file's write lock against every other process.
+    QSet<QString> pendingRemovals;
 
     ~Store() { close(); }
 
+    bool flush(const std::function<bool(SqliteService *)> &write = {});
+
     void close()
     {
-        if (db && removalPending)
-            db->commit();
-        removalPending = false;
+        if (db)
+            flush();
+        pendingRemovals.clear();
         db.reset();
     }
 };
@@ -54,6 +66,7 @@ SqliteService *openStore()
         return nullptr;
     auto db = std::make_unique<SqliteService>(folder + QLatin1Char('/') + STORE_NAME
                                               + QStringLiteral(".sqlite"));
+    db->setBusyTimeout(busyTimeout());
     if (!db->open()
         || db->update(QStringLiteral("create table if not exists cookie ("
                                      "key text primary key, kind integer not null, value)"))
@@ -61,6 +74,26 @@ SqliteService *openStore()
         return nullptr;
     s.db = std::move(db);
     return s.db.get();
+}
+
+// The pending removals and the write in one transaction: all of it reaches the file or none,
+// and what did not stays pending for the next try.
+bool Store::flush(const std::function<bool(SqliteService *)> &write)
+{
+    if (!db || (pendingRemovals.isEmpty() && !write))
+        return db != nullptr;
+    if (!db->begin())
+        return false;
+    bool ok = true;
+    for (const QString &key : std::as_const(pendingRemovals))
+        ok = ok && db->update(QStringLiteral("delete from cookie where key = ?"), {key}) >= 0;
+    ok = ok && (!write || write(db.get())) && db->commit();
+    if (!ok) {
+        db->rollback();
+        return false;
+    }
+    pendingRemovals.clear();
+    return true;
 }
 
 QVariant decode(const QVariantMap &row)
@@ -79,7 +112,7 @@ QVariant decode(const QVariantMap &row)
 QVariant stored(const QString &key)
 {
     SqliteService *db = openStore();
-    if (!db)
+    if (!db || store().pendingRemovals.contains(key))
         return QVariant();
     const QVariantMap row =
         db->getRow(QStringLiteral("select kind, value from cookie where key = ?"), {key});
@@ -116,15 +149,6 @@ std::pair<Kind, QVariant> encode(const QVariant &value)
         break;
     }
     return {TextKind, value.toString()};
-}
-
-void commitPendingRemoval(SqliteService *db)
-{
-    Store &s = store();
-    if (s.removalPending) {
-        db->commit();
-        s.removalPending = false;
-    }
 }
 
 int textToInt(const QString &text)
@@ -168,20 +192,35 @@ QString stampDigits(const QDateTime &at)
     return dateTimeDigits(at) + at.toString(QStringLiteral("zzz"));
 }
 
-// Every key handed out by the generators, kept for the life of the process.
-QSet<QString> &keyPool()
+// The keys handed out in the latest millisecond. Every key carries the millisecond it was made
+// in, so it can only collide with a key of the same stamp: once the clock moves on, the keys of
+// earlier stamps can never come again and are let go. Keeping every key for the life of the
+// process grew without bound, by every bill line of every reply converted.
+struct KeyPool
 {
-    static QSet<QString> pool;
+    QString stamp;
+    QSet<QString> keys;
+};
+
+KeyPool &keyPool()
+{
+    static KeyPool pool;
     return pool;
 }
 
 template<class Build> QString uniqueKey(Build build)
 {
+    KeyPool &pool = keyPool();
     QString attempt;
     for (int i = 0; i < KEY_ATTEMPTS; ++i) {
-        attempt = build(Clock::now());
-        if (!keyPool().contains(attempt)) {
-            keyPool().insert(attempt);
+        const QDateTime at = Clock::now();
+        if (const QString stamp = stampDigits(at); stamp != pool.stamp) {
+            pool.stamp = stamp;
+            pool.keys.clear();
+        }
+        attempt = build(at);
+        if (!pool.keys.contains(attempt)) {
+            pool.keys.insert(attempt);
             return attempt;
         }
     }
@@ -189,20 +228,27 @@ template<class Build> QString uniqueKey(Build build)
 }
 } // namespace
 
-void SysUtil::setCookie(const QString &key, const QVariant &value)
+bool SysUtil::setCookie(const QString &key, const QVariant &value)
 {
-    SqliteService *db = openStore();
-    if (!db)
-        return;
+    if (!openStore())
+        return false;
+    Store &s = store();
     if (!value.isValid()) {
-        deleteCookie(key);
-    } else {
-        const auto [kind, column] = encode(value);
-        db->update(
-            QStringLiteral("insert or replace into cookie (key, kind, value) values (?, ?, ?)"),
-            {key, static_cast<int>(kind), column});
+        s.pendingRemovals.insert(key);
+        return s.flush();
     }
-    commitPendingRemoval(db);
+    const auto [kind, column] = encode(value);
+    // A removal of the same key still pending must not undo this write.
+    const bool wasPending = s.pendingRemovals.remove(key);
+    const bool written = s.flush([&key, kind = kind, &column = column](SqliteService *db) {
+        return db->update(QStringLiteral(
+                              "insert or replace into cookie (key, kind, value) values (?, ?, ?)"),
+                          {key, static_cast<int>(kind), column})
+            >= 0;
+    });
+    if (!written && wasPending)
+        s.pendingRemovals.insert(key);
+    return written;
 }
 
 QVariant SysUtil::getCookie(const QString &key, const QVariant &defaultValue)
@@ -240,19 +286,26 @@ bool SysUtil::hasCookie(const QString &key)
 
 void SysUtil::deleteCookie(const QString &key)
 {
-    SqliteService *db = openStore();
-    if (!db)
-        return;
-    Store &s = store();
-    // The removal waits in an open transaction for the next write (or closeStore) to commit it.
-    if (!s.removalPending)
-        s.removalPending = db->begin();
-    db->update(QStringLiteral("delete from cookie where key = ?"), {key});
+    if (openStore())
+        store().pendingRemovals.insert(key);
 }
 
-void SysUtil::closeStore()
+bool SysUtil::closeStore()
 {
-    store().close();
+    Store &s = store();
+    const bool flushed = !s.db || s.flush();
+    s.pendingRemovals.clear();
+    s.db.reset();
+    return flushed;
+}
+
+int SysUtil::setStoreBusyTimeout(int milliseconds)
+{
+    const int previous = busyTimeout();
+    busyTimeout() = qMax(milliseconds, 0);
+    if (store().db)
+        store().db->setBusyTimeout(busyTimeout());
+    return previous;
 }
 
 QString SysUtil::generateSeqNo()

@@ -7,14 +7,21 @@
 /// The settings store "NoltCookie" and the generators of request numbers and keys.
 /// The store is a SQLite file in AppPaths::settingsFolder(), opened on first use and kept open;
 /// every write is committed at once. Each value keeps its kind (text, 32-bit integer, boolean).
-/// When the store cannot be opened, reads give their defaults and writes are dropped.
+/// Two processes may share the store (the tablet and the command-line client): a statement
+/// waits up to STORE_BUSY_TIMEOUT ms for the other's lock, and no lock is held between calls.
+/// When the store cannot be opened, reads give their defaults and writes fail (return false).
 class SysUtil final
 {
 public:
+    /// How long a statement on the store waits for another process's lock, in ms.
+    static constexpr int STORE_BUSY_TIMEOUT = 2000;
+
     /// Stores a boolean as a boolean, an integer that fits 32 bits as an integer and anything
     /// else as its text, then commits (together with any removal still pending).
-    /// An invalid value removes the key.
-    static void setCookie(const QString &key, const QVariant &value);
+    /// An invalid value removes the key. False when the store cannot be opened or the write
+    /// fails (another process keeps the store locked beyond the wait, the disk is full...):
+    /// then nothing of it reached the file, and pending removals stay pending.
+    static bool setCookie(const QString &key, const QVariant &value);
     /// The stored value (QString, int or bool), or the default when nothing is stored under the
     /// key.
     static QVariant getCookie(const QString &key, const QVariant &defaultValue = QVariant());
@@ -26,18 +33,24 @@ public:
     /// empty, "0" or "false".
     static bool getCookieBool(const QString &key, bool defaultValue = false);
     static bool hasCookie(const QString &key);
-    /// Removes the key at once for every reader; the removal reaches the file with the next
-    /// write or closeStore, so a process killed before then finds the key again.
+    /// Removes the key at once for every reader of this process; the removal reaches the file
+    /// with the next write or closeStore, so a process killed before then (and another process
+    /// meanwhile) finds the key again.
     static void deleteCookie(const QString &key);
     /// Commits what is pending and closes the store, so the next access reopens it (used after
-    /// the seam moves the folder).
-    static void closeStore();
+    /// the seam moves the folder). False when the pending removals could not be written; they
+    /// are dropped with the store.
+    static bool closeStore();
+    /// Seam: the wait for another process's lock (STORE_BUSY_TIMEOUT by default). Returns the
+    /// previous value.
+    static int setStoreBusyTimeout(int milliseconds);
 
     /// "YYMMDDJJNNSS" of Clock::now().
     static QString generateSeqNo();
     /// prefix + 12 date-time digits + 3 millisecond digits + 4 random digits, unique within
-    /// the process (see the key pool). After 1000 colliding attempts the last attempt is returned
-    /// with one more random digit and is not entered in the pool.
+    /// the process while its clock does not go back: the pool that keeps keys apart holds the
+    /// keys of the latest millisecond only. After 1000 colliding attempts the last attempt is
+    /// returned with one more random digit and is not entered in the pool.
     static QString generateKey(const QString &prefix = QString(""));
     /// prefix + 12 date-time digits + 3 millisecond digits + 3 random digits + "L-" + 3 random
     /// digits + "L", from the same pool.

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -90,6 +91,15 @@ void LoginView::createChildren()
     m_txtLoad->setFont(UiFonts::font(24));
     m_txtLoad->setStyleSheet(QStringLiteral("color: white;"));
     m_txtLoad->hide();
+    // Photos and thumbnails both count, so the bar runs once from empty to full.
+    m_syncBar = new QProgressBar(this);
+    m_syncBar->setObjectName(QStringLiteral("syncBar"));
+    m_syncBar->setTextVisible(false);
+    m_syncBar->setFixedSize(BOX_WIDTH, 8);
+    m_syncBar->setStyleSheet(QStringLiteral(
+        "QProgressBar { background: rgba(255, 255, 255, 40); border: none; border-radius: 4px; }"
+        "QProgressBar::chunk { background: #31B4AC; border-radius: 4px; }"));
+    m_syncBar->hide();
 
     m_settings = new TapGroup(ICON_SETTINGS, t(QStringLiteral("设置")), this);
     m_settings->setObjectName(QStringLiteral("btnSettings"));
@@ -110,6 +120,8 @@ void LoginView::createChildren()
     layout->addSpacing(24);
     layout->addWidget(m_loginBox, 0, Qt::AlignHCenter);
     layout->addWidget(m_txtLoad);
+    layout->addSpacing(12);
+    layout->addWidget(m_syncBar, 0, Qt::AlignHCenter);
     layout->addStretch(4);
     layout->addLayout(footer);
 
@@ -171,12 +183,23 @@ void LoginView::downLoadShow()
     // fetched would keep later logins from fetching the rest.
     m_settings->hide();
     m_txtLoad->show();
+    m_syncBar->setValue(0);
+    m_syncBar->show();
     if (!m_sync) {
         m_sync = new ProductPhotoSync(this);
-        connect(m_sync, &ProductPhotoSync::progress, m_txtLoad, &QLabel::setText);
+        connect(m_sync, &ProductPhotoSync::progress, this, &LoginView::onSyncProgress);
         connect(m_sync, &ProductPhotoSync::finished, this, &LoginView::onSyncFinished);
     }
     m_sync->start();
+}
+
+void LoginView::onSyncProgress(const QString &text)
+{
+    m_txtLoad->setText(text);
+    const int length = m_sync->length();
+    m_syncBar->setRange(0, qMax(1, 2 * length));
+    m_syncBar->setValue(
+        int(2 * length - m_sync->products().size() - m_sync->productsThumb().size()));
 }
 
 void LoginView::onSyncFinished()
@@ -184,6 +207,7 @@ void LoginView::onSyncFinished()
     m_loginBox->show();
     m_settings->show();
     m_txtLoad->hide();
+    m_syncBar->hide();
     ViewControl::i()->toUserHome();
 }
 

@@ -9,6 +9,7 @@ class LinkButton;
 class MobileCheckBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class TapGroup;
 
 /// The first page: the waiter types his number and password (and the table this tablet serves)
@@ -34,6 +35,7 @@ private:
     void onCatalogue();
     void downLoadShow();
     void onSyncFinished();
+    void onSyncProgress(const QString &text);
 
     QWidget *m_loginBox = nullptr;
     QLineEdit *m_waiterCode = nullptr;
@@ -42,6 +44,7 @@ private:
     MobileCheckBox *m_checkImage = nullptr;
     LinkButton *m_loginButton = nullptr;
     QLabel *m_txtLoad = nullptr;
+    QProgressBar *m_syncBar = nullptr;
     TapGroup *m_settings = nullptr;
     bool m_autoUpdateImages = true;
     QPointer<ProductPhotoSync> m_sync;
