@@ -245,6 +245,36 @@ private Q_SLOTS:
             QCOMPARE(relay.requestIds.first(), firstId);
     }
 
+    void aWaiterBindsATableAndSendsTheOrderFromTheMainMenu()
+    {
+        Tablet tablet;
+        signedIn(tablet);
+        TourDriver &driver = *tablet.driver;
+        QCOMPARE(tablet.topPage(), QStringLiteral("MainMenuView"));
+        QVERIFY(driver.tap(QStringLiteral("tableLabel")));
+        QVERIFY(driver.type(QStringLiteral("txtPassword"), QStringLiteral("1234")));
+        QVERIFY(driver.tap(QStringLiteral("btnSignIn")));
+        QVERIFY(driver.waitFor([&] { return driver.find(QStringLiteral("table_A15")); },
+                               SignedIn::replyTimeout));
+        QVERIFY(driver.tap(QStringLiteral("table_A15")));
+        QVERIFY(driver.tap(QStringLiteral("btnSure")));
+        QCOMPARE(ModelLocator::i()->currentTable()->table_no, QStringLiteral("A15"));
+
+        addLine(1101, 1);
+        QVERIFY(driver.waitIdle());
+        QVERIFY(driver.tap(QStringLiteral("btnCart")));
+        QVERIFY(driver.tap(QStringLiteral("btnSubmit")));
+        QCOMPARE(driver.find<QLineEdit>(QStringLiteral("res_table"))->text(),
+                 QStringLiteral("A15"));
+        QVERIFY(driver.type(QStringLiteral("waiter_password"), QStringLiteral("1234")));
+        QVERIFY(driver.tap(QStringLiteral("btnSure")));
+        QVERIFY(driver.waitIdle(SignedIn::replyTimeout));
+        QCOMPARE(booked(QStringLiteral("A15")), QStringList{QStringLiteral("拍黄瓜||")});
+        QCOMPARE(cartSize(), 0);
+        QVERIFY(!ModelLocator::i()->currentTable());
+        QVERIFY(PopUpManager::popUps().isEmpty());
+    }
+
     void theFormIsOnePerPageAndRefilledOnEveryShowing()
     {
         Tablet tablet;
