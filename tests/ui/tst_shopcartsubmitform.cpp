@@ -15,7 +15,9 @@
 #include "manager/StaticManager.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
+#include "model/ProductModel.h"
 #include "object/ShopCart.h"
+#include "render/ProductImageRender.h"
 #include "resmodel/ResTableModel.h"
 #include "service/ServiceControl.h"
 #include "view/PopUpManager.h"
@@ -260,8 +262,18 @@ private Q_SLOTS:
         QVERIFY(driver.tap(QStringLiteral("btnSure")));
         QCOMPARE(ModelLocator::i()->currentTable()->table_no, QStringLiteral("A15"));
 
-        addLine(1101, 1);
-        QVERIFY(driver.waitIdle());
+        // The first dish of the first root type, with its tile's stepper.
+        ProductImageRender *tile = nullptr;
+        QVERIFY(driver.waitFor([&] {
+            for (auto *shown : tablet.window->findChildren<ProductImageRender *>()) {
+                if (shown->isVisible() && shown->shownProduct()
+                    && shown->shownProduct()->id == 1101)
+                    tile = shown;
+            }
+            return tile != nullptr;
+        }));
+        QVERIFY(driver.tap(tile->stepper()->findChild<QWidget *>(QStringLiteral("add"))));
+        QCOMPARE(cartSize(), 1);
         QVERIFY(driver.tap(QStringLiteral("btnCart")));
         QVERIFY(driver.tap(QStringLiteral("btnSubmit")));
         QCOMPARE(driver.find<QLineEdit>(QStringLiteral("res_table"))->text(),
@@ -273,6 +285,8 @@ private Q_SLOTS:
         QCOMPARE(cartSize(), 0);
         QVERIFY(!ModelLocator::i()->currentTable());
         QVERIFY(PopUpManager::popUps().isEmpty());
+        // The menu shows the empty cart: the dish's tile is back at 0.
+        QCOMPARE(tile->stepper()->value(), 0.0);
     }
 
     void theFormIsOnePerPageAndRefilledOnEveryShowing()

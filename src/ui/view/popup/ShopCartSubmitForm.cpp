@@ -2,6 +2,7 @@
 
 #include "app/Dialog.h"
 #include "app/ModelLocator.h"
+#include "cache/RenderLocator.h"
 #include "component/LinkButton.h"
 #include "component/MobileCheckBox.h"
 #include "component/MobileNumericStepper.h"
@@ -228,7 +229,14 @@ void ShopCartSubmitForm::succeeded(const QString &requestId)
     ProgressText::instance()->hide();
     m_btnSure->setEnabled(true);
     ModelLocator *session = ModelLocator::i();
-    session->shopCart()->clear();
+    ShopCart *cart = session->shopCart();
+    // The menu's tiles show the quantity of their dish's line: each sent line drops to 0 and
+    // its tile is redrawn before the cart lets go of the lines.
+    for (ProductBillItemModel *line : cart->purchasedBillItems()->objects<ProductBillItemModel>()) {
+        line->setProperty("quantity", 0.0);
+        RenderLocator::getInstance()->updateRender(line->getProduct());
+    }
+    cart->clear();
     session->setCurrentTable(nullptr);
     m_count->setValue(0);
     close();
