@@ -25,3 +25,8 @@ QList<TourStep> steps();
 namespace MenuSteps {
 QList<TourStep> steps();
 }
+
+/// The steps of the table picker, the password box and the submit form, over the main menu.
+namespace OrderSteps {
+QList<TourStep> steps();
+}
