@@ -19,8 +19,10 @@
 #include "render/BillItemSmallTitle.h"
 #include "render/ProductImageRender.h"
 #include "render/ProductSubTypeTitleRender.h"
+#include "view/ConfigView.h"
 #include "view/MainMenuView.h"
 #include "view/MobileAlert.h"
+#include "view/Navigator.h"
 #include "view/RootTypeList.h"
 
 #include <QLabel>
@@ -263,6 +265,46 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(viewport, &wheel);
         QTRY_VERIFY(bar->value() < bar->maximum() - 300);
         QTRY_VERIFY(tileOf(menu, 9101));
+    }
+
+    void aSwipeSlidesThePanelAndTheStripStays()
+    {
+        Tablet tablet;
+        MainMenuView *menu = login(tablet);
+        QVERIFY(menu);
+        RightEdgeBox *panel = menu->rightGroup();
+        QCOMPARE(panel->x(), menu->width() - RightEdgeBox::STRIP_WIDTH);
+        QCOMPARE(panel->backgroundColor(), RightEdgeBox::CART_COLOR);
+        QVERIFY(tablet.driver->swipe(QStringLiteral("tableLabel"), -200));
+        QVERIFY(menu->isRightOpen());
+        QTRY_COMPARE(panel->x(), menu->width() - RightEdgeBox::PANEL_WIDTH);
+        QVERIFY(tablet.driver->swipe(QStringLiteral("tableLabel"), 200));
+        QVERIFY(!menu->isRightOpen());
+        QTRY_COMPARE(panel->x(), menu->width() - RightEdgeBox::STRIP_WIDTH);
+    }
+
+    void aCoveringPageLeavesTheMenuAsItWas()
+    {
+        Tablet tablet;
+        MainMenuView *menu = login(tablet);
+        QVERIFY(menu);
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnSearch")));
+        QVERIFY(tablet.driver->tap(QStringLiteral("key_9")));
+        QScrollBar *bar = menu->productArea()->verticalScrollBar();
+        bar->setValue(150);
+        QCOMPARE(bar->value(), 150);
+        const int requests = m_server->server().connectionCount();
+        menu->navigator()->pushView<ConfigView>();
+        QCOMPARE(tablet.topPage(), QStringLiteral("ConfigView"));
+        menu->navigator()->popView();
+        QCOMPARE(tablet.topPage(), QStringLiteral("MainMenuView"));
+        QCOMPARE(tablet.driver->find<MainMenuView>(QStringLiteral("MainMenuView")), menu);
+        // The return asked for the sold-out dishes again and rebuilt at the same place.
+        QTRY_VERIFY(m_server->server().connectionCount() > requests);
+        QVERIFY(tablet.driver->waitIdle());
+        QCOMPARE(bar->value(), 150);
+        QCOMPARE(menu->rightGroup()->letterText(), QStringLiteral("9"));
+        QVERIFY(menu->isRightOpen());
     }
 
     void submittingNeedsDishesAndATable()
