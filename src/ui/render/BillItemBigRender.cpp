@@ -107,11 +107,16 @@ void BillItemBigRender::setBillItem(ProductBillItemModel *item)
 {
     QObject::disconnect(m_watch);
     m_item = item;
-    if (item)
+    QObject::disconnect(m_statusWatch);
+    if (item) {
         m_watch = connect(item, &ProductBillItemModel::quantityChanged, this, [this] {
             if (m_item && m_stepper->value() != m_item->quantity)
                 m_stepper->setValue(m_item->quantity);
         });
+        // The cart screen sets every line's status at once.
+        m_statusWatch = connect(item, &ProductBillItemModel::send_statusChanged, this,
+                                &BillItemBigRender::showStatus);
+    }
     refresh();
     m_stepper->setValue(item ? item->quantity : 0);
     showStatus();
@@ -255,6 +260,9 @@ void BillItemBigRender::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), m_selected ? QColor(0xE3, 0xF5, 0xF4) : QColor(Qt::white));
     if (m_selected)
         painter.fillRect(0, 0, 4, height(), RenderStyle::inCart);
+    // Both border lines: a list stacks its rows one pixel into each other, so neighbours share
+    // one line.
+    painter.fillRect(0, 0, width(), 1, RenderStyle::hairline);
     painter.fillRect(0, height() - 1, width(), 1, RenderStyle::hairline);
     if (!m_title.isEmpty()) {
         painter.setFont(RenderStyle::font(14, true));

@@ -74,6 +74,7 @@ private:
 
     QPointer<ProductBillItemModel> m_item;
     QMetaObject::Connection m_watch;
+    QMetaObject::Connection m_statusWatch;
     bool m_showEdit = true;
     QString m_title;
     bool m_selected = false;

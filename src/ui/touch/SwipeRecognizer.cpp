@@ -31,6 +31,11 @@ bool SwipeRecognizer::eventFilter(QObject *watched, QEvent *event)
     if (mouse->button() != Qt::LeftButton)
         return false;
     if (press) {
+        // A press no widget takes is handed on to each parent in turn; the first delivery,
+        // to the widget under the finger, decides.
+        if (m_down && mouse->timestamp() == m_pressTime)
+            return false;
+        m_pressTime = mouse->timestamp();
         m_down = onTarget(watched);
         m_start = mouse->globalPosition();
         return false;

@@ -35,5 +35,6 @@ private:
     QWidget *m_target;
     QPointF m_start;
     bool m_down = false;
+    quint64 m_pressTime = 0;
     qreal m_minDistance = DEFAULT_MIN_DISTANCE;
 };

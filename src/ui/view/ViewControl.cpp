@@ -2,9 +2,12 @@
 
 #include "LoginView.h"
 #include "MainMenuView.h"
+#include "ProductDetailView.h"
 
 ViewControl::ViewControl()
-    : m_userHome([] { return new MainMenuView(); }), m_login([] { return new LoginView(); })
+    : m_userHome([] { return new MainMenuView(); }),
+      m_productDetail([] { return new ProductDetailView(); }),
+      m_login([] { return new LoginView(); })
 {
 }
 

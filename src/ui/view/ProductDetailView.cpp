@@ -1,0 +1,440 @@
+#include "ProductDetailView.h"
+
+#include "TapGroup.h"
+#include "ViewControl.h"
+#include "app/Dialog.h"
+#include "app/ModelLocator.h"
+#include "cache/RenderLocator.h"
+#include "component/GroupButton.h"
+#include "component/MobileNumericStepper.h"
+#include "component/ProductPhotoStrip.h"
+#include "component/StatusChoiceBox.h"
+#include "component/TasteBox.h"
+#include "manager/StaticManager.h"
+#include "model/ArrayCollection.h"
+#include "model/ProductBillItemModel.h"
+#include "model/ProductModel.h"
+#include "object/ShopCart.h"
+#include "render/BillItemSmallRender.h"
+#include "render/RenderStyle.h"
+#include "touch/SwipeRecognizer.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+constexpr QChar ICON_BACK = QChar(0xE5C4); // "arrow_back" of the Material Design icon font
+constexpr int HEADER = 60;
+constexpr int BOTTOM = 84;
+constexpr int ROW = 56;
+constexpr int PAD = 24;
+const QColor PLACEHOLDER(0x66, 0x66, 0x66);
+
+QLabel *label(QWidget *parent, const QString &name, int size, bool bold, const QColor &color)
+{
+    auto *field = new QLabel(parent);
+    field->setObjectName(name);
+    field->setFont(RenderStyle::font(size, bold));
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::WindowText, color);
+    field->setPalette(palette);
+    return field;
+}
+
+void setTextColor(QLabel *field, const QColor &color)
+{
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::WindowText, color);
+    field->setPalette(palette);
+}
+
+GroupButton *row(QWidget *parent, const QString &name)
+{
+    auto *button = new GroupButton(parent);
+    button->setObjectName(name);
+    button->setAttribute(Qt::WA_StyledBackground);
+    button->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid #CCCCCC;"
+                                         " border-radius: 6px; }")
+                              .arg(name));
+    return button;
+}
+} // namespace
+
+ProductDetailView::ProductDetailView()
+{
+    setObjectName(QStringLiteral("ProductDetailView"));
+}
+
+ProductDetailView::~ProductDetailView()
+{
+    qApp->removeEventFilter(this);
+}
+
+void ProductDetailView::init()
+{
+    m_statusArray = {{t(QStringLiteral("即起")), ProductBillItemModel::TRANSFER_INSTANT},
+                     {t(QStringLiteral("叫起")), ProductBillItemModel::TRANSFER_WAIT}};
+}
+
+void ProductDetailView::createChildren()
+{
+    m_back = new TapGroup(ICON_BACK, t(QStringLiteral("返回")), this);
+    m_back->setObjectName(QStringLiteral("btnBack"));
+    connect(m_back, &TapGroup::clicked, this, &ProductDetailView::back);
+    m_title = label(this, QStringLiteral("txtTitle"), 20, true, Qt::white);
+    m_title->setAlignment(Qt::AlignCenter);
+
+    m_strip = new ProductPhotoStrip(this);
+    m_name = label(this, QStringLiteral("txtName"), 28, true, RenderStyle::ink);
+    m_name->setAlignment(Qt::AlignCenter);
+    m_soldOutMark = label(this, QStringLiteral("soldOutMark"), 16, true, Qt::white);
+    m_soldOutMark->setText(t(QStringLiteral("估清")));
+    m_soldOutMark->setAlignment(Qt::AlignCenter);
+    m_soldOutMark->setStyleSheet(
+        QStringLiteral("background: #999999; color: white; border-radius: 4px;"));
+    m_inCartMark = label(this, QStringLiteral("inCartMark"), 16, true, Qt::white);
+    m_inCartMark->setAlignment(Qt::AlignCenter);
+    m_inCartMark->setStyleSheet(
+        QStringLiteral("background: #31B4AC; color: white; border-radius: 4px;"));
+    m_price = label(this, QStringLiteral("txtPrice"), 20, true, RenderStyle::price);
+    m_price->setAlignment(Qt::AlignCenter);
+    m_packageBox = label(this, QStringLiteral("packageBox"), 16, false, RenderStyle::muted);
+    m_packageBox->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    m_bottom = new QWidget(this);
+    m_bottom->setObjectName(QStringLiteral("bottomArea"));
+    m_statusRow = row(m_bottom, QStringLiteral("statusRow"));
+    m_statusText = label(m_statusRow, QStringLiteral("txtStatus"), 18, true, RenderStyle::ink);
+    m_statusText->setAlignment(Qt::AlignCenter);
+    m_tasteRow = row(m_bottom, QStringLiteral("tasteRow"));
+    m_tasteText = label(m_tasteRow, QStringLiteral("txtTaste"), 18, false, PLACEHOLDER);
+    m_tasteText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_stepper = new MobileNumericStepper(m_bottom);
+    m_stepper->setObjectName(QStringLiteral("stepper"));
+    m_stepper->setMinValue(0);
+    m_stepper->setLabelFont(20);
+    connect(m_statusRow, &GroupButton::clicked, this, &ProductDetailView::toggleStatusBox);
+    connect(m_tasteRow, &GroupButton::clicked, this, &ProductDetailView::toggleTasteBox);
+    connect(m_stepper, &MobileNumericStepper::change, this, &ProductDetailView::stepperChanged);
+
+    QStringList names;
+    for (const StatusEntry &entry : std::as_const(m_statusArray))
+        names.append(entry.name);
+    m_statusBox = new StatusChoiceBox(
+        names, {QStringLiteral("statusInstant"), QStringLiteral("statusWait")}, this);
+    m_statusBox->hide();
+    connect(m_statusBox, &StatusChoiceBox::chosen, this, &ProductDetailView::chooseStatus);
+
+    m_tasteBox = new TasteBox(this);
+    m_tasteBox->setShowFields(false);
+    m_tasteBox->hide();
+    // Both buttons of the picker in place do what a press beside it does.
+    m_tasteBox->submitCallBack = [this] { hideTasteBox(); };
+    m_tasteBox->closeCallBack = [this] { hideTasteBox(); };
+    placeChildren();
+}
+
+void ProductDetailView::onCreationComplete()
+{
+    auto *swipes = new SwipeRecognizer(this);
+    connect(swipes, &SwipeRecognizer::swipe, this, &ProductDetailView::swipe);
+    qApp->installEventFilter(this);
+    // The dish is shown once there are controls to show it in.
+    setProduct(data ? data->property("product").value<ProductModel *>() : nullptr);
+}
+
+int ProductDetailView::status() const
+{
+    return m_statusArray.value(m_status, {QString(), ProductBillItemModel::TRANSFER_INSTANT}).value;
+}
+
+ProductModel *ProductDetailView::validSibling(ProductModel *from, bool previous)
+{
+    ProductModel *sibling = previous ? StaticManager::getPrevSiblingProduct(from)
+                                     : StaticManager::getNextSiblingProduct(from);
+    while (sibling && !StaticManager::validProduct(sibling))
+        sibling = previous ? StaticManager::getPrevSiblingProduct(sibling)
+                           : StaticManager::getNextSiblingProduct(sibling);
+    return sibling;
+}
+
+void ProductDetailView::setProduct(ProductModel *product)
+{
+    if (!product)
+        return;
+    QObject::disconnect(m_productWatch);
+    m_product = product;
+    m_bottom->setEnabled(true);
+    m_soldOutMark->hide();
+    QFont nameFont = m_name->font();
+    nameFont.setStrikeOut(false);
+    if (s_soldOut.contains(product->id)) {
+        m_bottom->setEnabled(false);
+        nameFont.setStrikeOut(true);
+        m_soldOutMark->show();
+    }
+    m_name->setFont(nameFont);
+    m_name->setText(product->name);
+    m_price->setText(product->getPriceDesc()
+                     + (product->unit.isEmpty() || product->is_clock
+                            ? QString()
+                            : QLatin1Char('/') + product->unit));
+    m_title->setText(product->getProductTypeName());
+    m_strip->setPhoto(ProductPhotoStrip::CURRENT, product->imagePath());
+    m_prevProduct = validSibling(product, true);
+    m_nextProduct = validSibling(product, false);
+    if (m_prevProduct)
+        m_strip->setPhoto(ProductPhotoStrip::PREV, m_prevProduct->imagePath());
+    if (m_nextProduct)
+        m_strip->setPhoto(ProductPhotoStrip::NEXT, m_nextProduct->imagePath());
+
+    ProductBillItemModel *line = nullptr;
+    if (product->beSelected) {
+        const ArrayCollection *cart = ModelLocator::i()->shopCart()->purchasedBillItems();
+        for (ProductBillItemModel *item : cart->objects<ProductBillItemModel>()) {
+            if (item->product_id == product->id) {
+                line = item;
+                break;
+            }
+        }
+    }
+    // A fresh line the cart never took goes; one it took belongs to the cart now.
+    if (m_freshLine && m_freshLine->parent() == this)
+        m_freshLine->deleteLater();
+    m_freshLine = nullptr;
+    if (!line) {
+        line = new ProductBillItemModel(this);
+        line->setProduct(product, 0, QString());
+        m_freshLine = line;
+    }
+    m_billItem = line;
+    initBillItem();
+    m_tasteBox->setBillItem(line);
+    m_tasteBox->init();
+    m_tasteBox->hide();
+    const QPointer<ProductBillItemModel> shown(line);
+    QTimer::singleShot(0, this, [this, shown] {
+        if (shown && shown == m_billItem)
+            setTaste();
+    });
+    m_productWatch = connect(product, &ProductModel::selectQuantityChanged, this,
+                             &ProductDetailView::showInCart);
+    showInCart();
+    placeChildren();
+}
+
+void ProductDetailView::initBillItem()
+{
+    ProductBillItemModel *line = m_billItem;
+    m_status = line->send_status == ProductBillItemModel::TRANSFER_WAIT ? 1 : 0;
+    m_statusBox->setCurrent(m_status);
+    m_statusText->setText(m_statusArray.at(m_status).name);
+    m_stepper->setValue(line->quantity);
+    m_tasteText->setText(t(QStringLiteral("选择常见口味")));
+    setTextColor(m_tasteText, PLACEHOLDER);
+    line->updateChild();
+    const bool package = m_product->is_package;
+    m_packageBox->setVisible(package);
+    m_packageBox->setText(package ? BillItemSmallRender::packageText(line) : QString());
+}
+
+void ProductDetailView::setTaste()
+{
+    const QString desc = m_tasteBox->getSelectedDesc();
+    const bool none = desc.isEmpty();
+    m_tasteText->setText(none ? t(QStringLiteral("选择常见口味")) : desc);
+    setTextColor(m_tasteText, none ? PLACEHOLDER : QColor(Qt::black));
+    if (ProductBillItemModel *line = m_billItem) {
+        line->setTasteDemand(m_tasteBox->getSelectedTasteCodes());
+        line->setMethod(m_tasteBox->getSelectedMethodsCodes());
+        m_tasteBox->resetBillItemPrice();
+    }
+}
+
+void ProductDetailView::showInCart()
+{
+    const bool inCart =
+        m_product && m_product->beSelected && m_billItem && m_billItem->quantity > 0;
+    m_inCartMark->setVisible(inCart);
+    if (inCart)
+        m_inCartMark->setText(
+            t(QStringLiteral("已点 {0}"), {MobileNumericStepper::valueText(m_billItem->quantity)}));
+    placeChildren();
+}
+
+void ProductDetailView::stepperChanged()
+{
+    ProductBillItemModel *line = m_tasteBox->billItem();
+    if (!line)
+        return;
+    ShopCart *cart = ModelLocator::i()->shopCart();
+    const double value = m_stepper->value();
+    if (value <= 0) {
+        line->setQuantity(0);
+        cart->removeFromCart(line);
+        setProduct(m_product);
+        return;
+    }
+    line->setQuantity(value);
+    line->setTasteDemand(m_tasteBox->getSelectedTasteCodes());
+    line->setMethod(m_tasteBox->getSelectedMethodsCodes());
+    line->setSendStatus(status());
+    m_tasteBox->resetBillItemPrice();
+    line->setNote(QString());
+    cart->addToCartForMenu(line);
+    showInCart();
+}
+
+void ProductDetailView::chooseStatus(int index)
+{
+    m_status = index;
+    m_statusBox->setCurrent(index);
+    m_statusText->setText(m_statusArray.at(index).name);
+    if (m_billItem)
+        m_billItem->setSendStatus(status());
+    m_statusBox->hide();
+}
+
+void ProductDetailView::toggleStatusBox()
+{
+    m_statusBox->setVisible(!m_statusBox->isVisible());
+    if (m_statusBox->isVisible()) {
+        placeChildren();
+        m_statusBox->raise();
+    }
+}
+
+void ProductDetailView::toggleTasteBox()
+{
+    if (m_tasteBox->isVisible()) {
+        hideTasteBox();
+        return;
+    }
+    m_tasteBox->show();
+    placeChildren();
+    m_tasteBox->raise();
+}
+
+void ProductDetailView::hideTasteBox()
+{
+    m_tasteBox->hide();
+    setTaste();
+}
+
+bool ProductDetailView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto *target = static_cast<QWidget *>(watched);
+        const quint64 time = static_cast<QMouseEvent *>(event)->timestamp();
+        // A press a child passes on reaches its parents too; the innermost counts.
+        if ((target == this || isAncestorOf(target)) && time != m_lastPress) {
+            m_lastPress = time;
+            pressed(target);
+        }
+    }
+    return ZembraView::eventFilter(watched, event);
+}
+
+void ProductDetailView::pressed(QWidget *target)
+{
+    auto within = [target](const QWidget *area) {
+        return area && (target == area || area->isAncestorOf(target));
+    };
+    if (m_statusBox->isVisible() && !within(m_statusRow) && !within(m_statusBox))
+        m_statusBox->hide();
+    if (m_tasteBox->isVisible() && !within(m_tasteBox) && !within(m_tasteRow))
+        hideTasteBox();
+}
+
+void ProductDetailView::swipe(int offsetX)
+{
+    if (offsetX == 0 || !m_product || m_strip->isSliding())
+        return;
+    const bool toPrevious = offsetX > 0;
+    const QPointer<ProductModel> target = toPrevious ? m_prevProduct : m_nextProduct;
+    if (!target) {
+        Dialog::alert(toPrevious ? QStringLiteral("已经是第一页")
+                                 : QStringLiteral("已经是最后一页"));
+        return;
+    }
+    const QPointer<ProductModel> left = m_product;
+    m_strip->slide(toPrevious ? 1 : -1, [this, left, target] {
+        RenderLocator::getInstance()->updateRender(left);
+        setProduct(target);
+    });
+}
+
+void ProductDetailView::back()
+{
+    if (data && m_product)
+        data->setProperty("product", QVariant::fromValue(m_product.data()));
+    RenderLocator::getInstance()->updateRender(m_product);
+    ViewControl::i()->back();
+}
+
+void ProductDetailView::resizeEvent(QResizeEvent *)
+{
+    placeChildren();
+}
+
+void ProductDetailView::placeChildren()
+{
+    if (!m_bottom)
+        return;
+    const int w = width();
+    const int h = height();
+    m_back->setGeometry(16, 6, m_back->sizeHint().width(), 48);
+    m_title->setGeometry(w / 4, 0, w / 2, HEADER);
+    const int stripHeight = std::max(120, (h - HEADER) * 55 / 100);
+    m_strip->setGeometry(0, HEADER, w, stripHeight);
+    int y = HEADER + stripHeight + 8;
+    m_name->setGeometry(PAD, y, w - 2 * PAD, 40);
+    // The marks sit just after the centred name.
+    const int nameRight = (w + m_name->fontMetrics().horizontalAdvance(m_name->text())) / 2;
+    int markLeft = std::min(nameRight + 12, w - 180);
+    for (QLabel *mark : {m_soldOutMark, m_inCartMark}) {
+        if (mark->isVisibleTo(this)) {
+            const int markWidth = mark->fontMetrics().horizontalAdvance(mark->text()) + 20;
+            mark->setGeometry(markLeft, y + 6, markWidth, 28);
+            markLeft += markWidth + 8;
+        }
+    }
+    y += 42;
+    m_price->setGeometry(PAD, y, w - 2 * PAD, 30);
+    y += 34;
+    const int bottomTop = h - BOTTOM;
+    m_packageBox->setGeometry(PAD, y, w - 2 * PAD, std::max(0, bottomTop - y - 4));
+    m_bottom->setGeometry(0, bottomTop, w, BOTTOM);
+
+    const int rowTop = (BOTTOM - ROW) / 2;
+    const int stepperWidth = m_stepper->sizeHint().width();
+    m_stepper->setGeometry(w - PAD - stepperWidth, (BOTTOM - 48) / 2, stepperWidth, 48);
+    const int statusWidth = 200;
+    m_statusRow->setGeometry(PAD, rowTop, statusWidth, ROW);
+    m_statusText->setGeometry(0, 0, statusWidth, ROW);
+    const int tasteLeft = PAD + statusWidth + 16;
+    const int tasteWidth = std::max(TasteBox::BOX_WIDTH, w - tasteLeft - stepperWidth - 2 * PAD);
+    m_tasteRow->setGeometry(tasteLeft, rowTop, tasteWidth, ROW);
+    m_tasteText->setGeometry(16, 0, tasteWidth - 32, ROW);
+
+    // The boxes open directly above their rows, right-aligned with them.
+    const QRect statusRow = m_statusRow->geometry().translated(0, bottomTop);
+    m_statusBox->move(statusRow.right() + 1 - m_statusBox->width(),
+                      statusRow.top() - m_statusBox->height());
+    const QRect tasteRow = m_tasteRow->geometry().translated(0, bottomTop);
+    m_tasteBox->move(tasteRow.right() + 1 - m_tasteBox->width(),
+                     tasteRow.top() - m_tasteBox->height());
+}
+
+void ProductDetailView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0xF2, 0xF2, 0xF0));
+    painter.fillRect(QRect(0, 0, width(), HEADER), QColor(0x35, 0x34, 0x32));
+    const QRect bottom(0, height() - BOTTOM, width(), BOTTOM);
+    painter.fillRect(bottom, Qt::white);
+    painter.fillRect(QRect(0, bottom.top(), width(), 1), RenderStyle::hairline);
+}
