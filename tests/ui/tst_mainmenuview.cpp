@@ -19,6 +19,7 @@
 #include "render/BillItemSmallTitle.h"
 #include "render/ProductImageRender.h"
 #include "render/ProductSubTypeTitleRender.h"
+#include "resmodel/ResTableModel.h"
 #include "view/ConfigView.h"
 #include "view/MainMenuView.h"
 #include "view/MobileAlert.h"
@@ -321,6 +322,44 @@ private Q_SLOTS:
             tileOf(menu, 9101)->stepper()->findChild<QWidget *>(QStringLiteral("add"))));
         QVERIFY(tablet.driver->tap(QStringLiteral("btnSubmit")));
         QCOMPARE(tablet.toasts.mid(0, 2), (QStringList{"请先点菜", "请先选择桌台号"}));
+    }
+
+    void theTablePickedFromTheLabelIsBound_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("billShown");
+        QTest::newRow("vacant") << QStringLiteral("A02") << false;
+        QTest::newRow("with an open bill") << QStringLiteral("A03") << true;
+    }
+    void theTablePickedFromTheLabelIsBound()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, billShown);
+        Tablet tablet;
+        MainMenuView *menu = login(tablet);
+        QVERIFY(menu);
+        QVERIFY(tablet.driver->tap(QStringLiteral("tableLabel")));
+        QVERIFY(tablet.driver->type(QStringLiteral("txtPassword"), QStringLiteral("1234")));
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnSignIn")));
+        const QString tile = QStringLiteral("table_") + table;
+        QVERIFY(tablet.driver->waitFor([&] { return tablet.driver->find(tile) != nullptr; }));
+        QVERIFY(tablet.driver->waitIdle());
+        QVERIFY(tablet.driver->tap(tile));
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnSure")));
+        QTRY_VERIFY(ModelLocator::i()->currentTable());
+        QCOMPARE(ModelLocator::i()->currentTable()->table_no, table);
+        QCOMPARE(tablet.driver->find<LinkButton>(QStringLiteral("tableLabel"))->label(),
+                 QStringLiteral("桌台号:") + table);
+        QCOMPARE(tablet.driver->find(QStringLiteral("menuCheck")) != nullptr, billShown);
+        if (billShown) {
+            QVERIFY(tablet.driver->tap(QStringLiteral("menuCheck")));
+            QCOMPARE(tablet.topPage(), QStringLiteral("TableBillUserView"));
+        }
+        // Without a table the bill control only says so.
+        ModelLocator::i()->setCurrentTable(nullptr);
+        QVERIFY(!tablet.driver->find(QStringLiteral("menuCheck")));
+        menu->showBill();
+        QCOMPARE(tablet.toasts.last(), QStringLiteral("尚未绑定消费的桌台，请联系服务员进行设置!"));
     }
 
     void leavingAsksFirst()
