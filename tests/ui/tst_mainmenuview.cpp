@@ -276,10 +276,10 @@ private Q_SLOTS:
         RightEdgeBox *panel = menu->rightGroup();
         QCOMPARE(panel->x(), menu->width() - RightEdgeBox::STRIP_WIDTH);
         QCOMPARE(panel->backgroundColor(), RightEdgeBox::CART_COLOR);
-        QVERIFY(tablet.driver->swipe(QStringLiteral("tableLabel"), -200));
+        QVERIFY(tablet.driver->swipe(QStringLiteral("productArea"), -200));
         QVERIFY(menu->isRightOpen());
         QTRY_COMPARE(panel->x(), menu->width() - RightEdgeBox::PANEL_WIDTH);
-        QVERIFY(tablet.driver->swipe(QStringLiteral("tableLabel"), 200));
+        QVERIFY(tablet.driver->swipe(QStringLiteral("productArea"), 200));
         QVERIFY(!menu->isRightOpen());
         QTRY_COMPARE(panel->x(), menu->width() - RightEdgeBox::STRIP_WIDTH);
     }
