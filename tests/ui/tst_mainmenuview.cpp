@@ -13,6 +13,8 @@
 #include "component/RightEdgeBox.h"
 #include "component/ShopCartBox.h"
 #include "component/SubTypeList.h"
+#include "model/ArrayCollection.h"
+#include "model/ProductBillItemModel.h"
 #include "model/ProductTypeModel.h"
 #include "object/ShopCart.h"
 #include "render/BillItemSmallRender.h"
@@ -169,6 +171,9 @@ private Q_SLOTS:
         QCOMPARE(list->entries(), (QStringList{"全部", "A", "B", "其它"}));
         QVERIFY(tablet.driver->tap(QStringLiteral("subType_2")));
         QCOMPARE(titles(menu), QStringList{"B"});
+        // Every rebuild settles the tiles for a bounded number of frames.
+        QVERIFY(menu->settling());
+        QTRY_VERIFY(!menu->settling());
         QVERIFY(tablet.driver->tap(QStringLiteral("subType_0")));
         QCOMPARE(titles(menu), (QStringList{"A", "B", "其它"}));
         // A style change lists the sub types without the pseudo type.
@@ -236,6 +241,54 @@ private Q_SLOTS:
         QCOMPARE(tileOf(menu, 9101)->stepper()->value(), 0.0);
         QCOMPARE(box->countText(), QStringLiteral("数量:0"));
         QVERIFY(box->rows().isEmpty());
+    }
+
+    void theOrderActionsAskFirst_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<int>("status");
+        const int now = ProductBillItemModel::TRANSFER_INSTANT;
+        const int wait = ProductBillItemModel::TRANSFER_WAIT;
+        QTest::newRow("all wait") << "btnAllWait" << true << "确认全部设为叫起?" << wait;
+        QTest::newRow("all wait, cancelled") << "btnAllWait" << false << "确认全部设为叫起?" << now;
+        QTest::newRow("all now") << "btnAllNow" << true << "确认全部设为即起?" << now;
+    }
+    void theOrderActionsAskFirst()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, accept);
+        QFETCH(QString, question);
+        QFETCH(int, status);
+        Tablet tablet;
+        MainMenuView *menu = login(tablet);
+        QVERIFY(menu);
+        QStringList asked;
+        MobileAlert::setAnswerer([&](MobileAlert *dialog) {
+            asked.append(dialog->text);
+            accept ? dialog->accept() : dialog->cancel();
+        });
+        // With an empty cart, clearing asks nothing.
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnCart")));
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnClearAll")));
+        tablet.driver->settle(50);
+        QVERIFY(asked.isEmpty());
+
+        for (int id : {9101, 9103})
+            QVERIFY(tablet.driver->tap(
+                tileOf(menu, id)->stepper()->findChild<QWidget *>(QStringLiteral("add"))));
+        const QList<ProductBillItemModel *> lines =
+            ModelLocator::i()->shopCart()->purchasedBillItems()->objects<ProductBillItemModel>();
+        QCOMPARE(lines.size(), 2);
+        lines[0]->setProperty("send_status", ProductBillItemModel::TRANSFER_INSTANT);
+        lines[1]->setProperty("send_status", ProductBillItemModel::TRANSFER_WAIT);
+        const int second = accept ? status : ProductBillItemModel::TRANSFER_WAIT;
+        QVERIFY(tablet.driver->tap(button));
+        QTRY_COMPARE(asked, QStringList{question});
+        tablet.driver->settle(50);
+        QCOMPARE(lines[0]->send_status, accept ? status : ProductBillItemModel::TRANSFER_INSTANT);
+        QCOMPARE(lines[1]->send_status, second);
     }
 
     void aDragOrTheWheelScrollsTheDishes()
