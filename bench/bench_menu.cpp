@@ -5,8 +5,10 @@
 #include "CatalogueGenerator.h"
 #include "MenuPlaceholders.h"
 #include "app/AppConfig.h"
+#include "app/Dialog.h"
 #include "app/ModelLocator.h"
 #include "cache/RenderLocator.h"
+#include "component/RightEdgeBox.h"
 #include "model/ProductModel.h"
 #include "model/ProductTypeModel.h"
 #include "render/ProductImageRender.h"
@@ -14,11 +16,16 @@
 #include "service/CatalogueLoader.h"
 #include "service/PosReply.h"
 #include "util/ImagePool.h"
+#include "view/MainMenuView.h"
+#include "view/Navigator.h"
+#include "view/RootTypeList.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -219,6 +226,107 @@ void BM_FramePictureTiles(benchmark::State &state)
     state.counters["tile_paints"] = double(painted.tiles) / double(state.iterations());
 }
 BENCHMARK(BM_FramePictureTiles)->Unit(benchmark::kMillisecond);
+
+/// The real menu screen on a page stack of its own at 1280 × 800, showing the first root type
+/// of the catalogue (2,000 dishes). Its sold-out request goes nowhere (a closed port), which the
+/// menu takes as a failure and shows nothing of.
+struct RealMenu
+{
+    RealMenu()
+    {
+        AppConfig::i()->width = WIDTH;
+        AppConfig::i()->height = HEIGHT;
+        AppConfig::i()->host = QStringLiteral("127.0.0.1");
+        AppConfig::i()->port = 1;
+        Dialog::setPresenter([](const QString &) {});
+        ProductImageRender::imageWidth = ProductImageRender::imageWidthFor(WIDTH);
+        navigator.resize(WIDTH, HEIGHT);
+        navigator.pushView<MainMenuView>();
+        navigator.show();
+        view = qobject_cast<MainMenuView *>(navigator.activeView());
+        RenderLocator::getInstance()->setDensityScale(1);
+        for (int i = 0; i < view->rootTypeList()->length(); ++i) {
+            view->rootTypeList()->setSelectedIndex(i);
+            if (view->selectedRoot()->id == CatalogueGenerator::FIRST_ROOT_ID)
+                break;
+        }
+        view->onTypeChange(true);
+        QApplication::processEvents();
+    }
+    Navigator navigator;
+    MainMenuView *view = nullptr;
+};
+
+RealMenu &realMenu()
+{
+    ensureLoaded();
+    static RealMenu *made = new RealMenu;
+    return *made;
+}
+
+/// A letter typed (or taken back) in the side panel's search: the sections of the 2,000-dish
+/// root type built again for the letters and the canvas laid out, tiles bound at the top.
+void BM_LetterKeystroke(benchmark::State &state)
+{
+    RealMenu &m = realMenu();
+    RightEdgeBox *panel = m.view->rightGroup();
+    panel->clearLetters();
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        if (panel->letterText().isEmpty())
+            panel->appendLetter(QStringLiteral("A"));
+        else
+            panel->backspace();
+        shown = RenderLocator::getInstance()->proxys.size();
+    }
+    panel->clearLetters();
+    qsizetype dishes = 0;
+    for (const MenuSection &section : m.view->sections())
+        dishes += section.products.size();
+    state.counters["goal_ms"] = 2;
+    state.counters["dishes"] = double(dishes);
+    state.counters["sections"] = double(shown);
+}
+BENCHMARK(BM_LetterKeystroke)->Unit(benchmark::kMillisecond);
+
+/// The resident memory of this process with the 10,000-dish catalogue loaded and the menu
+/// screen shown and painted (VmRSS of /proc/self/status). Run it alone, so no other benchmark
+/// has grown the process first: --benchmark_filter=ResidentMemory.
+void BM_ResidentMemory(benchmark::State &state)
+{
+    RealMenu &m = realMenu();
+    m.navigator.repaint();
+    QApplication::processEvents();
+    double megabytes = 0;
+    for (auto _ : state) {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : status.readAll().split('\n')) {
+                if (line.startsWith("VmRSS:"))
+                    megabytes = line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+            }
+        }
+    }
+    state.counters["goal_mb"] = 120;
+    state.counters["rss_mb"] = megabytes;
+}
+BENCHMARK(BM_ResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// The whole application process from its start until it quits after the login screen's
+/// first frame (orvanta --quit-after-first-paint), offscreen.
+void BM_StartToLoginPainted(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QProcess app;
+        app.setProgram(QStringLiteral(ORVANTA_APP));
+        app.setArguments({QStringLiteral("--quit-after-first-paint")});
+        app.start();
+        if (!app.waitForFinished(10000) || app.exitCode() != 0)
+            state.SkipWithError("orvanta did not quit after its first paint");
+    }
+    state.counters["goal_ms"] = 250;
+}
+BENCHMARK(BM_StartToLoginPainted)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

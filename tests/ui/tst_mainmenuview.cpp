@@ -13,14 +13,19 @@
 #include "component/RightEdgeBox.h"
 #include "component/ShopCartBox.h"
 #include "component/SubTypeList.h"
+#include "model/ArrayCollection.h"
+#include "model/ProductBillItemModel.h"
 #include "model/ProductTypeModel.h"
 #include "object/ShopCart.h"
 #include "render/BillItemSmallRender.h"
 #include "render/BillItemSmallTitle.h"
 #include "render/ProductImageRender.h"
 #include "render/ProductSubTypeTitleRender.h"
+#include "resmodel/ResTableModel.h"
+#include "view/ConfigView.h"
 #include "view/MainMenuView.h"
 #include "view/MobileAlert.h"
+#include "view/Navigator.h"
 #include "view/RootTypeList.h"
 
 #include <QLabel>
@@ -166,6 +171,9 @@ private Q_SLOTS:
         QCOMPARE(list->entries(), (QStringList{"全部", "A", "B", "其它"}));
         QVERIFY(tablet.driver->tap(QStringLiteral("subType_2")));
         QCOMPARE(titles(menu), QStringList{"B"});
+        // Every rebuild settles the tiles for a bounded number of frames.
+        QVERIFY(menu->settling());
+        QTRY_VERIFY(!menu->settling());
         QVERIFY(tablet.driver->tap(QStringLiteral("subType_0")));
         QCOMPARE(titles(menu), (QStringList{"A", "B", "其它"}));
         // A style change lists the sub types without the pseudo type.
@@ -235,6 +243,54 @@ private Q_SLOTS:
         QVERIFY(box->rows().isEmpty());
     }
 
+    void theOrderActionsAskFirst_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<int>("status");
+        const int now = ProductBillItemModel::TRANSFER_INSTANT;
+        const int wait = ProductBillItemModel::TRANSFER_WAIT;
+        QTest::newRow("all wait") << "btnAllWait" << true << "确认全部设为叫起?" << wait;
+        QTest::newRow("all wait, cancelled") << "btnAllWait" << false << "确认全部设为叫起?" << now;
+        QTest::newRow("all now") << "btnAllNow" << true << "确认全部设为即起?" << now;
+    }
+    void theOrderActionsAskFirst()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, accept);
+        QFETCH(QString, question);
+        QFETCH(int, status);
+        Tablet tablet;
+        MainMenuView *menu = login(tablet);
+        QVERIFY(menu);
+        QStringList asked;
+        MobileAlert::setAnswerer([&](MobileAlert *dialog) {
+            asked.append(dialog->text);
+            accept ? dialog->accept() : dialog->cancel();
+        });
+        // With an empty cart, clearing asks nothing.
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnCart")));
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnClearAll")));
+        tablet.driver->settle(50);
+        QVERIFY(asked.isEmpty());
+
+        for (int id : {9101, 9103})
+            QVERIFY(tablet.driver->tap(
+                tileOf(menu, id)->stepper()->findChild<QWidget *>(QStringLiteral("add"))));
+        const QList<ProductBillItemModel *> lines =
+            ModelLocator::i()->shopCart()->purchasedBillItems()->objects<ProductBillItemModel>();
+        QCOMPARE(lines.size(), 2);
+        lines[0]->setProperty("send_status", ProductBillItemModel::TRANSFER_INSTANT);
+        lines[1]->setProperty("send_status", ProductBillItemModel::TRANSFER_WAIT);
+        const int second = accept ? status : ProductBillItemModel::TRANSFER_WAIT;
+        QVERIFY(tablet.driver->tap(button));
+        QTRY_COMPARE(asked, QStringList{question});
+        tablet.driver->settle(50);
+        QCOMPARE(lines[0]->send_status, accept ? status : ProductBillItemModel::TRANSFER_INSTANT);
+        QCOMPARE(lines[1]->send_status, second);
+    }
+
     void aDragOrTheWheelScrollsTheDishes()
     {
         Tablet tablet;
@@ -265,6 +321,46 @@ private Q_SLOTS:
         QTRY_VERIFY(tileOf(menu, 9101));
     }
 
+    void aSwipeSlidesThePanelAndTheStripStays()
+    {
+        Tablet tablet;
+        MainMenuView *menu = login(tablet);
+        QVERIFY(menu);
+        RightEdgeBox *panel = menu->rightGroup();
+        QCOMPARE(panel->x(), menu->width() - RightEdgeBox::STRIP_WIDTH);
+        QCOMPARE(panel->backgroundColor(), RightEdgeBox::CART_COLOR);
+        QVERIFY(tablet.driver->swipe(QStringLiteral("productArea"), -200));
+        QVERIFY(menu->isRightOpen());
+        QTRY_COMPARE(panel->x(), menu->width() - RightEdgeBox::PANEL_WIDTH);
+        QVERIFY(tablet.driver->swipe(QStringLiteral("productArea"), 200));
+        QVERIFY(!menu->isRightOpen());
+        QTRY_COMPARE(panel->x(), menu->width() - RightEdgeBox::STRIP_WIDTH);
+    }
+
+    void aCoveringPageLeavesTheMenuAsItWas()
+    {
+        Tablet tablet;
+        MainMenuView *menu = login(tablet);
+        QVERIFY(menu);
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnSearch")));
+        QVERIFY(tablet.driver->tap(QStringLiteral("key_9")));
+        QScrollBar *bar = menu->productArea()->verticalScrollBar();
+        bar->setValue(150);
+        QCOMPARE(bar->value(), 150);
+        const int requests = m_server->server().connectionCount();
+        menu->navigator()->pushView<ConfigView>();
+        QCOMPARE(tablet.topPage(), QStringLiteral("ConfigView"));
+        menu->navigator()->popView();
+        QCOMPARE(tablet.topPage(), QStringLiteral("MainMenuView"));
+        QCOMPARE(tablet.driver->find<MainMenuView>(QStringLiteral("MainMenuView")), menu);
+        // The return asked for the sold-out dishes again and rebuilt at the same place.
+        QTRY_VERIFY(m_server->server().connectionCount() > requests);
+        QVERIFY(tablet.driver->waitIdle());
+        QCOMPARE(bar->value(), 150);
+        QCOMPARE(menu->rightGroup()->letterText(), QStringLiteral("9"));
+        QVERIFY(menu->isRightOpen());
+    }
+
     void submittingNeedsDishesAndATable()
     {
         Tablet tablet;
@@ -279,6 +375,44 @@ private Q_SLOTS:
             tileOf(menu, 9101)->stepper()->findChild<QWidget *>(QStringLiteral("add"))));
         QVERIFY(tablet.driver->tap(QStringLiteral("btnSubmit")));
         QCOMPARE(tablet.toasts.mid(0, 2), (QStringList{"请先点菜", "请先选择桌台号"}));
+    }
+
+    void theTablePickedFromTheLabelIsBound_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("billShown");
+        QTest::newRow("vacant") << QStringLiteral("A02") << false;
+        QTest::newRow("with an open bill") << QStringLiteral("A03") << true;
+    }
+    void theTablePickedFromTheLabelIsBound()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, billShown);
+        Tablet tablet;
+        MainMenuView *menu = login(tablet);
+        QVERIFY(menu);
+        QVERIFY(tablet.driver->tap(QStringLiteral("tableLabel")));
+        QVERIFY(tablet.driver->type(QStringLiteral("txtPassword"), QStringLiteral("1234")));
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnSignIn")));
+        const QString tile = QStringLiteral("table_") + table;
+        QVERIFY(tablet.driver->waitFor([&] { return tablet.driver->find(tile) != nullptr; }));
+        QVERIFY(tablet.driver->waitIdle());
+        QVERIFY(tablet.driver->tap(tile));
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnSure")));
+        QTRY_VERIFY(ModelLocator::i()->currentTable());
+        QCOMPARE(ModelLocator::i()->currentTable()->table_no, table);
+        QCOMPARE(tablet.driver->find<LinkButton>(QStringLiteral("tableLabel"))->label(),
+                 QStringLiteral("桌台号:") + table);
+        QCOMPARE(tablet.driver->find(QStringLiteral("menuCheck")) != nullptr, billShown);
+        if (billShown) {
+            QVERIFY(tablet.driver->tap(QStringLiteral("menuCheck")));
+            QCOMPARE(tablet.topPage(), QStringLiteral("TableBillUserView"));
+        }
+        // Without a table the bill control only says so.
+        ModelLocator::i()->setCurrentTable(nullptr);
+        QVERIFY(!tablet.driver->find(QStringLiteral("menuCheck")));
+        menu->showBill();
+        QCOMPARE(tablet.toasts.last(), QStringLiteral("尚未绑定消费的桌台，请联系服务员进行设置!"));
     }
 
     void leavingAsksFirst()

@@ -1,5 +1,8 @@
 #include "MainMenuPopUps.h"
 
+#include "ShopCarView.h"
+#include "TableBillUserView.h"
+#include "ViewControl.h"
 #include "ZembraView.h"
 #include "popup/GroupTableBox.h"
 #include "popup/PasswordBox.h"
@@ -7,9 +10,6 @@
 #include "resmodel/ResTableModel.h"
 
 #include <QWidget>
-
-// The cart screen and the table bill page are built separately; until each of them is, its
-// entry here does nothing (the password box asks, and nothing follows its success yet).
 
 void MainMenuPopUps::openTablePicker(ZembraView *page,
                                      const std::function<void(const QString &)> &onChosen)
@@ -25,7 +25,15 @@ QWidget *MainMenuPopUps::showSubmitForm(ZembraView *page, QPointer<QWidget>)
 
 void MainMenuPopUps::openCartScreen(ZembraView *page)
 {
-    PasswordBox::open(page);
+    // The cart screen comes only from a sign-in the server accepted.
+    PasswordBox::open(page, [] {
+        if (Navigator *stack = ViewControl::i()->navigator)
+            stack->pushView<ShopCarView>();
+    });
 }
 
-void MainMenuPopUps::openTableBill(ZembraView *, ResTableModel *) { }
+void MainMenuPopUps::openTableBill(ZembraView *, ResTableModel *table)
+{
+    if (Navigator *stack = ViewControl::i()->navigator)
+        stack->pushView<TableBillUserView>(table);
+}

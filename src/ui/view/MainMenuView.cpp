@@ -1,6 +1,7 @@
 #include "MainMenuView.h"
 
 #include "MainMenuPopUps.h"
+#include "MenuCanvasLayout.h"
 #include "MobileAlert.h"
 #include "Navigator.h"
 #include "RootTypeList.h"
@@ -267,15 +268,7 @@ void MainMenuView::onTypeChange(bool rootChosen)
         m_right->updateSubType(MenuSections::subTypes(root, true), root->name);
     m_sections =
         MenuSections::build(root, m_right->letterText(), m_right->subTypeFilter(), m_hidSubType);
-    for (const MenuSection &section : std::as_const(m_sections)) {
-        QList<RenderProxy *> group;
-        group.reserve(section.products.size() + 1);
-        if (section.hasTitle)
-            group.append(cache->createProxy(nullptr, section.title));
-        for (ProductModel *product : section.products)
-            group.append(cache->createProxy(product));
-        cache->proxys.append(group);
-    }
+    MenuCanvasLayout::fill(m_sections);
     layoutCanvas();
     m_area->verticalScrollBar()->setValue(0);
     cache->loop();
@@ -284,46 +277,7 @@ void MainMenuView::onTypeChange(bool rootChosen)
 
 void MainMenuView::layoutCanvas()
 {
-    RenderLocator *cache = RenderLocator::getInstance();
-    const double gap = RenderLocator::gap;
-    const double imageWidth = ProductImageRender::imageWidth;
-    const double textWidth = ProductTextRender::textWidth;
-    double x = 0;
-    double y = 0;
-    double lastHeight = 0;
-    for (const QList<RenderProxy *> &group : std::as_const(cache->proxys)) {
-        // A section that ended in a part-filled row leaves that row before the next starts.
-        if (x != 0) {
-            x = 0;
-            y += lastHeight + gap;
-        }
-        for (RenderProxy *proxy : group) {
-            proxy->setX(x);
-            proxy->setY(y);
-            lastHeight = proxy->height();
-            const QString type = proxy->type();
-            if (type == RenderProxy::TITLE) {
-                y += ProductSubTypeTitleRender::titleHeight + gap;
-            } else if (type == RenderProxy::IMAGE) {
-                x += gap + imageWidth;
-                if (x >= 3 * imageWidth) {
-                    x = 0;
-                    y += ProductImageRender::imageHeight + gap;
-                }
-            } else {
-                x += gap + textWidth;
-                if (x >= 2 * textWidth) {
-                    x = 0;
-                    y += ProductTextRender::textHeight + gap;
-                }
-            }
-        }
-        y += 2 * gap;
-    }
-    // The last section's part-filled row must lie inside the content, or no scroll reaches it.
-    if (x != 0)
-        y += lastHeight + gap;
-    cache->placeLast(y);
+    MenuCanvasLayout::layOut();
 }
 
 void MainMenuView::startSettle()
