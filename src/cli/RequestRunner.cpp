@@ -51,8 +51,11 @@ int RequestRunner::run(Context &context, const Start &start)
     if (service->requestsInFlight() > earlier)
         loop.exec();
 
-    if (done)
+    if (done) {
+        // A success toast ("点单已成功发送") belongs before what the command prints next.
+        context.flush();
         return ExitCode::Success;
+    }
     const AppConfig *config = AppConfig::i();
     const QString server = config->host + QLatin1Char(':') + QString::number(config->port);
     if (connectionFailed) {

@@ -11,6 +11,10 @@ PosDatabase::~PosDatabase()
 
 bool PosDatabase::open(const QString &fileName, bool create)
 {
+    // SQLite's memory statistics take a global lock around every allocation; nothing here
+    // reads them. Only possible before SQLite starts; later it is refused, harmlessly.
+    static const int noMemoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(noMemoryStatistics)
     close();
     m_error.clear();
     const QByteArray name = fileName.toUtf8();
@@ -41,6 +45,7 @@ bool PosDatabase::open(const QString &fileName, bool create)
 
 void PosDatabase::close()
 {
+    clearCache();
     if (m_db) {
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -102,4 +107,33 @@ void PosDatabase::setSqliteError(const QString &context)
 {
     setError(context + QStringLiteral(": ")
              + QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "database is not open"));
+}
+
+namespace {
+constexpr qsizetype maxCachedStatements = 256;
+}
+
+sqlite3_stmt *PosDatabase::takeCached(const QString &sql)
+{
+    return m_cache.take(sql);
+}
+
+void PosDatabase::giveBack(const QString &sql, sqlite3_stmt *statement)
+{
+    if (!statement)
+        return;
+    if (!m_db || m_cache.contains(sql) || m_cache.size() >= maxCachedStatements) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    m_cache.insert(sql, statement);
+}
+
+void PosDatabase::clearCache()
+{
+    for (sqlite3_stmt *statement : std::as_const(m_cache))
+        sqlite3_finalize(statement);
+    m_cache.clear();
 }

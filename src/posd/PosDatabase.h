@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <initializer_list>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 /// The server's one SQLite connection. Every failure of the connection or of a statement made
 /// on it is kept as the first error since the last clearError(), so a handler can run a series
@@ -46,7 +48,19 @@ public:
 
     sqlite3 *handle() const { return m_db; }
 
+    /// A prepared statement of that text kept from an earlier use (reset, no bindings), taken
+    /// out of the cache; nullptr when there is none. PosStatement's own business.
+    sqlite3_stmt *takeCached(const QString &sql);
+    /// Keeps the statement for the next use of the same text, or finalizes it when one is kept
+    /// already or the cache is full.
+    void giveBack(const QString &sql, sqlite3_stmt *statement);
+
 private:
+    void clearCache();
+
     sqlite3 *m_db = nullptr;
+    // Every order runs the same few dozen statements; compiling each anew was a fifth of the
+    // server's time per order.
+    QHash<QString, sqlite3_stmt *> m_cache;
     QString m_error;
 };

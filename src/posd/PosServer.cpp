@@ -1,6 +1,7 @@
 #include "PosServer.h"
 
 #include "LoginGate.h"
+#include "PosCheckpointer.h"
 #include "PosConnection.h"
 #include "PosLog.h"
 #include "PosSchema.h"
@@ -13,6 +14,10 @@ PosServer::PosServer(PosdConfig config, QObject *parent)
     : QObject(parent), m_config(std::move(config)), m_budget(m_config.maxPendingBytes)
 {
     connect(&m_listener, &QTcpServer::newConnection, this, &PosServer::acceptConnections);
+    // Qt's default of 50 waiting connections makes the kernel drop the handshakes of a busy
+    // moment, which their senders retry only a second later; the connection limits are the
+    // server's own business, not the accept queue's.
+    m_listener.setListenBacklogSize(1024);
 }
 
 PosServer::~PosServer()
@@ -23,6 +28,7 @@ PosServer::~PosServer()
     qDeleteAll(findChildren<PosConnection *>(Qt::FindDirectChildrenOnly));
     m_gate.reset();
     m_queue.reset();
+    m_checkpointer.reset();
 }
 
 bool PosServer::start(QString *error)
@@ -53,6 +59,9 @@ bool PosServer::start(QString *error)
         policy.maxDelayMs = m_config.loginMaxDelayMs;
         m_gate = std::make_unique<LoginGate>(m_db, policy);
         m_queue = std::make_unique<RequestQueue>(m_db, *m_dispatcher, *m_gate, m_config.maxBatch);
+        // The log is copied into the file beside the commits, not inside one of them.
+        m_db.execScript(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+        m_checkpointer = std::make_unique<PosCheckpointer>(m_config.databaseFile, 500);
     }
     return true;
 }

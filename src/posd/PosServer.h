@@ -10,6 +10,7 @@
 #include <memory>
 
 class LoginGate;
+class PosCheckpointer;
 class RequestDispatcher;
 class RequestQueue;
 
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<RequestDispatcher> m_dispatcher;
     std::unique_ptr<LoginGate> m_gate;
     std::unique_ptr<RequestQueue> m_queue;
+    std::unique_ptr<PosCheckpointer> m_checkpointer;
     QTcpServer m_listener;
     RequestBudget m_budget;
     QHash<QString, int> m_peerConnections;

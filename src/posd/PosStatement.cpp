@@ -12,9 +12,11 @@ PosStatement::PosStatement(PosDatabase &db, const QString &sql,
         db.setError(QStringLiteral("database is not open"));
         return;
     }
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &m_stmt, nullptr)
-        != SQLITE_OK) {
+    m_stmt = db.takeCached(sql);
+    const QByteArray text = m_stmt ? QByteArray() : sql.toUtf8();
+    if (!m_stmt
+        && sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &m_stmt, nullptr)
+            != SQLITE_OK) {
         db.setSqliteError(QStringLiteral("prepare [%1]").arg(sql));
         m_stmt = nullptr;
         return;
@@ -37,7 +39,7 @@ PosStatement::PosStatement(PosDatabase &db, const QString &sql,
 
 PosStatement::~PosStatement()
 {
-    sqlite3_finalize(m_stmt);
+    m_db.giveBack(m_sql, m_stmt);
 }
 
 void PosStatement::bind(int index, const QVariant &value)

@@ -45,8 +45,16 @@ bool TourDriver::tap(const QString &name)
     QWidget *widget = find(name);
     if (!widget)
         return fail(QStringLiteral("no %1 to tap on %2").arg(name, topPage()));
+    return tap(widget);
+}
+
+bool TourDriver::tap(QWidget *widget)
+{
+    waitFor([] { return Toast::getInstance()->phase() != Toast::FadingIn; }, 2000);
+    if (!widget || !widget->isVisible())
+        return fail(QStringLiteral("nothing shown to tap on %1").arg(topPage()));
     if (!widget->isEnabled())
-        return fail(QStringLiteral("%1 is disabled").arg(name));
+        return fail(QStringLiteral("%1 is disabled").arg(widget->objectName()));
     const QPoint middle = widget->rect().center();
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, middle);
     QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, middle, 40);

@@ -20,6 +20,8 @@ public:
     template<class T> T *find(const QString &name) const { return qobject_cast<T *>(find(name)); }
 
     bool tap(const QString &name);
+    /// Taps the middle of that widget (one of several of the same name, say).
+    bool tap(QWidget *widget);
     /// Taps the field, empties it and types the text key by key.
     bool type(const QString &name, const QString &text);
     /// A finger pressed on the widget, moved dx to the side and lifted.

@@ -4,6 +4,7 @@ QList<TourStep> TourRegistry::steps()
 {
     QList<TourStep> all;
     all += LoginSteps::steps();
+    all += MenuSteps::steps();
     return all;
 }
 

@@ -20,3 +20,8 @@ private:
 namespace LoginSteps {
 QList<TourStep> steps();
 }
+
+/// The steps of the main menu and its side panel, after login.
+namespace MenuSteps {
+QList<TourStep> steps();
+}

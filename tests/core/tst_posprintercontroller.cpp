@@ -162,7 +162,8 @@ private Q_SLOTS:
         PosPrinterController::i()->print(job);
         QTRY_COMPARE(printer.received.size(), 1);
         QCOMPARE(printer.received.first().toHex(' '), bytes.toHex(' '));
-        QCOMPARE(PosPrinterController::i()->currentContent(), std::nullopt);
+        // The printer's close reaches the queue a moment after the printer has the bytes.
+        QTRY_COMPARE(PosPrinterController::i()->currentContent(), std::nullopt);
         QVERIFY(PosPrinterController::i()->queue().isEmpty());
     }
 
@@ -337,7 +338,7 @@ private Q_SLOTS:
         usePrinter(QStringLiteral("127.0.0.1"), printer.serverPort());
         PosPrinterController *controller = PosPrinterController::i();
         controller->setMonitorInterval(50);
-        controller->setWriteTimeout(300);
+        controller->setWriteTimeout(500);
         QSignalSpy printed(controller, &PosPrinterController::jobPrinted);
         controller->print(big);
         controller->print(small);

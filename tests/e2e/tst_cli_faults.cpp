@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -157,6 +158,37 @@ private Q_SLOTS:
         const Run run = cli(atServer({"bill", "001", "A03", "--json"}), pin);
         QCOMPARE(run.code, 0);
         QCOMPARE(json(run).value(QLatin1String("table_no")).toString(), QStringLiteral("A03"));
+    }
+
+    void tablesLineUpWithChineseText()
+    {
+        // Where the column after the dish names starts, in terminal columns: a Chinese
+        // character takes two.
+        const auto columnOf = [](const QString &line, const QString &value) {
+            int width = 0;
+            for (const QChar c : line.left(line.indexOf(value)))
+                width += c.unicode() >= 0x2E80 ? 2 : 1;
+            return width;
+        };
+        const Run run = cli(atServer({"menu", "001", "--root", "热菜"}), pin);
+        QCOMPARE(run.code, 0);
+        // One table per section ("[川菜]"), each with its own widths.
+        QList<QSet<int>> sections;
+        int rows = 0;
+        for (const QString &line : run.out.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1Char('[')))
+                sections.append(QSet<int>());
+            const QStringList cells = line.simplified().split(QLatin1Char(' '));
+            // id code name short_name ...: the short name is the fourth cell of a dish row.
+            if (!sections.isEmpty() && cells.size() >= 4 && cells.at(0).toInt() > 0) {
+                sections.last().insert(
+                    columnOf(line, QLatin1Char(' ') + cells.at(3) + QLatin1Char(' ')));
+                ++rows;
+            }
+        }
+        QVERIFY(rows > 5);
+        for (const QSet<int> &starts : std::as_const(sections))
+            QCOMPARE(starts.size(), 1);
     }
 
     void noOpenBillEndsAlikeInEveryCommand_data()

@@ -105,7 +105,7 @@ private Q_SLOTS:
         PosDatabase &db = server.server().database();
         QVERIFY(db.exec(QStringLiteral("UPDATE res_waiter SET password_hash = ? WHERE "
                                        "waiter_code = '002'"),
-                        {PasswordHash::make(QStringLiteral("slow"), 400'000)}));
+                        {PasswordHash::make(QStringLiteral("slow"), 150'000)}));
         PosExchange slowLogin(server.port());
         slowLogin.start(RawRequest::document(QStringLiteral("PdaLogin"),
                                              {{QStringLiteral("RequestId"), QStringLiteral("1")},

@@ -128,7 +128,7 @@ private Q_SLOTS:
         untickPhotos(tablet);
         typeLogin(tablet, QStringLiteral("001"), QStringLiteral("1234"), table);
         QVERIFY(tablet.driver->tap(QStringLiteral("btnLogin")));
-        QTRY_COMPARE_WITH_TIMEOUT(tablet.topPage(), QStringLiteral("AfterLoginView"), replyTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(tablet.topPage(), QStringLiteral("MainMenuView"), replyTimeout);
         const ResTableModel *current = ModelLocator::i()->currentTable();
         QCOMPARE(current ? current->table_no : QString(), bound);
         QCOMPARE(tablet.toasts, toasts);
@@ -152,7 +152,7 @@ private Q_SLOTS:
                     if (!tablet.driver->find(QStringLiteral("loginBox")))
                         shown.append(progress->text());
                 }
-                return tablet.topPage() == QLatin1String("AfterLoginView");
+                return tablet.topPage() == QLatin1String("MainMenuView");
             }(),
             60000);
         QVERIFY(!shown.isEmpty());

@@ -27,6 +27,7 @@ QString tableOfFile(const QString &stem)
 {
     static const QHash<QString, QString> tables = {
         {QStringLiteral("MenuSections"), QStringLiteral("MainMenuView")},
+        {QStringLiteral("ShopCartBox"), QStringLiteral("RightEdgeBox")},
         {QStringLiteral("ProductPhotoSync"), QStringLiteral("LoginView")},
         {QStringLiteral("CatalogueLoader"), QStringLiteral("ServiceControl")},
     };

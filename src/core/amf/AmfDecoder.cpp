@@ -125,6 +125,7 @@ bool AmfDecoder::readCachedTraits(const uchar *headerStart, quint32 header,
             }
             m_p += length;
         }
+        keepSharedStrings(); // find() may replace one of the recent entries
         hit = AmfReadCache::find(QByteArray::fromRawData(
             reinterpret_cast<const char *>(headerStart), m_p - headerStart));
         m_p = namesStart;
@@ -179,9 +180,11 @@ bool AmfDecoder::readTraits(const uchar *headerStart, quint32 header,
         }
         out = std::move(traits);
         if (m_stringReferences == referencesBefore
-            && m_p - headerStart <= AmfReadCache::MaxTraitsBytes)
+            && m_p - headerStart <= AmfReadCache::MaxTraitsBytes) {
+            keepSharedStrings();
             AmfReadCache::remember(
                 QByteArray(reinterpret_cast<const char *>(headerStart), m_p - headerStart), out);
+        }
     }
     m_traits.append(out);
     return true;

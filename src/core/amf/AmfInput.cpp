@@ -61,7 +61,7 @@ bool AmfInput::adoptStrings(const QList<QString> &names)
         return false;
     // A payload commonly starts with the traits of its record: share the names outright.
     if (stringCount() == 0) {
-        m_sharedStrings = names;
+        m_lentStrings = &names;
         return true;
     }
     for (const QString &name : names) {
@@ -73,9 +73,9 @@ bool AmfInput::adoptStrings(const QList<QString> &names)
 
 QString AmfInput::stringAt(qsizetype index) const
 {
-    const qsizetype shared = m_sharedStrings.size();
+    const qsizetype shared = sharedStrings().size();
     if (index < shared)
-        return m_sharedStrings.at(index);
+        return sharedStrings().at(index);
     const StringEntry &entry = m_strings.at(index - shared);
     if (entry.length < 0)
         return m_adoptedStrings.at(entry.offset);
@@ -124,9 +124,9 @@ bool AmfInput::skipString(qint64 &units)
         const quint32 index = header >> 1;
         if (index >= quint64(stringCount()))
             return fail(QStringLiteral("string reference %1 out of range").arg(index));
-        const qsizetype shared = m_sharedStrings.size();
+        const qsizetype shared = sharedStrings().size();
         if (index < shared) {
-            units = m_sharedStrings.at(index).size();
+            units = sharedStrings().at(index).size();
         } else {
             const StringEntry &entry = m_strings.at(index - shared);
             units = entry.length < 0 ? m_adoptedStrings.at(entry.offset).size() : entry.length;

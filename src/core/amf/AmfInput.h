@@ -109,9 +109,19 @@ protected:
         return true;
     }
 
-    qsizetype stringCount() const { return m_sharedStrings.size() + m_strings.size(); }
-    /// Enters names into the string table as if they had been read here.
+    qsizetype stringCount() const { return sharedStrings().size() + m_strings.size(); }
+    /// Enters names into the string table as if they had been read here. Names of remembered
+    /// traits that start the table are borrowed from AmfReadCache, not copied: copying a list
+    /// touches its count of users, an atomic, tens of thousands of times a load.
     bool adoptStrings(const QList<QString> &names);
+    /// Takes a copy of borrowed names: called before anything that may change the cache.
+    void keepSharedStrings()
+    {
+        if (m_lentStrings) {
+            m_sharedStrings = *m_lentStrings;
+            m_lentStrings = nullptr;
+        }
+    }
     bool readString(QString &out);
     /// Reads a string as readString does, without making its text; `units` is an upper bound
     /// of its length in UTF-16 units (its UTF-8 bytes), for the expanded size.
@@ -142,6 +152,11 @@ protected:
         qsizetype length;
     };
     QString stringAt(qsizetype index) const;
+    const QList<QString> &sharedStrings() const
+    {
+        return m_lentStrings ? *m_lentStrings : m_sharedStrings;
+    }
+    const QList<QString> *m_lentStrings = nullptr;
     QList<QString> m_sharedStrings;
     QList<QString> m_adoptedStrings;
     QVarLengthArray<StringEntry, 32> m_strings;

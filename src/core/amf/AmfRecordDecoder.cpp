@@ -91,7 +91,10 @@ bool AmfRecordDecoder::readObjectInto(const RecordMeta &meta, const Target &targ
     const qsizetype sealed = traits->sealedNames.size();
     if (!claim(sealed))
         return false;
-    const QList<int> plan = meta.sealedPlan(*traits);
+    // A copy of the plan on the stack: nested records of the type may ask for another, and
+    // copying the list itself would touch its atomic count of users.
+    const QList<int> &shared = meta.sealedPlan(*traits);
+    const QVarLengthArray<int, 64> plan(shared.cbegin(), shared.cend());
     const QList<Field> &fields = meta.fields();
     // Records being loaded have no listeners yet: their plain members are written directly.
     const qsizetype *offsets = target.gadget ? nullptr : RecordLayout::offsets(meta).constData();

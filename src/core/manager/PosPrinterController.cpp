@@ -214,9 +214,13 @@ void PosPrinterController::onConnected()
 
 void PosPrinterController::onBytesWritten()
 {
+    if (m_allWritten)
+        return;
     // Qt's buffer is empty only once the operating system has taken every byte.
-    if (!m_allWritten && m_socket->bytesToWrite() == 0)
+    if (m_socket->bytesToWrite() == 0)
         beginClosing();
+    else
+        m_writeTimer.start(); // the printer is still reading: only a pause counts
 }
 
 void PosPrinterController::onDisconnected()
@@ -227,6 +231,7 @@ void PosPrinterController::onDisconnected()
 void PosPrinterController::beginClosing()
 {
     m_allWritten = true;
+    m_writeTimer.stop(); // from here the close has its own deadline
     // Qt reports an orderly close and a reset alike, so the end of the connection is read
     // here, on a descriptor of our own; Qt lets go of its one (the connection stays open
     // while ours does).

@@ -23,9 +23,10 @@ class QTcpSocket;
 /// A job counts as printed only once the printer has taken all of it: after the last byte the
 /// queue shuts its sending side and waits up to CLOSE_TIMEOUT for the printer's orderly close
 /// (or, when the printer keeps its side open, until every byte is acknowledged). A printer
-/// that resets the connection instead, one that closes early, and one that does not take the
-/// whole job within WRITE_TIMEOUT of the connection (it accepted and stopped reading) send the
-/// job back to the queue like an unreachable printer, so the jobs behind it are not stuck.
+/// that resets the connection instead, one that closes early, and one that takes nothing of the
+/// job for WRITE_TIMEOUT (it accepted and stopped reading) send the job back to the queue like
+/// an unreachable printer, so the jobs behind it are not stuck. A slow printer that keeps
+/// reading is never cut off: the deadline counts from the last bytes it took.
 class PosPrinterController final : public Singleton
 {
     Q_OBJECT
@@ -34,7 +35,7 @@ public:
     static constexpr int DEFAULT_PRINT_PORT = 9100;
     static constexpr int MONITOR_INTERVAL = 1000;
     static constexpr int CONNECT_TIMEOUT = 2000;
-    /// From the connection to the printer's taking the last byte.
+    /// Longest pause in the printer's taking of the job, from the connection on.
     static constexpr int WRITE_TIMEOUT = 10'000;
     /// For the printer's answer to our close.
     static constexpr int CLOSE_TIMEOUT = 2000;

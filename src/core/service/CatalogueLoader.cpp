@@ -127,13 +127,12 @@ ArrayCollection *objectList(const PosReply &reply, const QString &element, Paylo
 }
 
 /// The records of a step in which every payload must be an object; the records are children
-/// of owner. Each record is handed to `each` as soon as it is read, while it is still in the
-/// processor's cache: afterwards it is one of tens of thousands. False (and the reason in
-/// error) when one is empty, no object or undecodable.
-template<class T, class Each>
-bool requiredRecords(const QByteArrayList &texts, const QString &element, Payloads &payloads,
-                     QObject *owner, QList<T *> &records, QString &error, Each each)
+/// of owner. False (and the reason in error) when one is empty, no object or undecodable.
+template<class T>
+bool requiredRecords(const PosReply &reply, const QString &element, Payloads &payloads,
+                     QObject *owner, QList<T *> &records, QString &error)
 {
+    const QByteArrayList texts = reply.utf8All(element);
     records.reserve(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
         T *record = nullptr;
@@ -149,27 +148,8 @@ bool requiredRecords(const QByteArrayList &texts, const QString &element, Payloa
             return false;
         }
         records.append(record);
-        each(record);
     }
     return true;
-}
-
-template<class T>
-bool requiredRecords(const PosReply &reply, const QString &element, Payloads &payloads,
-                     QObject *owner, QList<T *> &records, QString &error)
-{
-    return requiredRecords(reply.utf8All(element), element, payloads, owner, records, error,
-                           [](T *) {});
-}
-
-/// The same for rows grouped by product_id, each group in reply order.
-template<class T>
-bool groupedRecords(const PosReply &reply, const QString &element, Payloads &payloads,
-                    QObject *owner, QHash<int, QList<T *>> &grouped, QString &error)
-{
-    QList<T *> records;
-    return requiredRecords(reply.utf8All(element), element, payloads, owner, records, error,
-                           [&grouped](T *row) { grouped[row->product_id].append(row); });
 }
 
 /// A list of texts from a required text element: its pieces between "," (untrimmed, empty
@@ -207,6 +187,15 @@ void fillSearchKeys(ProductModel *product)
         product->short_name.isNull() ? QStringLiteral("") : product->short_name.toUpper();
     product->_full_pinyin_name = ChineseUtil::str2noSpaceFullPinyin(product->name).toUpper();
     product->_short_pinyin_name = ChineseUtil::str2shortPinyin(product->name).toUpper();
+}
+
+/// Rows grouped by product_id, each group in reply order.
+template<class T> QHash<int, QList<T *>> byProduct(const QList<T *> &rows)
+{
+    QHash<int, QList<T *>> grouped;
+    for (T *row : rows)
+        grouped[row->product_id].append(row);
+    return grouped;
 }
 
 // Steps 1 to 7: the site, the configuration and the tables.
@@ -256,25 +245,24 @@ QString applyMenu(const PosReply &reply, ModelLocator *state, Payloads &payloads
     QString error;
     auto productOwner = std::make_unique<QObject>();
     QList<ProductModel *> products;
-    const QByteArrayList productTexts = reply.utf8All(QStringLiteral("Product"));
+    if (!requiredRecords(reply, QStringLiteral("Product"), payloads, productOwner.get(), products,
+                         error))
+        return error;
     QHash<int, ProductModel *> byId;
-    byId.reserve(productTexts.size());
-    const auto keyAndIndex = [&byId](ProductModel *product) {
+    byId.reserve(products.size());
+    for (ProductModel *product : std::as_const(products)) {
         fillSearchKeys(product);
         byId.insert(product->id, product); // a later product of an id replaces the earlier
-    };
-    if (!requiredRecords(productTexts, QStringLiteral("Product"), payloads, productOwner.get(),
-                         products, error, keyAndIndex))
-        return error;
+    }
     CatalogueLoader::sortProducts(products);
     state->setProducts(byId, products, productOwner.release());
 
     auto priceOwner = std::make_unique<QObject>();
-    QHash<int, QList<ProductPriceModel *>> prices;
-    if (!groupedRecords(reply, QStringLiteral("ProductPrice"), payloads, priceOwner.get(), prices,
-                        error))
+    QList<ProductPriceModel *> prices;
+    if (!requiredRecords(reply, QStringLiteral("ProductPrice"), payloads, priceOwner.get(), prices,
+                         error))
         return error;
-    state->setProductPrices(prices, priceOwner.release());
+    state->setProductPrices(byProduct(prices), priceOwner.release());
 
     ArrayCollection *types =
         recordList<ProductTypeModel>(reply, QStringLiteral("ProductType"), payloads, error);
@@ -297,11 +285,11 @@ QString applyMenu(const PosReply &reply, ModelLocator *state, Payloads &payloads
     state->setResModifiers(modifiers.release());
 
     auto surchargeOwner = std::make_unique<QObject>();
-    QHash<int, QList<ResModifierPriceModel *>> surcharges;
-    if (!groupedRecords(reply, QStringLiteral("ResModifierPrice"), payloads, surchargeOwner.get(),
-                        surcharges, error))
+    QList<ResModifierPriceModel *> surcharges;
+    if (!requiredRecords(reply, QStringLiteral("ResModifierPrice"), payloads, surchargeOwner.get(),
+                         surcharges, error))
         return error;
-    state->setResModifierPrices(surcharges, surchargeOwner.release());
+    state->setResModifierPrices(byProduct(surcharges), surchargeOwner.release());
     return QString();
 }
 

@@ -159,7 +159,7 @@ int RecordMeta::writableIndexOf(const QString &name) const
     return index >= 0 && m_fields.at(index).writable ? index : -1;
 }
 
-QList<int> RecordMeta::sealedPlan(const AmfTraits &traits) const
+const QList<int> &RecordMeta::sealedPlan(const AmfTraits &traits) const
 {
     // QStringList comparison is a pointer test when the names are the very list seen before
     // (objects sharing traits), and a short string comparison otherwise.
@@ -178,5 +178,5 @@ QList<int> RecordMeta::sealedPlan(const AmfTraits &traits) const
     if (m_plans.size() >= MaxPlans)
         m_plans.removeLast();
     m_plans.prepend(plan);
-    return plan.fields;
+    return m_plans.first().fields;
 }

@@ -75,7 +75,8 @@ public:
     /// the same name, or -1. Cached: objects of one stream share their traits, and objects of
     /// separate streams usually repeat the same member names, so a catalogue of thousands of
     /// objects costs one name lookup per member name, not per object.
-    QList<int> sealedPlan(const AmfTraits &traits) const;
+    /// The list stays valid until the next call for this type.
+    const QList<int> &sealedPlan(const AmfTraits &traits) const;
 
     /// The traits of the AMF objects written for records of this type: the class name and the
     /// wire fields in declaration order. Shared, so a writer can reference them.

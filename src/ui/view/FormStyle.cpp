@@ -12,7 +12,7 @@ MobileTextInput *FormStyle::input(QWidget *parent, const QString &name, const QS
     auto *field = new MobileTextInput(parent);
     field->setObjectName(name);
     field->setPrompt(prompt);
-    field->setFontSize(20);
+    field->setFontSize(18);
     return field;
 }
 
@@ -35,7 +35,7 @@ LinkButton *FormStyle::button(QWidget *parent, const QString &name, const QStrin
     button->setColorIndex(colorIndex);
     button->setStyle(QStringLiteral("backAlpha"), 1.0);
     button->setStyle(QStringLiteral("radius"), 6.0);
-    button->setStyle(QStringLiteral("fontSize"), 20);
+    button->setStyle(QStringLiteral("fontSize"), 18);
     button->setStyle(QStringLiteral("textColor"), 0xFFFFFF);
     button->setStyle(QStringLiteral("textOverColor"), 0xFFFFFF);
     button->setStyle(QStringLiteral("textDownColor"), 0xFFFFFF);

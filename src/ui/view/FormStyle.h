@@ -9,7 +9,8 @@ class QLabel;
 class QWidget;
 
 /// The controls of the login and settings forms, made in one place so both screens look alike:
-/// fields 48 high, captions 18, buttons 48 high in the colours of the colour table.
+/// fields 48 high, every text 18 (the forms' default), buttons 48 high in the colours of the
+/// colour table.
 class FormStyle final
 {
 public:

@@ -1,11 +1,11 @@
 #include "ViewControl.h"
 
-#include "AfterLoginView.h"
 #include "LoginView.h"
+#include "MainMenuView.h"
 #include "ProductDetailView.h"
 
 ViewControl::ViewControl()
-    : m_userHome([] { return new AfterLoginView(); }),
+    : m_userHome([] { return new MainMenuView(); }),
       m_productDetail([] { return new ProductDetailView(); }),
       m_login([] { return new LoginView(); })
 {

@@ -9,7 +9,7 @@
 /// Navigation between the screens: the page stack and the application window, and the moves
 /// between screens that more than one screen makes. The screens that a move pushes are made by
 /// factories, so that a screen of a later build (the main menu, the product detail) plugs in
-/// without the frame knowing it; until one is installed, toUserHome pushes the page after login.
+/// without the frame knowing it; the main menu is the default home.
 class ViewControl final : public Singleton
 {
     Q_OBJECT

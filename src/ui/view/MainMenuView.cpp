@@ -1,0 +1,476 @@
+#include "MainMenuView.h"
+
+#include "MainMenuPopUps.h"
+#include "MobileAlert.h"
+#include "Navigator.h"
+#include "RootTypeList.h"
+#include "app/Dialog.h"
+#include "app/LConsts.h"
+#include "app/ModelLocator.h"
+#include "cache/RenderLocator.h"
+#include "cache/RenderProxy.h"
+#include "component/IconToggleButton.h"
+#include "component/LinkButton.h"
+#include "component/RightEdgeBox.h"
+#include "manager/StaticManager.h"
+#include "model/ArrayCollection.h"
+#include "model/ProductTypeModel.h"
+#include "object/ShopCart.h"
+#include "render/ProductImageRender.h"
+#include "render/ProductSubTypeTitleRender.h"
+#include "render/ProductTextRender.h"
+#include "resmodel/ResTableModel.h"
+#include "service/ServiceControl.h"
+#include "touch/KineticScroll.h"
+#include "touch/SwipeRecognizer.h"
+#include "util/SysUtil.h"
+#include "util/UiFonts.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
+#include <QScrollerProperties>
+
+namespace {
+/// About one display frame.
+constexpr int FRAME_MS = 16;
+/// Room between the header and the first title.
+constexpr int AREA_TOP = 10;
+const QColor HEADER_COLOR(0x35, 0x34, 0x32);
+const QColor ROOT_LIST_COLOR(0x36, 0x36, 0x36);
+const QColor AREA_COLOR(0xF2, 0xF2, 0xF0);
+
+LinkButton *headerButton(QWidget *parent, const QString &name, const QString &caption,
+                         const QString &icon)
+{
+    auto *button = new LinkButton(parent);
+    button->setObjectName(name);
+    button->setLabel(caption);
+    button->setMultUrl(icon);
+    button->setStyle(QStringLiteral("fontSize"), 20);
+    for (const char *style : {"textColor", "textOverColor", "textDownColor"})
+        button->setStyle(QLatin1String(style), 0xFFFFFF);
+    button->setStyle(QStringLiteral("backColor"), 0x4A4946);
+    button->setStyle(QStringLiteral("backOverColor"), 0x4A4946);
+    button->setStyle(QStringLiteral("backDownColor"), 0x5A5956);
+    button->setStyle(QStringLiteral("backAlpha"), 1.0);
+    button->setStyle(QStringLiteral("radius"), 6.0);
+    button->setFixedHeight(48);
+    return button;
+}
+} // namespace
+
+MainMenuView::MainMenuView()
+{
+    setObjectName(QStringLiteral("MainMenuView"));
+    setFocusPolicy(Qt::StrongFocus);
+    m_hidSubType = SysUtil::getCookieBool(LConsts::C_IGNORE_SUB_PRODUCT_TYPE, false);
+    m_settle.setInterval(FRAME_MS);
+    connect(&m_settle, &QTimer::timeout, this, &MainMenuView::settleFrame);
+}
+
+MainMenuView::~MainMenuView()
+{
+    // The placeholders outlive the page in the render cache; their tiles go with the canvas.
+    RenderLocator *cache = RenderLocator::getInstance();
+    if (cache->canvas() == m_canvas) {
+        cache->clearProxy();
+        cache->setCanvas(nullptr);
+    }
+}
+
+void MainMenuView::createChildren()
+{
+    // Every login starts with an empty cart.
+    ModelLocator::i()->shopCart()->clear();
+
+    makeHeader();
+    m_roots = new RootTypeList(this);
+    m_area = new QScrollArea(this);
+    m_area->setObjectName(QStringLiteral("productArea"));
+    m_area->setFrameShape(QFrame::NoFrame);
+    // The canvas keeps the height placeLast gives it; a resizable widget would be squeezed to
+    // the viewport.
+    m_area->setWidgetResizable(false);
+    m_canvas = new QWidget();
+    m_canvas->setObjectName(QStringLiteral("menuCanvas"));
+    m_area->setWidget(m_canvas);
+    m_area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                                         "{ background: transparent; }"));
+    KineticScroll::enable(m_area);
+    // A press held back and replayed by the scroller can land on another tile's control than
+    // the one under the finger; the tiles' steppers take the press at once instead.
+    QScroller *scroller = QScroller::scroller(m_area->viewport());
+    QScrollerProperties properties = scroller->scrollerProperties();
+    properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
+    scroller->setScrollerProperties(properties);
+
+    m_right = new RightEdgeBox(this);
+    m_right->main = this;
+    connect(m_right, &RightEdgeBox::change, this, [this] { onTypeChange(false); });
+    m_slide = new QPropertyAnimation(m_right, "pos", this);
+    m_slide->setDuration(SLIDE_MS);
+    m_slide->setEasingCurve(QEasingCurve::OutCubic);
+
+    placeChildren();
+    updateTileSizes();
+    RenderLocator *cache = RenderLocator::getInstance();
+    cache->clearProxy();
+    cache->setCanvas(m_canvas);
+
+    m_roots->setTypes(StaticManager::getProductTypeRootListForOrvanta());
+    m_roots->setSelectedIndex(0);
+    connect(m_roots, &RootTypeList::chosen, this, [this] { onTypeChange(true); });
+
+    // The picture grid first: the photos are what a waiter scans for.
+    m_block->setSelected(true);
+    m_line->setSelected(false);
+    setDisplayStyle(BLOCK);
+    // A root type change on first show hands the panel the pseudo type too.
+    onTypeChange(true);
+
+    connect(m_area->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [] { RenderLocator::getInstance()->loop(); });
+    auto *swipe = new SwipeRecognizer(this);
+    connect(swipe, &SwipeRecognizer::swipe, this, [this](int offsetX) {
+        if (offsetX > 0)
+            hideRight();
+        else
+            showRight();
+    });
+    connect(ModelLocator::i(), &ModelLocator::currentTableChanged, this,
+            &MainMenuView::tableChanged);
+    tableChanged();
+}
+
+void MainMenuView::makeHeader()
+{
+    m_tableLabel =
+        headerButton(this, QStringLiteral("tableLabel"), QString(), QStringLiteral("table"));
+    m_tableLabel->setStyle(QStringLiteral("backAlpha"), 0.0);
+    connect(m_tableLabel, &LinkButton::clicked, this, &MainMenuView::openTablePicker);
+    m_block = new IconToggleButton(this);
+    m_block->setObjectName(QStringLiteral("block"));
+    m_block->setUrl(QStringLiteral("grid"));
+    m_line = new IconToggleButton(this);
+    m_line->setObjectName(QStringLiteral("line"));
+    m_line->setUrl(QStringLiteral("list"));
+    for (IconToggleButton *toggle : {m_block, m_line})
+        connect(toggle, &IconToggleButton::change, this, [this, toggle] { styleToggled(toggle); });
+    m_bill = headerButton(this, QStringLiteral("menuCheck"), t(QStringLiteral("账单")),
+                          QStringLiteral("bill"));
+    connect(m_bill, &LinkButton::clicked, this, &MainMenuView::showBill);
+    m_exit = headerButton(this, QStringLiteral("btnExit"), t(QStringLiteral("退出")),
+                          QStringLiteral("exit"));
+    connect(m_exit, &LinkButton::clicked, this, &MainMenuView::askLeave);
+}
+
+void MainMenuView::updateTileSizes()
+{
+    // The picture tile's width was set by the login screen for this screen's width.
+    ProductImageRender::imageHeight =
+        ProductImageRender::imageHeightFor(ProductImageRender::imageWidth);
+    const double areaWidth = m_area->width();
+    ProductTextRender::textWidth = (areaWidth - RenderLocator::gap) / 2;
+    ProductSubTypeTitleRender::titleWidth = areaWidth;
+}
+
+void MainMenuView::placeChildren()
+{
+    const int w = width();
+    const int h = height();
+    const int body = h - HEADER_HEIGHT;
+    m_roots->setGeometry(0, HEADER_HEIGHT, ROOT_LIST_WIDTH, body);
+    // Three tiles and their two gaps, centred between the root list and the panel's strip.
+    const int areaWidth = int(3 * ProductImageRender::imageWidth + 2 * RenderLocator::gap);
+    const int free = w - ROOT_LIST_WIDTH - RightEdgeBox::STRIP_WIDTH - areaWidth;
+    m_area->setGeometry(ROOT_LIST_WIDTH + qMax(0, free / 2), HEADER_HEIGHT + AREA_TOP, areaWidth,
+                        body - AREA_TOP);
+    m_canvas->resize(areaWidth, m_canvas->height());
+    m_right->resize(RightEdgeBox::PANEL_WIDTH, body);
+    if (m_slide->state() != QAbstractAnimation::Running)
+        m_right->move(m_rightOpen ? w - RightEdgeBox::PANEL_WIDTH : w - RightEdgeBox::STRIP_WIDTH,
+                      HEADER_HEIGHT);
+    m_right->raise();
+
+    int x = 16;
+    m_tableLabel->setGeometry(x, 6, 240, 48);
+    x += 240 + 16;
+    for (IconToggleButton *toggle : {m_block, m_line}) {
+        toggle->setGeometry(x, 6, IconToggleButton::DRAWN_SIZE.width(),
+                            IconToggleButton::HIT_HEIGHT);
+        x += IconToggleButton::DRAWN_SIZE.width() + 8;
+    }
+    const int exitWidth = qMax(m_exit->sizeHint().width(), 110);
+    const int billWidth = qMax(m_bill->sizeHint().width(), 110);
+    m_exit->setGeometry(w - 16 - exitWidth, 6, exitWidth, 48);
+    m_bill->setGeometry(w - 16 - exitWidth - 16 - billWidth, 6, billWidth, 48);
+}
+
+void MainMenuView::resizeEvent(QResizeEvent *)
+{
+    if (!m_area)
+        return;
+    placeChildren();
+    updateTileSizes();
+}
+
+void MainMenuView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), AREA_COLOR);
+    painter.fillRect(QRect(0, 0, width(), HEADER_HEIGHT), HEADER_COLOR);
+    painter.fillRect(QRect(0, HEADER_HEIGHT, ROOT_LIST_WIDTH, height() - HEADER_HEIGHT),
+                     ROOT_LIST_COLOR);
+}
+
+ProductTypeModel *MainMenuView::selectedRoot() const
+{
+    return m_roots ? m_roots->selectedItem() : nullptr;
+}
+
+void MainMenuView::chooseRoot(int index)
+{
+    if (index == m_roots->selectedIndex())
+        return;
+    m_roots->setSelectedIndex(index);
+    onTypeChange(true);
+}
+
+void MainMenuView::styleToggled(IconToggleButton *toggle)
+{
+    // Exactly one toggle is on: turning one off turns the other on.
+    const bool blockOn = toggle == m_block ? m_block->selected() : !m_line->selected();
+    setDisplayStyle(blockOn ? BLOCK : LINE);
+}
+
+void MainMenuView::setDisplayStyle(int style)
+{
+    m_style = style == LINE ? LINE : BLOCK;
+    m_block->setSelected(m_style == BLOCK);
+    m_line->setSelected(m_style == LINE);
+    RenderLocator::getInstance()->setStyle(m_style);
+    if (ProductTypeModel *root = selectedRoot())
+        m_right->updateSubType(MenuSections::subTypes(root, false), root->name);
+    onTypeChange(false);
+}
+
+void MainMenuView::onTypeChange(bool rootChosen)
+{
+    RenderLocator *cache = RenderLocator::getInstance();
+    cache->clearProxy();
+    ProductTypeModel *root = selectedRoot();
+    if (rootChosen && root && !m_hidSubType)
+        m_right->updateSubType(MenuSections::subTypes(root, true), root->name);
+    m_sections =
+        MenuSections::build(root, m_right->letterText(), m_right->subTypeFilter(), m_hidSubType);
+    for (const MenuSection &section : std::as_const(m_sections)) {
+        QList<RenderProxy *> group;
+        group.reserve(section.products.size() + 1);
+        if (section.hasTitle)
+            group.append(cache->createProxy(nullptr, section.title));
+        for (ProductModel *product : section.products)
+            group.append(cache->createProxy(product));
+        cache->proxys.append(group);
+    }
+    layoutCanvas();
+    m_area->verticalScrollBar()->setValue(0);
+    cache->loop();
+    startSettle();
+}
+
+void MainMenuView::layoutCanvas()
+{
+    RenderLocator *cache = RenderLocator::getInstance();
+    const double gap = RenderLocator::gap;
+    const double imageWidth = ProductImageRender::imageWidth;
+    const double textWidth = ProductTextRender::textWidth;
+    double x = 0;
+    double y = 0;
+    double lastHeight = 0;
+    for (const QList<RenderProxy *> &group : std::as_const(cache->proxys)) {
+        // A section that ended in a part-filled row leaves that row before the next starts.
+        if (x != 0) {
+            x = 0;
+            y += lastHeight + gap;
+        }
+        for (RenderProxy *proxy : group) {
+            proxy->setX(x);
+            proxy->setY(y);
+            lastHeight = proxy->height();
+            const QString type = proxy->type();
+            if (type == RenderProxy::TITLE) {
+                y += ProductSubTypeTitleRender::titleHeight + gap;
+            } else if (type == RenderProxy::IMAGE) {
+                x += gap + imageWidth;
+                if (x >= 3 * imageWidth) {
+                    x = 0;
+                    y += ProductImageRender::imageHeight + gap;
+                }
+            } else {
+                x += gap + textWidth;
+                if (x >= 2 * textWidth) {
+                    x = 0;
+                    y += ProductTextRender::textHeight + gap;
+                }
+            }
+        }
+        y += 2 * gap;
+    }
+    // The last section's part-filled row must lie inside the content, or no scroll reaches it.
+    if (x != 0)
+        y += lastHeight + gap;
+    cache->placeLast(y);
+}
+
+void MainMenuView::startSettle()
+{
+    m_settleCount = 0;
+    if (!m_settle.isActive())
+        m_settle.start();
+}
+
+void MainMenuView::settleFrame()
+{
+    ++m_settleCount;
+    if (m_settleCount % 3 == 0) {
+        // Tiles bound while the area was still being laid out may sit in the wrong window.
+        m_area->updateGeometry();
+        RenderLocator::getInstance()->loop();
+    }
+    if (m_settleCount > SETTLE_FRAMES)
+        m_settle.stop();
+}
+
+void MainMenuView::onActivate()
+{
+    setFocus();
+    refreshSoldOut();
+}
+
+void MainMenuView::refreshSoldOut()
+{
+    request([this] {
+        ServiceControl::i()->getSyncSoldOutProducts(
+            bound([this](std::unique_ptr<ArrayCollection> list) {
+                QStringList ids;
+                for (qsizetype i = 0; list && i < list->length(); ++i)
+                    ids.append(list->getItemAt(i).toString());
+                const int position = m_area->verticalScrollBar()->value();
+                ProductImageRender::setSoldOutIds(ids);
+                ProductTextRender::setSoldOutIds(ids);
+                onTypeChange(false);
+                m_area->verticalScrollBar()->setValue(position);
+            }),
+            bound(
+                [this](const QString &) { Dialog::alert(t(QStringLiteral("加载估清数据失败"))); }));
+    });
+}
+
+void MainMenuView::showRight()
+{
+    if (m_rightOpen)
+        return;
+    m_rightOpen = true;
+    slideTo(width() - RightEdgeBox::PANEL_WIDTH);
+}
+
+void MainMenuView::hideRight()
+{
+    if (!m_rightOpen)
+        return;
+    m_rightOpen = false;
+    slideTo(width() - RightEdgeBox::STRIP_WIDTH);
+}
+
+void MainMenuView::slideTo(int x)
+{
+    // A slide still running is finished first, so two quick taps never leave it half way.
+    if (m_slide->state() == QAbstractAnimation::Running) {
+        m_slide->setCurrentTime(m_slide->duration());
+        m_slide->stop();
+    }
+    m_slide->setStartValue(m_right->pos());
+    m_slide->setEndValue(QPoint(x, HEADER_HEIGHT));
+    m_slide->start();
+}
+
+void MainMenuView::toTop()
+{
+    QScrollBar *bar = m_area->verticalScrollBar();
+    if (qAbs(bar->value()) <= 5)
+        return;
+    bar->setValue(0);
+    if (QWidget *first = RenderLocator::getInstance()->first())
+        m_area->ensureWidgetVisible(first, 0, 0);
+    startSettle();
+}
+
+void MainMenuView::tableChanged()
+{
+    const ResTableModel *table = ModelLocator::i()->currentTable();
+    m_tableLabel->setLabel(table ? t(QStringLiteral("桌台号:{0}"), {table->table_no})
+                                 : t(QStringLiteral("点此绑定桌台")));
+    m_bill->setVisible(table && !table->res_register_id.isEmpty());
+}
+
+void MainMenuView::bindTable(const QString &tableNo)
+{
+    if (tableNo.isEmpty())
+        return;
+    ResTableModel *table = StaticManager::findTableByNo(tableNo);
+    ModelLocator::i()->setCurrentTable(table);
+    if (!table)
+        Dialog::alert(QStringLiteral("绑定的用户桌台号不正确！"));
+    tableChanged();
+}
+
+void MainMenuView::openTablePicker()
+{
+    MainMenuPopUps::openTablePicker(this, [self = QPointer<MainMenuView>(this)](const QString &no) {
+        if (self)
+            self->bindTable(no);
+    });
+}
+
+void MainMenuView::submit()
+{
+    m_submitForm = MainMenuPopUps::showSubmitForm(this, m_submitForm);
+}
+
+void MainMenuView::openCartScreen()
+{
+    MainMenuPopUps::openCartScreen(this);
+}
+
+void MainMenuView::showBill()
+{
+    ResTableModel *table = ModelLocator::i()->currentTable();
+    if (!table) {
+        Dialog::alert(t(QStringLiteral("尚未绑定消费的桌台，请联系服务员进行设置!")));
+        return;
+    }
+    MainMenuPopUps::openTableBill(this, table);
+}
+
+void MainMenuView::askLeave()
+{
+    MobileAlert::confirm(t(QStringLiteral("确定重新登录?")), this, true,
+                         [nav = QPointer<Navigator>(navigator())] {
+                             // Every page above the login screen goes, this one included.
+                             while (nav && nav->length() > 1)
+                                 nav->popView();
+                         });
+}
+
+void MainMenuView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Back || event->key() == Qt::Key_Escape) {
+        askLeave();
+        return;
+    }
+    ZembraView::keyPressEvent(event);
+}
