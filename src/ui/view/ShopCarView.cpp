@@ -20,6 +20,7 @@
 #include "render/RenderStyle.h"
 #include "resmodel/ResTableModel.h"
 #include "util/StringUtil.h"
+#include "view/popup/GroupTableBox.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -144,8 +145,8 @@ void ShopCarView::clearAll()
 
 void ShopCarView::openTablePicker()
 {
-    // CALL SITE: the table picker without its sign-in step opens here, binding the number it
-    // returns: GroupTableBox::open(this, GroupTableBox::bindTable, false).
+    GroupTableBox::open(
+        this, [](const QString &tableNo) { GroupTableBox::bindTable(tableNo); }, false);
 }
 
 void ShopCarView::submit()

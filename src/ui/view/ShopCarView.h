@@ -1,6 +1,9 @@
 #pragma once
 
 #include "ZembraView.h"
+#include "component/TasteBox.h"
+#include "model/ProductBillItemModel.h"
+#include "render/BillItemBigRender.h"
 
 #include <QPointer>
 
