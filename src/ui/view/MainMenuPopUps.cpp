@@ -1,6 +1,10 @@
 #include "MainMenuPopUps.h"
 
+#include "ShopCarView.h"
+#include "TableBillUserView.h"
+#include "ViewControl.h"
 #include "ZembraView.h"
+#include "popup/PasswordBox.h"
 #include "resmodel/ResTableModel.h"
 
 #include <QWidget>
@@ -15,6 +19,17 @@ QWidget *MainMenuPopUps::showSubmitForm(ZembraView *, QPointer<QWidget> form)
     return form;
 }
 
-void MainMenuPopUps::openCartScreen(ZembraView *) { }
+void MainMenuPopUps::openCartScreen(ZembraView *page)
+{
+    // The cart screen comes only from a sign-in the server accepted.
+    PasswordBox::open(page, [] {
+        if (Navigator *stack = ViewControl::i()->navigator)
+            stack->pushView<ShopCarView>();
+    });
+}
 
-void MainMenuPopUps::openTableBill(ZembraView *, ResTableModel *) { }
+void MainMenuPopUps::openTableBill(ZembraView *, ResTableModel *table)
+{
+    if (Navigator *stack = ViewControl::i()->navigator)
+        stack->pushView<TableBillUserView>(table);
+}
