@@ -5,6 +5,7 @@ QList<TourStep> TourRegistry::steps()
     QList<TourStep> all;
     all += LoginSteps::steps();
     all += MenuSteps::steps();
+    all += PagesSteps::steps();
     return all;
 }
 

@@ -25,3 +25,9 @@ QList<TourStep> steps();
 namespace MenuSteps {
 QList<TourStep> steps();
 }
+
+/// The steps over the product detail page, the cart screen and the table bill: a dish opened
+/// from its tile, held with a taste, the cart screen with its taste picker.
+namespace PagesSteps {
+QList<TourStep> steps();
+}
