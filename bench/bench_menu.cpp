@@ -3,10 +3,10 @@
 // dishes under the offscreen platform (software rendering).
 
 #include "CatalogueGenerator.h"
+#include "MenuPlaceholders.h"
 #include "app/AppConfig.h"
 #include "app/ModelLocator.h"
 #include "cache/RenderLocator.h"
-#include "cache/RenderProxy.h"
 #include "model/ProductModel.h"
 #include "model/ProductTypeModel.h"
 #include "render/ProductImageRender.h"
@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -94,44 +95,15 @@ struct MenuWindow
     /// title, laid out as the menu lays out its canvas; the content height.
     double build(int count)
     {
-        RenderLocator *cache = RenderLocator::getInstance();
-        cache->clearProxy();
+        RenderLocator::getInstance()->clearProxy();
         const QList<ProductModel *> &products = ModelLocator::i()->productsList();
-        QList<RenderProxy *> group;
-        for (int i = 0; i < count; ++i) {
-            if (i % 40 == 0) {
-                if (!group.isEmpty())
-                    cache->proxys << group;
-                group = {cache->createProxy(nullptr, QStringLiteral("分类%1").arg(i / 40))};
-            }
-            group << cache->createProxy(products.at(i % products.size()));
+        for (int first = 0; first < count; first += 40) {
+            QList<ProductModel *> dishes;
+            for (int i = first; i < std::min(count, first + 40); ++i)
+                dishes << products.at(i % products.size());
+            MenuPlaceholders::addSection(QStringLiteral("分类%1").arg(first / 40), dishes);
         }
-        cache->proxys << group;
-        const double gap = RenderLocator::gap;
-        double x = 0;
-        double y = 0;
-        for (const QList<RenderProxy *> &section : std::as_const(cache->proxys)) {
-            if (x != 0) {
-                x = 0;
-                y += section.last()->height() + gap;
-            }
-            for (RenderProxy *proxy : section) {
-                proxy->setX(x);
-                proxy->setY(y);
-                if (proxy->type() == RenderProxy::TITLE) {
-                    y += proxy->height() + gap;
-                    continue;
-                }
-                x += gap + proxy->width();
-                if (x >= 3 * proxy->width()) {
-                    x = 0;
-                    y += proxy->height() + gap;
-                }
-            }
-            y += 2 * gap;
-        }
-        cache->placeLast(y);
-        return y;
+        return MenuPlaceholders::layOut();
     }
 
     void scrollTo(double offset)

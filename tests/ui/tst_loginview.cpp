@@ -174,19 +174,19 @@ private Q_SLOTS:
         untickPhotos(tablet);
         typeLogin(tablet, QStringLiteral("002"), QStringLiteral("5678"), QString());
         QVERIFY(tablet.driver->tap(QStringLiteral("btnLogin")));
-        QTRY_COMPARE_WITH_TIMEOUT(tablet.topPage(), QStringLiteral("AfterLoginView"), replyTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(tablet.topPage(), QStringLiteral("MainMenuView"), replyTimeout);
         QStringList asked;
         const MobileAlert::Answerer previous = MobileAlert::setAnswerer([&](MobileAlert *dialog) {
             asked.append(dialog->text);
             accept ? dialog->accept() : dialog->cancel();
         });
-        QVERIFY(tablet.driver->tap(QStringLiteral("btnLogout")));
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnExit")));
         QTRY_COMPARE(asked, QStringList{QStringLiteral("确定重新登录?")});
         tablet.driver->settle();
         MobileAlert::setAnswerer(previous);
         const QStringList expected = accept
             ? QStringList{QStringLiteral("LoginView")}
-            : QStringList{QStringLiteral("LoginView"), QStringLiteral("AfterLoginView")};
+            : QStringList{QStringLiteral("LoginView"), QStringLiteral("MainMenuView")};
         QCOMPARE(tablet.window->navigator()->pageNames(), expected);
     }
 

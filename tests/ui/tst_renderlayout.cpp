@@ -3,11 +3,11 @@
 // scenes are written to <build>/render-shots for a look by eye.
 
 #include "CatalogueFixture.h"
+#include "MenuPlaceholders.h"
 #include "app/AppConfig.h"
 #include "app/ModelLocator.h"
 #include "cache/ObjectPool.h"
 #include "cache/RenderLocator.h"
-#include "cache/RenderProxy.h"
 #include "component/MobileNumericStepper.h"
 #include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
@@ -169,37 +169,9 @@ void TestRenderLayout::menuCanvas()
     cache->setDensityScale(1);
     cache->setStyle(style);
     cache->clearProxy();
-    cache->proxys << QList<RenderProxy *>{cache->createProxy(nullptr, QStringLiteral("川菜"))};
-    for (int i = 0; i < 8; ++i)
-        cache->proxys.last() << cache->createProxy(dishes.at(i));
-    cache->proxys << QList<RenderProxy *>{cache->createProxy(nullptr, QStringLiteral("其它"))};
-    for (int i = 8; i < 15; ++i)
-        cache->proxys.last() << cache->createProxy(dishes.at(i));
-    // The menu's layout: titles on their own line, 3 tiles or 2 rows to a line.
-    const double gap = RenderLocator::gap;
-    double x = 0;
-    double y = 0;
-    for (const QList<RenderProxy *> &group : std::as_const(cache->proxys)) {
-        if (x != 0) {
-            x = 0;
-            y += group.last()->height() + gap;
-        }
-        for (RenderProxy *proxy : group) {
-            proxy->setX(x);
-            proxy->setY(y);
-            if (proxy->type() == RenderProxy::TITLE) {
-                y += proxy->height() + gap;
-                continue;
-            }
-            x += gap + proxy->width();
-            if (x >= (style == 0 ? 3 : 2) * proxy->width()) {
-                x = 0;
-                y += proxy->height() + gap;
-            }
-        }
-        y += 2 * gap;
-    }
-    cache->placeLast(y);
+    MenuPlaceholders::addSection(QStringLiteral("川菜"), dishes.mid(0, 8));
+    MenuPlaceholders::addSection(QStringLiteral("其它"), dishes.mid(8));
+    MenuPlaceholders::layOut();
     window.show();
     cache->loop();
     QTRY_VERIFY(!ImagePool::getInstance()->isLoading()

@@ -1,6 +1,7 @@
 // The render cache of the menu canvas: which placeholders hold a renderer for a scroll
 // position, recycling through the pool, and redraws through updateRender.
 
+#include "MenuPlaceholders.h"
 #include "app/AppConfig.h"
 #include "app/ModelLocator.h"
 #include "cache/ObjectPool.h"
@@ -52,40 +53,15 @@ struct Canvas
     /// line, tiles three (pictures) or two (text rows) to a row.
     void build(int groups, int perGroup)
     {
-        RenderLocator *cache = locator();
-        cache->clearProxy();
+        locator()->clearProxy();
         int id = 1;
         for (int g = 0; g < groups; ++g) {
-            QList<RenderProxy *> group{cache->createProxy(nullptr, QStringLiteral("类%1").arg(g))};
+            QList<ProductModel *> dishes;
             for (int i = 0; i < perGroup; ++i)
-                group << cache->createProxy(product(id++));
-            cache->proxys << group;
+                dishes << product(id++);
+            MenuPlaceholders::addSection(QStringLiteral("类%1").arg(g), dishes);
         }
-        const double gap = RenderLocator::gap;
-        double x = 0;
-        double y = 0;
-        for (const QList<RenderProxy *> &group : std::as_const(cache->proxys)) {
-            if (x != 0) {
-                x = 0;
-                y += group.first()->height() + gap;
-            }
-            for (RenderProxy *proxy : group) {
-                proxy->setX(x);
-                proxy->setY(y);
-                if (proxy->type() == RenderProxy::TITLE) {
-                    y += proxy->height() + gap;
-                    continue;
-                }
-                const int perRow = proxy->type() == RenderProxy::IMAGE ? 3 : 2;
-                x += gap + proxy->width();
-                if (x >= perRow * proxy->width()) {
-                    x = 0;
-                    y += proxy->height() + gap;
-                }
-            }
-            y += 2 * gap;
-        }
-        cache->placeLast(y);
+        MenuPlaceholders::layOut();
     }
 
     void scrollTo(double offset)
