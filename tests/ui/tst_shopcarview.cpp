@@ -80,8 +80,7 @@ private Q_SLOTS:
     void cleanup()
     {
         MobileAlert::setAnswerer({});
-        while (ViewControl::i()->navigator->length() > 1)
-            ViewControl::i()->back();
+        PagesFixture::backToMenu();
         cart()->clear();
         ModelLocator::i()->setCurrentTable(nullptr);
         m_tablet->driver->settle(20);
@@ -195,6 +194,23 @@ private Q_SLOTS:
         QVERIFY(!PopUpManager::isPopUp(box));
         QCOMPARE(chicken->taste_demand, QStringLiteral("T01"));
         QCOMPARE(row->txtName()->text(), QStringLiteral("宫保鸡丁(T01)"));
+    }
+
+    void theSidePanelOpensTheCartScreenAfterThePassword()
+    {
+        QCOMPARE(m_tablet->topPage(), QStringLiteral("MainMenuView"));
+        order(2101);
+        TourDriver &driver = *m_tablet->driver;
+        QVERIFY(driver.tap(QStringLiteral("btnCart")));
+        QVERIFY(driver.tap(QStringLiteral("btnFullScreen")));
+        QTRY_VERIFY(driver.find(QStringLiteral("PasswordBox")));
+        QVERIFY(driver.type(QStringLiteral("txtPassword"), QStringLiteral("1234")));
+        QVERIFY(driver.tap(QStringLiteral("btnSure")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_tablet->topPage(), QStringLiteral("ShopCarView"),
+                                  PagesFixture::replyTimeout);
+        QCOMPARE(PagesFixture::top<ShopCarView>()->list()->renders().size(), 1);
+        QVERIFY(driver.tap(QStringLiteral("btnBack")));
+        QTRY_COMPARE(m_tablet->topPage(), QStringLiteral("MainMenuView"));
     }
 
     void theTableLabelFollowsTheBoundTable()
