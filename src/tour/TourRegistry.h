@@ -31,3 +31,9 @@ QList<TourStep> steps();
 namespace PagesSteps {
 QList<TourStep> steps();
 }
+
+/// The steps after the cart screen: the order sent from it with a whole-order note, the table
+/// bill of the order's table and a reversal on it.
+namespace BillSteps {
+QList<TourStep> steps();
+}
