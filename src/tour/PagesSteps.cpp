@@ -117,24 +117,31 @@ QList<TourStep> PagesSteps::steps()
          [](TourContext &c) {
              auto *page = top<ProductDetailView>(c, QStringLiteral("ProductDetailView"));
              if (!page || !c.driver.tap(QStringLiteral("statusRow"))
-                 || !c.driver.tap(QStringLiteral("statusWait"))
-                 || !c.driver.tap(QStringLiteral("tasteRow"))
-                 || !tapIn(c, page->tasteBox(), QStringLiteral("modifier_T01"))
-                 || !c.driver.tap(QStringLiteral("txtName")))
+                 || !c.driver.tap(QStringLiteral("statusWait")))
                  return false;
              auto *stepper = page->findChild<MobileNumericStepper *>(QStringLiteral("stepper"));
              for (int i = 0; i < 2; ++i) {
                  if (!c.driver.tap(static_cast<QWidget *>(stepper->addButton())))
                      return false;
              }
+             // The picture shows the picker open above its row, the taste chosen.
+             if (!c.driver.tap(QStringLiteral("tasteRow"))
+                 || !tapIn(c, page->tasteBox(), QStringLiteral("modifier_T01")))
+                 return false;
              const ProductBillItemModel *line = page->billItem();
              const bool held = cart()->count() == 1 && line->quantity == 2
-                 && line->send_status == ProductBillItemModel::TRANSFER_WAIT
-                 && line->taste_demand == QLatin1String("T01");
-             return (held && onPage(c, QStringLiteral("ProductDetailView")))
-                 || c.driver.fail(QStringLiteral("the dish is not held with its taste"));
+                 && line->send_status == ProductBillItemModel::TRANSFER_WAIT;
+             return (held && page->tasteBox()->isVisible()
+                     && onPage(c, QStringLiteral("ProductDetailView")))
+                 || c.driver.fail(QStringLiteral("the dish is not held, twice"));
          },
-         {}},
+         [](TourContext &c) {
+             // A press beside the picker closes it and gives the line its taste.
+             auto *page = top<ProductDetailView>(c, QStringLiteral("ProductDetailView"));
+             return (c.driver.tap(QStringLiteral("txtName"))
+                     && page->billItem()->taste_demand == QLatin1String("T01"))
+                 || c.driver.fail(QStringLiteral("the taste did not reach the line"));
+         }},
         {QStringLiteral("cart-password"),
          [](TourContext &c) {
              if (!c.driver.tap(QStringLiteral("btnBack"))
