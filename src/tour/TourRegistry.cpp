@@ -5,7 +5,9 @@ QList<TourStep> TourRegistry::steps()
     QList<TourStep> all;
     all += LoginSteps::steps();
     all += MenuSteps::steps();
+    all += OrderSteps::steps();
     all += PagesSteps::steps();
+    all += BillSteps::steps();
     return all;
 }
 

@@ -26,6 +26,11 @@ namespace MenuSteps {
 QList<TourStep> steps();
 }
 
+/// The steps of the table picker, the password box and the submit form, over the main menu.
+namespace OrderSteps {
+QList<TourStep> steps();
+}
+
 /// The steps over the product detail page, the cart screen and the table bill: a dish opened
 /// from its tile, held with a taste, the cart screen with its taste picker.
 namespace PagesSteps {

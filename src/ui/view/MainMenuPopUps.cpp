@@ -4,19 +4,23 @@
 #include "TableBillUserView.h"
 #include "ViewControl.h"
 #include "ZembraView.h"
+#include "popup/GroupTableBox.h"
 #include "popup/PasswordBox.h"
+#include "popup/ShopCartSubmitForm.h"
 #include "resmodel/ResTableModel.h"
 
 #include <QWidget>
 
-// The table picker, the submit form, the password box, the cart screen and the table bill page
-// are built separately; until each of them is, its entry here does nothing.
-
-void MainMenuPopUps::openTablePicker(ZembraView *, const std::function<void(const QString &)> &) { }
-
-QWidget *MainMenuPopUps::showSubmitForm(ZembraView *, QPointer<QWidget> form)
+void MainMenuPopUps::openTablePicker(ZembraView *page,
+                                     const std::function<void(const QString &)> &onChosen)
 {
-    return form;
+    GroupTableBox::open(page, onChosen, true);
+}
+
+QWidget *MainMenuPopUps::showSubmitForm(ZembraView *page, QPointer<QWidget>)
+{
+    // The form keeps itself one per page.
+    return ShopCartSubmitForm::open(page);
 }
 
 void MainMenuPopUps::openCartScreen(ZembraView *page)

@@ -1,0 +1,273 @@
+#include "ShopCartSubmitForm.h"
+
+#include "app/Dialog.h"
+#include "app/ModelLocator.h"
+#include "cache/RenderLocator.h"
+#include "component/LinkButton.h"
+#include "component/MobileCheckBox.h"
+#include "component/MobileNumericStepper.h"
+#include "component/MobileTextInput.h"
+#include "model/ArrayCollection.h"
+#include "model/ProductBillItemModel.h"
+#include "object/OrderSubmitCheck.h"
+#include "object/ShopCart.h"
+#include "resmodel/ResTableModel.h"
+#include "resmodel/ResWaiterModel.h"
+#include "service/ServiceControl.h"
+#include "util/UiFonts.h"
+#include "view/FormStyle.h"
+#include "view/PopUpManager.h"
+#include "view/ProgressText.h"
+#include "view/ViewLabel.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+QHash<const QWidget *, QPointer<ShopCartSubmitForm>> &forms()
+{
+    static QHash<const QWidget *, QPointer<ShopCartSubmitForm>> byOwner;
+    return byOwner;
+}
+
+constexpr int MAX_GUESTS = 99;
+} // namespace
+
+ShopCartSubmitForm::ShopCartSubmitForm(QWidget *owner) : QWidget(owner), m_owner(owner)
+{
+    setObjectName(QStringLiteral("ShopCartSubmitForm"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedWidth(WIDTH);
+    createChildren();
+    setFixedHeight(sizeHint().height());
+
+    // A connection the server closes without an answer reports nothing to the request's
+    // callbacks. The button comes back on: a second try carries the same RequestId, so it
+    // cannot book the order twice even when this end belonged to another request.
+    connect(ServiceControl::i(), &ServiceControl::requestEnded, this,
+            [this](ServiceControl::RequestEnd end) {
+                if (m_sending && end == ServiceControl::RequestEnd::ClosedWithoutReply)
+                    failed(m_serial);
+            });
+}
+
+ShopCartSubmitForm *ShopCartSubmitForm::formOf(const QWidget *owner)
+{
+    return forms().value(owner);
+}
+
+ShopCartSubmitForm *ShopCartSubmitForm::open(QWidget *owner, const QString &allNote,
+                                             const Sent &onSent)
+{
+    ShopCartSubmitForm *form = formOf(owner);
+    if (!form) {
+        form = new ShopCartSubmitForm(owner);
+        forms().insert(owner, form);
+        if (owner) {
+            // The pop-up layer and the window hold the form while it shows; it goes with its
+            // page all the same.
+            connect(owner, &QObject::destroyed, form, [form, owner] {
+                forms().remove(owner);
+                PopUpManager::removePopUp(form);
+                form->deleteLater();
+            });
+        }
+    }
+    form->allNote = allNote;
+    if (onSent)
+        form->onSent = onSent;
+    form->refill();
+    PopUpManager::addPopUp(form, owner);
+    form->m_waiterPassword->setFocus(Qt::PopupFocusReason);
+    return form;
+}
+
+void ShopCartSubmitForm::createChildren()
+{
+    auto *title = new QLabel(ViewLabel::t(this, QStringLiteral("提交订单")), this);
+    title->setObjectName(QStringLiteral("titleLabel"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(UiFonts::font(20, true));
+    title->setStyleSheet(QStringLiteral("QLabel { color: #353432; }"));
+
+    m_txtName = FormStyle::input(this, QStringLiteral("txtName"));
+    // Who sends is the logged-in waiter; the field only shows him.
+    m_txtName->setReadOnly(true);
+    m_txtName->setFocusPolicy(Qt::NoFocus);
+    m_waiterPassword = FormStyle::input(this, QStringLiteral("waiter_password"),
+                                        ViewLabel::t(this, QStringLiteral("服务员密码")));
+    m_waiterPassword->setEchoMode(QLineEdit::Password);
+    m_resTable = FormStyle::input(this, QStringLiteral("res_table"),
+                                  ViewLabel::t(this, QStringLiteral("桌台号")));
+    m_openTable = FormStyle::checkBox(this, QStringLiteral("open_table"),
+                                      ViewLabel::t(this, QStringLiteral("开台")));
+    m_count = new MobileNumericStepper(this);
+    m_count->setObjectName(QStringLiteral("count"));
+    m_count->setMinValue(0);
+    m_count->setMaxValue(MAX_GUESTS);
+    m_count->setValue(0);
+    m_txtMoney = new QLabel(this);
+    m_txtMoney->setObjectName(QStringLiteral("txtMoney"));
+    m_txtMoney->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_txtMoney->setFont(UiFonts::font(24, true));
+    m_txtMoney->setStyleSheet(QStringLiteral("QLabel { color: #EE3B50; }"));
+    m_txtMoney->setMinimumHeight(FormStyle::FIELD_HEIGHT);
+
+    LinkButton *cancelButton =
+        FormStyle::button(this, QStringLiteral("btnCancel"),
+                          ViewLabel::t(this, QStringLiteral("取消")), FormStyle::NEUTRAL);
+    m_btnSure = FormStyle::button(this, QStringLiteral("btnSure"),
+                                  ViewLabel::t(this, QStringLiteral("确定下单")), FormStyle::GREEN);
+
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(28, 20, 28, 24);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(12);
+    grid->addWidget(title, 0, 0, 1, 2);
+    grid->addWidget(FormStyle::caption(this, ViewLabel::t(this, QStringLiteral("服务员"))), 1, 0);
+    grid->addWidget(m_txtName, 1, 1);
+    grid->addWidget(FormStyle::caption(this, ViewLabel::t(this, QStringLiteral("密码"))), 2, 0);
+    grid->addWidget(m_waiterPassword, 2, 1);
+    grid->addWidget(FormStyle::caption(this, ViewLabel::t(this, QStringLiteral("桌台"))), 3, 0);
+    grid->addWidget(m_resTable, 3, 1);
+    grid->addWidget(FormStyle::caption(this, ViewLabel::t(this, QStringLiteral("人数"))), 4, 0);
+    auto *guests = new QHBoxLayout;
+    guests->addWidget(m_count);
+    guests->addStretch(1);
+    guests->addWidget(m_openTable);
+    grid->addLayout(guests, 4, 1);
+    grid->addWidget(FormStyle::caption(this, ViewLabel::t(this, QStringLiteral("合计"))), 5, 0);
+    grid->addWidget(m_txtMoney, 5, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(16);
+    buttons->addWidget(cancelButton, 1);
+    buttons->addWidget(m_btnSure, 1);
+    grid->addLayout(buttons, 6, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+
+    connect(m_btnSure, &LinkButton::clicked, this, &ShopCartSubmitForm::submit);
+    connect(cancelButton, &LinkButton::clicked, this, &ShopCartSubmitForm::cancel);
+}
+
+bool ShopCartSubmitForm::isOpen() const
+{
+    return PopUpManager::isPopUp(this);
+}
+
+void ShopCartSubmitForm::refill()
+{
+    ModelLocator *session = ModelLocator::i();
+    const ResWaiterModel *waiter = session->user();
+    m_txtName->setText(waiter ? waiter->waiter_code : QString());
+    m_waiterPassword->clear();
+    // Showing the form again is the way out of a request that never ends; an answer it
+    // still gets counts only when it is for the same order (see succeeded).
+    m_sending = false;
+    ++m_serial;
+    m_btnSure->setEnabled(true);
+    const ResTableModel *table = session->currentTable();
+    m_resTable->setText(table ? table->table_no : QString());
+    m_openTable->setSelected(false);
+    m_txtMoney->setText(session->shopCart()->totalMoneyDesc());
+}
+
+void ShopCartSubmitForm::submit()
+{
+    if (m_sending || !m_btnSure->isEnabled())
+        return;
+    QString error;
+    const ResTableModel *table =
+        OrderSubmitCheck::check(m_waiterPassword->text(), m_resTable->text(), &error);
+    if (!table) {
+        Dialog::alert(error);
+        return;
+    }
+    m_sending = true;
+    m_btnSure->setEnabled(false);
+
+    ModelLocator *session = ModelLocator::i();
+    ArrayCollection *cart = session->shopCart()->purchasedBillItems();
+    const QList<ProductBillItemModel *> lines = cart->objects<ProductBillItemModel>();
+    OrderSubmitCheck::spreadNote(lines, allNote);
+    // The components as the request will send them, so that the fingerprint matches it.
+    for (ProductBillItemModel *line : lines)
+        line->updateChild();
+    const QString tableNo = table->table_no;
+    const bool openTable = m_openTable->selected();
+    const double guests = m_count->value();
+    const ResWaiterModel *waiter = session->user();
+    const QString requestId = m_attempt.requestIdFor(OrderAttempt::fingerprint(
+        waiter ? waiter->waiter_code : QString(), tableNo, openTable, guests, lines));
+    const int serial = ++m_serial;
+
+    QPointer<ShopCartSubmitForm> self(this);
+    ServiceControl::RequestOwner owner(this);
+    ServiceControl::i()->purchaseProducts(
+        tableNo, cart, openTable, guests,
+        [self, requestId](const QString &) {
+            if (self)
+                self->succeeded(requestId);
+        },
+        [self, serial](const QString &) {
+            if (self)
+                self->failed(serial);
+        },
+        requestId);
+    ProgressText::instance()->show(ViewLabel::t(this, QStringLiteral("加载中...")), this);
+}
+
+void ShopCartSubmitForm::succeeded(const QString &requestId)
+{
+    // An answer for an order since changed (or already handled) books nothing of the cart.
+    if (requestId != m_attempt.requestId())
+        return;
+    m_attempt.booked();
+    m_sending = false;
+    ProgressText::instance()->hide();
+    m_btnSure->setEnabled(true);
+    ModelLocator *session = ModelLocator::i();
+    ShopCart *cart = session->shopCart();
+    // The menu's tiles show the quantity of their dish's line: each sent line drops to 0 and
+    // its tile is redrawn before the cart lets go of the lines.
+    for (ProductBillItemModel *line : cart->purchasedBillItems()->objects<ProductBillItemModel>()) {
+        line->setProperty("quantity", 0.0);
+        RenderLocator::getInstance()->updateRender(line->getProduct());
+    }
+    cart->clear();
+    session->setCurrentTable(nullptr);
+    m_count->setValue(0);
+    close();
+    if (onSent)
+        onSent();
+}
+
+void ShopCartSubmitForm::failed(int serial)
+{
+    if (!m_sending || serial != m_serial)
+        return;
+    m_sending = false;
+    ProgressText::instance()->hide();
+    m_btnSure->setEnabled(true);
+}
+
+void ShopCartSubmitForm::cancel()
+{
+    close();
+}
+
+void ShopCartSubmitForm::close()
+{
+    PopUpManager::removePopUp(this);
+}
+
+void ShopCartSubmitForm::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(rect(), 8, 8);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "object/OrderAttempt.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class LinkButton;
+class MobileCheckBox;
+class MobileNumericStepper;
+class MobileTextInput;
+class QLabel;
+
+/// The last step of an order, a modal form over its owner page: the waiter confirms who he is
+/// with his password, confirms or types the table number (its table_no or pda_table_no),
+/// says whether the table opens now and how many guests sit at it, sees the total, and sends
+/// the cart. The checks are OrderSubmitCheck's; the whole-order note reaches the lines without
+/// a note of their own.
+///
+/// Sending is safe against the faults waiters meet most. The button is off from the first
+/// press until the answer, so two quick presses send one order. A failure, or a connection the
+/// server closes without an answer, leaves the form open with the cart kept and the button on
+/// again. Sending the same order again (nothing the request carries changed) carries the
+/// RequestId of the try before, so an order that was booked although its answer was lost is
+/// not booked twice; a changed order is a new one with a new RequestId (OrderAttempt).
+///
+/// On success (the server client has shown "点单已成功发送") the cart is emptied, the table
+/// unbound, the guest count set to 0 and the form closed; then onSent runs.
+///
+/// One form per owner page, made on first use and reused while the page lives; every showing
+/// refills the fields (the waiter's code, an empty password, the bound table, the check box
+/// off, the total) and turns the button on, the guest count alone keeps its value.
+///
+///     ShopCartSubmitForm::open(this, StringUtil::trim(m_txtAllNote->text()));
+class ShopCartSubmitForm final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ShopCartSubmitForm)
+public:
+    static constexpr int WIDTH = 480;
+
+    using Sent = std::function<void()>;
+
+    /// Shows the owner page's form over it (made on first use) with the whole-order note;
+    /// onSent, when given, replaces the one before.
+    static ShopCartSubmitForm *open(QWidget *owner, const QString &allNote = QString(),
+                                    const Sent &onSent = {});
+    /// The owner page's form, nullptr before its first open.
+    static ShopCartSubmitForm *formOf(const QWidget *owner);
+
+    /// The whole-order note, set before the form shows; may be empty.
+    QString allNote;
+    Sent onSent;
+
+    bool isOpen() const;
+    /// Whether an order of this form is on its way.
+    bool isSending() const { return m_sending; }
+    /// The RequestId of the order last sent and not known to be booked; empty otherwise.
+    QString pendingRequestId() const { return m_attempt.requestId(); }
+
+    /// The form's actions, as its buttons run them.
+    void submit();
+    void cancel();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    explicit ShopCartSubmitForm(QWidget *owner);
+    void createChildren();
+    void refill();
+    void succeeded(const QString &requestId);
+    void failed(int serial);
+    void close();
+
+    QPointer<QWidget> m_owner;
+    MobileTextInput *m_txtName = nullptr;
+    MobileTextInput *m_waiterPassword = nullptr;
+    MobileTextInput *m_resTable = nullptr;
+    MobileCheckBox *m_openTable = nullptr;
+    MobileNumericStepper *m_count = nullptr;
+    QLabel *m_txtMoney = nullptr;
+    LinkButton *m_btnSure = nullptr;
+    OrderAttempt m_attempt;
+    bool m_sending = false;
+    int m_serial = 0;
+};
