@@ -19,6 +19,7 @@
 #include "view/PopUpManager.h"
 #include "view/ShopCarView.h"
 #include "view/Toast.h"
+#include "view/popup/ShopCartSubmitForm.h"
 
 #include <QLabel>
 #include <QTest>
@@ -255,7 +256,13 @@ private Q_SLOTS:
         page->findChild<MobileTextInput *>(QStringLiteral("txtAllNote"))->setText(note);
         tap(page->findChild<QWidget *>(QStringLiteral("btnSubmit")));
         QCOMPARE(m_tablet->toasts, toasts);
-        QCOMPARE(page->allNote(), allNote);
+        ShopCartSubmitForm *form = ShopCartSubmitForm::formOf(page);
+        QCOMPARE(form != nullptr, toasts.isEmpty());
+        if (form) {
+            QVERIFY(form->isOpen());
+            QCOMPARE(form->allNote, allNote);
+            form->cancel();
+        }
     }
 };
 

@@ -21,6 +21,7 @@
 #include "resmodel/ResTableModel.h"
 #include "util/StringUtil.h"
 #include "view/popup/GroupTableBox.h"
+#include "view/popup/ShopCartSubmitForm.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -160,8 +161,7 @@ void ShopCarView::submit()
         return;
     }
     m_allNote = StringUtil::trim(m_txtAllNote->text());
-    // CALL SITE: the order submit form opens here with the note:
-    // ShopCartSubmitForm::open(this, m_allNote).
+    ShopCartSubmitForm::open(this, m_allNote);
 }
 
 void ShopCarView::showTasteBox(BillItemBigRender *render)
