@@ -12,6 +12,10 @@
 #include "view/PopUpManager.h"
 #include "view/TableBillUserView.h"
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+
 namespace {
 const QString table = QStringLiteral("A01");
 const QString note = QStringLiteral("先上凉菜");
@@ -22,6 +26,20 @@ bool onPage(TourContext &c, const QString &page)
         return c.driver.fail(QStringLiteral("%1 is on top, not %2").arg(c.driver.topPage(), page));
     c.driver.settle(300);
     return c.driver.waitIdle();
+}
+
+/// Chinese text arrives as an input method commits it, not key by key.
+bool typeChinese(TourContext &c, const QString &name, const QString &text)
+{
+    if (!c.driver.tap(name))
+        return false;
+    auto *field = c.driver.find<QLineEdit>(name);
+    if (!field)
+        return c.driver.fail(QStringLiteral("%1 is no text field").arg(name));
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(field, &commit);
+    return field->text() == text || c.driver.fail(QStringLiteral("%1 took no text").arg(name));
 }
 
 bool bound(TourContext &c)
@@ -62,7 +80,7 @@ QList<TourStep> BillSteps::steps()
                  || !c.driver.tap(QStringLiteral("table_A01"))
                  || !c.driver.tap(QStringLiteral("btnSure")) || !c.driver.waitIdle() || !bound(c))
                  return false;
-             if (!c.driver.type(QStringLiteral("txtAllNote"), note)
+             if (!typeChinese(c, QStringLiteral("txtAllNote"), note)
                  || !c.driver.tap(QStringLiteral("btnSubmit")) || !c.driver.waitFor([&] {
                         return c.driver.find(QStringLiteral("ShopCartSubmitForm"));
                     }))
