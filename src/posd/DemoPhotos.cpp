@@ -35,7 +35,8 @@ QImage DemoPhotos::render(const QString &code, const QString &name, const QSize 
         font.setPixelSize(qMax(10, size.height() / 9));
         font.setBold(true);
         painter.setFont(font);
-        const QRectF band(0, size.height() * 0.80, size.width(), size.height() * 0.18);
+        // Across the middle: the tablet's tiles crop a photo's top and bottom to their shape.
+        const QRectF band(0, size.height() * 0.41, size.width(), size.height() * 0.18);
         painter.setBrush(QColor(0, 0, 0, 110));
         painter.drawRect(band);
         painter.setPen(Qt::white);

@@ -88,21 +88,32 @@ private Q_SLOTS:
         QVERIFY(QColor(button->grab().toImage().pixel(2, 2)) != QColor(0xFF0000));
     }
 
-    void groupChildrenNeverTakeThePointer()
+    void childrenNeverTakeThePointer_data()
     {
-        auto *group = place<GroupButton>({10, 10, 200, 60});
-        auto *inner = new LinkButton(group); // built with the group as its parent
+        QTest::addColumn<bool>("group");
+        QTest::newRow("group button") << true;
+        QTest::newRow("icon button") << false;
+    }
+    void childrenNeverTakeThePointer()
+    {
+        QFETCH(bool, group);
+        TapButton *button = nullptr;
+        if (group)
+            button = place<GroupButton>({10, 10, 200, 60});
+        else
+            button = place<IconButton>({10, 10, 200, 60});
+        auto *inner = new LinkButton(button); // built with the button as its parent
         inner->setGeometry(0, 0, 200, 60);
         auto *moved = new LinkButton;
-        moved->setParent(group); // put into the group later
+        moved->setParent(button); // put into the button later
         moved->setGeometry(0, 0, 100, 60);
-        group->show();
-        QSignalSpy groupClicks(group, &GroupButton::clicked);
+        button->show();
+        QSignalSpy buttonClicks(button, &TapButton::clicked);
         QSignalSpy innerClicks(inner, &LinkButton::clicked);
         QSignalSpy movedClicks(moved, &LinkButton::clicked);
         // A click where the children are, sent as the window system would deliver it.
         QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, QPoint(30, 30));
-        QCOMPARE(groupClicks.size(), 1);
+        QCOMPARE(buttonClicks.size(), 1);
         QCOMPARE(innerClicks.size(), 0);
         QCOMPARE(movedClicks.size(), 0);
     }

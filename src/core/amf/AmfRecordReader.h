@@ -36,6 +36,11 @@ public:
                        bool wrapLists = true, LocalDates *dates = nullptr);
     static Result read(QByteArrayView bytes, const QMetaObject *type, QObject *parent,
                        bool wrapLists, LocalDates *dates, const AmfReader::Limits &limits);
+    static Result read(QByteArrayView bytes, const QMetaObject *type, QObject *parent,
+                       bool wrapLists, const AmfReader::Limits &limits)
+    {
+        return read(bytes, type, parent, wrapLists, nullptr, limits);
+    }
 
 private:
     AmfRecordReader() = delete;

@@ -127,12 +127,14 @@ ArrayCollection *objectList(const PosReply &reply, const QString &element, Paylo
 }
 
 /// The records of a step in which every payload must be an object; the records are children
-/// of owner. False (and the reason in error) when one is empty, no object or undecodable.
-template<class T>
-bool requiredRecords(const PosReply &reply, const QString &element, Payloads &payloads,
-                     QObject *owner, QList<T *> &records, QString &error)
+/// of owner. Each is handed to `each` as soon as it is read, while it is still in the
+/// processor's cache (work that allocates is better left until all are read: interleaved with
+/// the records' own allocations it costs more than it saves). False (and the reason in error)
+/// when one is empty, no object or undecodable.
+template<class T, class Each>
+bool requiredRecords(const QByteArrayList &texts, const QString &element, Payloads &payloads,
+                     QObject *owner, QList<T *> &records, QString &error, Each each)
 {
-    const QByteArrayList texts = reply.utf8All(element);
     records.reserve(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
         T *record = nullptr;
@@ -148,8 +150,17 @@ bool requiredRecords(const PosReply &reply, const QString &element, Payloads &pa
             return false;
         }
         records.append(record);
+        each(record);
     }
     return true;
+}
+
+template<class T>
+bool requiredRecords(const PosReply &reply, const QString &element, Payloads &payloads,
+                     QObject *owner, QList<T *> &records, QString &error)
+{
+    return requiredRecords(reply.utf8All(element), element, payloads, owner, records, error,
+                           [](T *) {});
 }
 
 /// A list of texts from a required text element: its pieces between "," (untrimmed, empty
@@ -245,15 +256,16 @@ QString applyMenu(const PosReply &reply, ModelLocator *state, Payloads &payloads
     QString error;
     auto productOwner = std::make_unique<QObject>();
     QList<ProductModel *> products;
-    if (!requiredRecords(reply, QStringLiteral("Product"), payloads, productOwner.get(), products,
-                         error))
-        return error;
+    const QByteArrayList productTexts = reply.utf8All(QStringLiteral("Product"));
     QHash<int, ProductModel *> byId;
-    byId.reserve(products.size());
-    for (ProductModel *product : std::as_const(products)) {
+    byId.reserve(productTexts.size());
+    const auto keyAndIndex = [&byId](ProductModel *product) {
         fillSearchKeys(product);
         byId.insert(product->id, product); // a later product of an id replaces the earlier
-    }
+    };
+    if (!requiredRecords(productTexts, QStringLiteral("Product"), payloads, productOwner.get(),
+                         products, error, keyAndIndex))
+        return error;
     CatalogueLoader::sortProducts(products);
     state->setProducts(byId, products, productOwner.release());
 

@@ -4,18 +4,15 @@
 #include "util/DisplayEffect.h"
 #include "util/UIUtil.h"
 
-#include <QChildEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
 IconButton::IconButton(QWidget *parent)
-    : QWidget(parent), m_picture(new PoolPicture(this, [this] {
+    : TapButton(parent), m_picture(new PoolPicture(this, [this] {
           updateGeometry();
           update();
       }))
 {
-    setCursor(Qt::PointingHandCursor);
 }
 
 IconButton::IconButton(const QString &asset, QWidget *parent) : IconButton(parent)
@@ -101,7 +98,7 @@ QSize IconButton::sizeHint() const
 void IconButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (m_background.isValid() && m_pressed)
+    if (m_background.isValid() && pressed())
         painter.fillRect(rect(), m_background);
     const QImage image = picture();
     if (image.isNull())
@@ -115,40 +112,9 @@ void IconButton::paintEvent(QPaintEvent *)
     painter.drawImage(target, image);
 }
 
-void IconButton::setPressed(bool pressed)
+void IconButton::showPressed(bool pressed)
 {
-    if (m_pressed == pressed)
-        return;
-    m_pressed = pressed;
     if (!m_background.isValid())
         DisplayEffect::setOpacity(this, pressed ? 0.5 : 1.0);
     update();
-}
-
-void IconButton::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        setPressed(true);
-}
-
-void IconButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    const bool tapped = m_pressed && rect().contains(event->position().toPoint());
-    setPressed(false);
-    if (tapped)
-        Q_EMIT clicked();
-}
-
-void IconButton::hideEvent(QHideEvent *)
-{
-    setPressed(false);
-}
-
-void IconButton::childEvent(QChildEvent *event)
-{
-    if (event->added() && event->child()->isWidgetType())
-        static_cast<QWidget *>(event->child())->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QWidget::childEvent(event);
 }

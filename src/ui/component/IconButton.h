@@ -1,9 +1,10 @@
 #pragma once
 
+#include "component/TapButton.h"
+
 #include <QColor>
 #include <QImage>
 #include <QMargins>
-#include <QWidget>
 
 class PoolPicture;
 
@@ -11,7 +12,7 @@ class PoolPicture;
 /// It emits clicked() on a tap. Pressed, it turns half transparent until the pointer is
 /// released anywhere; with the style "backGoundColor" it stays opaque and its background in
 /// that colour shows only while pressed. Its children never receive pointer input.
-class IconButton : public QWidget
+class IconButton : public TapButton
 {
     Q_OBJECT
     Q_PROPERTY(QString multiSource READ multiSource WRITE setMultiSource)
@@ -37,27 +38,17 @@ public:
     /// invalid value removes it) is known.
     void setStyle(const QString &name, const QVariant &value);
     QColor backGoundColor() const { return m_background; }
-    bool pressed() const { return m_pressed; }
 
     /// The picture's size in layout units plus the margins.
     QSize sizeHint() const override;
 
-Q_SIGNALS:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    void childEvent(QChildEvent *event) override;
+    void showPressed(bool pressed) override;
 
 private:
-    void setPressed(bool pressed);
-
     PoolPicture *m_picture;
     QImage m_source;
     QMargins m_margins;
     QColor m_background;
-    bool m_pressed = false;
 };

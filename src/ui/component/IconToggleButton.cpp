@@ -3,13 +3,11 @@
 #include "cache/PoolPicture.h"
 #include "util/UIUtil.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 IconToggleButton::IconToggleButton(QWidget *parent)
-    : QWidget(parent), m_picture(new PoolPicture(this, [this] { update(); }))
+    : TapToggle(parent), m_picture(new PoolPicture(this, [this] { update(); }))
 {
-    setCursor(Qt::PointingHandCursor);
 }
 
 QString IconToggleButton::url() const
@@ -21,15 +19,6 @@ void IconToggleButton::setUrl(const QString &asset)
 {
     m_picture->setAsset(asset);
     update();
-}
-
-void IconToggleButton::setSelected(bool selected)
-{
-    if (m_selected == selected)
-        return;
-    m_selected = selected;
-    update();
-    Q_EMIT selectedChanged(selected);
 }
 
 void IconToggleButton::setBackgroundColor(const QColor &color)
@@ -45,7 +34,7 @@ void IconToggleButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QRectF drawn(QPointF(0, 0), QSizeF(DRAWN_SIZE));
     drawn.moveCenter(QRectF(rect()).center());
-    if (m_selected) {
+    if (selected()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_background);
         painter.drawRoundedRect(drawn, 4, 4);
@@ -59,19 +48,4 @@ void IconToggleButton::paintEvent(QPaintEvent *)
     QRectF target(QPointF(0, 0), size);
     target.moveCenter(drawn.center());
     painter.drawImage(target, image);
-}
-
-void IconToggleButton::mousePressEvent(QMouseEvent *event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-}
-
-void IconToggleButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool tapped = m_pressed && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (!tapped)
-        return;
-    setSelected(!m_selected);
-    Q_EMIT change();
 }

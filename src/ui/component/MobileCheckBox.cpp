@@ -4,7 +4,6 @@
 #include "util/UiFonts.h"
 
 #include <QFontMetrics>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -12,10 +11,9 @@ constexpr int GAP = 8;
 }
 
 MobileCheckBox::MobileCheckBox(QWidget *parent)
-    : QWidget(parent), m_on(new PoolPicture(this, [this] { update(); })),
+    : TapToggle(parent), m_on(new PoolPicture(this, [this] { update(); })),
       m_off(new PoolPicture(this, [this] { update(); }))
 {
-    setCursor(Qt::PointingHandCursor);
     m_on->setAsset(ASSET_ON);
     m_off->setAsset(ASSET_OFF);
 }
@@ -25,15 +23,6 @@ void MobileCheckBox::setLabel(const QString &label)
     m_label = label;
     updateGeometry();
     update();
-}
-
-void MobileCheckBox::setSelected(bool selected)
-{
-    if (m_selected == selected)
-        return;
-    m_selected = selected;
-    update();
-    Q_EMIT selectedChanged(selected);
 }
 
 void MobileCheckBox::setFontSize(int size)
@@ -61,26 +50,11 @@ void MobileCheckBox::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const int top = (height() - DRAWN_HEIGHT) / 2;
-    const QImage picture = (m_selected ? m_on : m_off)->image();
+    const QImage picture = (selected() ? m_on : m_off)->image();
     if (!picture.isNull())
         painter.drawImage(QRect(0, top, DRAWN_HEIGHT, DRAWN_HEIGHT), picture);
     painter.setFont(UiFonts::font(m_fontSize));
     painter.setPen(m_textColor);
     painter.drawText(QRect(DRAWN_HEIGHT + GAP, top, width() - DRAWN_HEIGHT - GAP, DRAWN_HEIGHT),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_label);
-}
-
-void MobileCheckBox::mousePressEvent(QMouseEvent *event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-}
-
-void MobileCheckBox::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool tapped = m_pressed && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (!tapped)
-        return;
-    setSelected(!m_selected);
-    Q_EMIT change();
 }

@@ -1,17 +1,18 @@
 #pragma once
 
-#include <QWidget>
+#include "component/TapToggle.h"
+
+#include <QColor>
 
 class PoolPicture;
 
 /// The check box of the screens: the check picture (asset "check_on" or "check_off") and the
 /// label, drawn 32 high inside a hit area 48 high. A tap anywhere on it flips selected and
 /// emits change().
-class MobileCheckBox : public QWidget
+class MobileCheckBox : public TapToggle
 {
     Q_OBJECT
     Q_PROPERTY(QString label READ label WRITE setLabel)
-    Q_PROPERTY(bool selected READ selected WRITE setSelected NOTIFY selectedChanged)
 public:
     static constexpr int DRAWN_HEIGHT = 32;
     static constexpr int HIT_HEIGHT = 48;
@@ -22,29 +23,17 @@ public:
 
     QString label() const { return m_label; }
     void setLabel(const QString &label);
-    bool selected() const { return m_selected; }
-    /// Changes the state without announcing a user action (selectedChanged still fires).
-    void setSelected(bool selected);
     void setFontSize(int size);
     void setTextColor(const QColor &color);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-Q_SIGNALS:
-    /// The user flipped the box.
-    void change();
-    void selectedChanged(bool selected);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QString m_label;
-    bool m_selected = false;
-    bool m_pressed = false;
     int m_fontSize = 18;
     QColor m_textColor = QColor(0x333333);
     PoolPicture *m_on;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QEvent>
 #include <QImage>
 #include <QString>
 
@@ -66,6 +67,10 @@ public:
     /// 160 / the folder's density. Qt's device-independent pixels already carry the device's
     /// density, so a picture of the 320 folder is drawn at half its pixel size.
     static qreal pictureScale();
+
+    /// True for the user's input: pointer, touch, wheel, keys and shortcuts. What holds the
+    /// user off (a modal layer, a toast fading in) eats exactly these.
+    static bool isUserInput(QEvent::Type type);
 
 private:
     UIUtil() = delete;

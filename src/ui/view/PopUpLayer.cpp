@@ -1,5 +1,7 @@
 #include "PopUpLayer.h"
 
+#include "util/UIUtil.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -38,25 +40,12 @@ void PopUpLayer::paintEvent(QPaintEvent *)
 
 bool PopUpLayer::event(QEvent *event)
 {
-    if (!m_modal)
-        return QWidget::event(event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
+    if (m_modal && UIUtil::isUserInput(event->type())) {
         // Eaten here: nothing beneath a modal pop-up may react.
         event->accept();
         return true;
-    default:
-        return QWidget::event(event);
     }
+    return QWidget::event(event);
 }
 
 bool PopUpLayer::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #include "Toast.h"
 
 #include "app/Dialog.h"
+#include "util/UIUtil.h"
 #include "util/UiFonts.h"
 
 #include <QApplication>
@@ -8,28 +9,6 @@
 #include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-
-namespace {
-bool isInput(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Shortcut:
-        return true;
-    default:
-        return false;
-    }
-}
-} // namespace
 
 Toast *Toast::getInstance()
 {
@@ -206,7 +185,7 @@ void Toast::setBlocking(bool on)
 
 bool Toast::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_blocking && isInput(event->type()))
+    if (m_blocking && UIUtil::isUserInput(event->type()))
         return true;
     if (watched == m_container && event->type() == QEvent::Resize && m_phase != Hidden) {
         const int offset = m_panel ? m_panel->y() - m_y0 : 0;
