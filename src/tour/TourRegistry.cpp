@@ -6,6 +6,8 @@ QList<TourStep> TourRegistry::steps()
     all += LoginSteps::steps();
     all += MenuSteps::steps();
     all += OrderSteps::steps();
+    all += PagesSteps::steps();
+    all += BillSteps::steps();
     return all;
 }
 

@@ -30,3 +30,15 @@ QList<TourStep> steps();
 namespace OrderSteps {
 QList<TourStep> steps();
 }
+
+/// The steps over the product detail page, the cart screen and the table bill: a dish opened
+/// from its tile, held with a taste, the cart screen with its taste picker.
+namespace PagesSteps {
+QList<TourStep> steps();
+}
+
+/// The steps after the cart screen: the order sent from it with a whole-order note, the table
+/// bill of the order's table and a reversal on it.
+namespace BillSteps {
+QList<TourStep> steps();
+}

@@ -81,6 +81,13 @@ inline bool logIn(Tablet &tablet, const QString &waiter = QStringLiteral("001"),
     return driver.waitIdle(replyTimeout) && driver.waitToastGone();
 }
 
+/// Pops the pages above the main menu (the login screen and the menu stay).
+inline void backToMenu()
+{
+    while (ViewControl::i()->navigator->length() > 2)
+        ViewControl::i()->back();
+}
+
 inline ZembraView *topView()
 {
     Navigator *stack = ViewControl::i()->navigator;

@@ -83,8 +83,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        while (ViewControl::i()->navigator->length() > 1)
-            ViewControl::i()->back();
+        PagesFixture::backToMenu();
         cart()->clear();
         ProductDetailView::setSoldOutIds({});
         m_tablet->toasts.clear();

@@ -95,8 +95,7 @@ private Q_SLOTS:
     void cleanupTestCase() { m_tablet.reset(); }
     void cleanup()
     {
-        while (ViewControl::i()->navigator->length() > 1)
-            ViewControl::i()->back();
+        PagesFixture::backToMenu();
         m_tablet->driver->settle(20);
         m_tablet->toasts.clear();
     }
@@ -123,6 +122,21 @@ private Q_SLOTS:
                  QStringLiteral("合计: ￥3,274.00"));
         QCOMPARE(page->findChild<QLabel *>(QStringLiteral("txtHeader"))->text(),
                  QStringLiteral("账单 V01"));
+    }
+
+    void theMenusBillControlOpensTheBoundTablesBill()
+    {
+        QCOMPARE(m_tablet->topPage(), QStringLiteral("MainMenuView"));
+        // The table status of the login names A03's open register, which shows the control.
+        ModelLocator::i()->setCurrentTable(StaticManager::findTableByNo(QStringLiteral("A03")));
+        m_tablet->driver->settle(20);
+        QVERIFY2(m_tablet->driver->tap(QStringLiteral("menuCheck")),
+                 qPrintable(m_tablet->driver->why()));
+        QTRY_COMPARE(m_tablet->topPage(), QStringLiteral("TableBillUserView"));
+        auto *page = PagesFixture::top<TableBillUserView>();
+        QVERIFY(m_tablet->driver->waitIdle(PagesFixture::replyTimeout));
+        QCOMPARE(names(page), (QStringList{"宫保鸡丁", "麻婆豆腐", "白米饭", "青岛啤酒"}));
+        ModelLocator::i()->setCurrentTable(nullptr);
     }
 
     void aWaiterWithoutTheRightGetsNoDialog()

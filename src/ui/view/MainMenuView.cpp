@@ -4,6 +4,7 @@
 #include "MenuCanvasLayout.h"
 #include "MobileAlert.h"
 #include "Navigator.h"
+#include "ProductDetailView.h"
 #include "RootTypeList.h"
 #include "app/Dialog.h"
 #include "app/LConsts.h"
@@ -316,6 +317,7 @@ void MainMenuView::refreshSoldOut()
                 const int position = m_area->verticalScrollBar()->value();
                 ProductImageRender::setSoldOutIds(ids);
                 ProductTextRender::setSoldOutIds(ids);
+                ProductDetailView::setSoldOutIds(ids);
                 onTypeChange(false);
                 m_area->verticalScrollBar()->setValue(position);
             }),

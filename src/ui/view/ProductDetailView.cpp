@@ -178,10 +178,7 @@ void ProductDetailView::setProduct(ProductModel *product)
     }
     m_name->setFont(nameFont);
     m_name->setText(product->name);
-    m_price->setText(product->getPriceDesc()
-                     + (product->unit.isEmpty() || product->is_clock
-                            ? QString()
-                            : QLatin1Char('/') + product->unit));
+    m_price->setText(product->getPriceDesc());
     m_title->setText(product->getProductTypeName());
     m_strip->setPhoto(ProductPhotoStrip::CURRENT, product->imagePath());
     m_prevProduct = validSibling(product, true);

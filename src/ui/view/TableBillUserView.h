@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZembraView.h"
+#include "component/GroupReverseProductItem.h"
 
 #include <QPointer>
 
