@@ -40,6 +40,7 @@
 #include "service/PosReply.h"
 #include "service/ReplyRecords.h"
 #include "util/CloneUtil.h"
+#include "util/LocalDates.h"
 #include "util/RecordEncoder.h"
 
 #include <algorithm>
@@ -67,6 +68,14 @@ const AmfReader::Limits &limits()
         return shorter;
     }();
     return l;
+}
+
+// The catalogue load makes the dates of all its records through one LocalDates; one kept
+// across inputs is that, over a load of many records.
+LocalDates &dates()
+{
+    static LocalDates shared;
+    return shared;
 }
 
 QByteArray written(const QObject *record)
@@ -154,7 +163,7 @@ template<class T> void objectRecord(const char *type, Source source, const QByte
 {
     const AmfDecodeResult decoded = AmfReader::read(stream, limits());
     const AmfRecordReader::Result direct =
-        AmfRecordReader::read(stream, &T::staticMetaObject, nullptr, true, limits());
+        AmfRecordReader::read(stream, &T::staticMetaObject, nullptr, true, &dates(), limits());
     const std::unique_ptr<QObject> directRecord(direct.record);
     if (decoded.ok() != direct.ok() || decoded.error != direct.error)
         failWith(type, "the direct path and the general path disagree on the stream");
