@@ -23,8 +23,11 @@ class TileGrid;
 /// at most once; confirming without a tap hands over an empty number. Each opening makes a new
 /// picker, which deletes itself once closed.
 ///
-///     GroupTableBox::open(this, [](const QString &tableNo) { GroupTableBox::bindTable(tableNo);
-///     });
+/// Controls by objectName: signInBox (txtUser, txtPassword, btnSignInCancel, btnSignIn), mainBox
+/// (the area list tableType with rows area_<id>, the grid tableGroup with tiles table_<table_no>,
+/// txtChosen, btnCancel, btnSure).
+///
+///     GroupTableBox::open(page, [](const QString &no) { GroupTableBox::bindTable(no); });
 class GroupTableBox final : public QWidget
 {
     Q_OBJECT

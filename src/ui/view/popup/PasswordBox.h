@@ -16,6 +16,8 @@ class MobileTextInput;
 /// "用户名或密码不正确" after the server client's own message. Cancel closes it and calls
 /// nothing. Each opening makes a new box, which deletes itself once closed.
 ///
+/// Controls by objectName: txtUser, txtPassword, btnCancel, btnSure.
+///
 ///     PasswordBox::open(mainMenu, [] { ViewControl::i()->navigator->pushView<ShopCarView>(); });
 class PasswordBox final : public QWidget
 {

@@ -32,6 +32,9 @@ class QLabel;
 /// refills the fields (the waiter's code, an empty password, the bound table, the check box
 /// off, the total) and turns the button on, the guest count alone keeps its value.
 ///
+/// Controls by objectName: txtName, waiter_password, res_table, open_table, count (the guest
+/// count, 0 to 99, starting at 0), txtMoney, btnCancel, btnSure.
+///
 ///     ShopCartSubmitForm::open(this, StringUtil::trim(m_txtAllNote->text()));
 class ShopCartSubmitForm final : public QWidget
 {
