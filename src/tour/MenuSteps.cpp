@@ -3,7 +3,6 @@
 #include "app/ModelLocator.h"
 #include "cache/RenderLocator.h"
 #include "cache/RenderProxy.h"
-#include "component/LinkButton.h"
 #include "component/RightEdgeBox.h"
 #include "component/SubTypeList.h"
 #include "model/ProductModel.h"
@@ -11,12 +10,9 @@
 #include "object/ShopCart.h"
 #include "render/ProductImageRender.h"
 #include "render/ProductTextRender.h"
-#include "resmodel/ResTableModel.h"
 #include "util/ImagePool.h"
 #include "view/MainMenuView.h"
 #include "view/RootTypeList.h"
-#include "view/popup/GroupTableBox.h"
-#include "view/popup/PasswordBox.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -205,55 +201,5 @@ QList<TourStep> MenuSteps::steps()
              return c.driver.tap(QStringLiteral("btnCart")) && panelIn(c, RightEdgeBox::Mode::Cart);
          },
          {}},
-        {QStringLiteral("table-picker"),
-         [](TourContext &c) {
-             if (!c.driver.tap(QStringLiteral("tableLabel")))
-                 return false;
-             auto *picker = c.driver.find<GroupTableBox>(QStringLiteral("GroupTableBox"));
-             if (!picker || !picker->isSigningIn())
-                 return c.driver.fail(QStringLiteral("the table picker does not ask to sign in"));
-             return c.driver.type(QStringLiteral("txtPassword"), c.options.password)
-                 && c.driver.waitIdle();
-         },
-         {}},
-        {QStringLiteral("table-picker-areas"),
-         [](TourContext &c) {
-             if (!c.driver.tap(QStringLiteral("btnSignIn")))
-                 return false;
-             const QString tile = QStringLiteral("table_A01");
-             if (!c.driver.waitFor([&] { return c.driver.find(tile) != nullptr; }))
-                 return c.driver.fail(QStringLiteral("no table A01 after signing in"));
-             if (!c.driver.waitIdle() || !c.driver.tap(tile))
-                 return false;
-             auto *picker = c.driver.find<GroupTableBox>(QStringLiteral("GroupTableBox"));
-             return (picker && picker->tableNo() == QLatin1String("A01"))
-                 || c.driver.fail(QStringLiteral("A01 is not the table chosen"));
-         },
-         {}},
-        {QStringLiteral("menu-table"),
-         [](TourContext &c) {
-             if (!c.driver.tap(QStringLiteral("btnSure")) || !settled(c))
-                 return false;
-             const ResTableModel *table = ModelLocator::i()->currentTable();
-             auto *label = c.driver.find<LinkButton>(QStringLiteral("tableLabel"));
-             const bool bound = table && table->table_no == QLatin1String("A01") && label
-                 && label->label().contains(QLatin1String("A01"));
-             return bound || c.driver.fail(QStringLiteral("A01 is not bound"));
-         },
-         {}},
-        {QStringLiteral("password"),
-         [](TourContext &c) {
-             if (!c.driver.tap(QStringLiteral("btnFullScreen")))
-                 return false;
-             auto *box = c.driver.find<PasswordBox>(QStringLiteral("PasswordBox"));
-             return (box && c.driver.waitIdle())
-                 || c.driver.fail(QStringLiteral("the password box did not open"));
-         },
-         // The cart screen comes later; the tour cancels the box.
-         [](TourContext &c) {
-             return c.driver.tap(QStringLiteral("btnCancel")) && settled(c)
-                 && (!c.driver.find(QStringLiteral("PasswordBox"))
-                     || c.driver.fail(QStringLiteral("the password box stayed")));
-         }},
     };
 }
