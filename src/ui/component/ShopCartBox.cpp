@@ -28,7 +28,8 @@ constexpr int GREEN = 9;
 ShopCartBox::ShopCartBox(QWidget *parent)
     : QWidget(parent), m_cart(ModelLocator::i()->shopCart()), m_groups(new BillItemGroups(this)),
       m_scroll(new QScrollArea(this)), m_canvas(new QWidget()), m_count(new QLabel(this)),
-      m_total(new QLabel(this))
+      m_total(new QLabel(this)),
+      m_empty(new QLabel(this))
 {
     setObjectName(QStringLiteral("cartBox"));
     m_canvas->setObjectName(QStringLiteral("canvas"));
@@ -48,6 +49,13 @@ ShopCartBox::ShopCartBox(QWidget *parent)
         label->setFont(UiFonts::font(18, true));
         label->setStyleSheet(QStringLiteral("color: white;"));
     }
+
+    // An empty list says so, rather than leaving the waiter to wonder whether it loaded.
+    m_empty->setObjectName(QStringLiteral("txtEmpty"));
+    m_empty->setText(t(QStringLiteral("还没有点菜")));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setFont(UiFonts::font(18));
+    m_empty->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 200);"));
 
     m_actions = {
         actionButton(QStringLiteral("btnAllNow"), t(QStringLiteral("全部即起")), NEUTRAL),
@@ -156,6 +164,7 @@ void ShopCartBox::updateTotals()
         return;
     // Lines, not the sum of their quantities: the waiter counts the dishes ordered.
     m_count->setText(t(QStringLiteral("数量:{0}"), {m_cart->count()}));
+    m_empty->setVisible(m_cart->count() == 0);
     m_cart->syncStat();
     m_total->setText(m_cart->totalMoneyDesc());
 }
@@ -166,6 +175,7 @@ void ShopCartBox::resizeEvent(QResizeEvent *)
     const int buttonsTop = height() - 2 * BUTTON_HEIGHT - GAP;
     const int totalsTop = buttonsTop - GAP - TOTALS_HEIGHT;
     m_scroll->setGeometry(0, 0, w, qMax(0, totalsTop - GAP));
+    m_empty->setGeometry(0, 0, w, qMax(0, totalsTop - GAP) / 2);
     m_count->setGeometry(GAP, totalsTop, w / 2 - GAP, TOTALS_HEIGHT);
     m_total->setGeometry(w / 2, totalsTop, w / 2 - GAP, TOTALS_HEIGHT);
     // Three actions on the first row, the submit control across the second.

@@ -58,5 +58,6 @@ private:
     QList<QWidget *> m_rows;
     QLabel *m_count; ///< child
     QLabel *m_total; ///< child
+    QLabel *m_empty; ///< child
     QList<LinkButton *> m_actions;
 };
