@@ -33,6 +33,7 @@
 #include <QScrollBar>
 #include <QScroller>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -359,6 +360,25 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), 150);
         QCOMPARE(menu->rightGroup()->letterText(), QStringLiteral("9"));
         QVERIFY(menu->isRightOpen());
+    }
+
+    void aFailedSoldOutRefreshKeepsTheMenu()
+    {
+        Tablet tablet;
+        MainMenuView *menu = login(tablet);
+        QVERIFY(menu);
+        const QStringList shown = titles(menu);
+        // The server is gone when the waiter comes back from another page.
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        tablet.useServer(closed.serverPort());
+        closed.close();
+        menu->navigator()->pushView<ConfigView>();
+        menu->navigator()->popView();
+        QTRY_VERIFY(tablet.toasts.contains(QStringLiteral("加载估清数据失败")));
+        QVERIFY(tablet.driver->waitIdle());
+        QCOMPARE(titles(menu), shown);
+        QVERIFY(tileOf(menu, 9102) && tileOf(menu, 9102)->isSoldOut());
     }
 
     void submittingNeedsDishesAndATable()
