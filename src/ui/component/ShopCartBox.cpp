@@ -28,8 +28,7 @@ constexpr int GREEN = 9;
 ShopCartBox::ShopCartBox(QWidget *parent)
     : QWidget(parent), m_cart(ModelLocator::i()->shopCart()), m_groups(new BillItemGroups(this)),
       m_scroll(new QScrollArea(this)), m_canvas(new QWidget()), m_count(new QLabel(this)),
-      m_total(new QLabel(this)),
-      m_empty(new QLabel(this))
+      m_total(new QLabel(this)), m_empty(new QLabel(this))
 {
     setObjectName(QStringLiteral("cartBox"));
     m_canvas->setObjectName(QStringLiteral("canvas"));
