@@ -4,6 +4,7 @@
 
 #include "../posd/PosdTestServer.h"
 #include "Tablet.h"
+#include "app/LConsts.h"
 #include "app/ModelLocator.h"
 #include "cache/RenderLocator.h"
 #include "cache/RenderProxy.h"
@@ -22,6 +23,7 @@
 #include "render/ProductImageRender.h"
 #include "render/ProductSubTypeTitleRender.h"
 #include "resmodel/ResTableModel.h"
+#include "util/SysUtil.h"
 #include "view/ConfigView.h"
 #include "view/MainMenuView.h"
 #include "view/MobileAlert.h"
@@ -160,6 +162,23 @@ private Q_SLOTS:
         QVERIFY(soldOut->isSoldOut());
         QVERIFY(!soldOut->stepper()->isEnabled());
         QVERIFY(!available->isSoldOut());
+    }
+
+    void ignoringSubTypesShowsOneUntitledSection()
+    {
+        Tablet tablet;
+        SysUtil::setCookie(LConsts::C_IGNORE_SUB_PRODUCT_TYPE, true);
+        MainMenuView *menu = login(tablet);
+        QVERIFY(menu);
+        QCOMPARE(menu->sections().size(), 1);
+        QVERIFY(!menu->sections().at(0).hasTitle);
+        QList<int> ids;
+        for (const ProductModel *product : menu->sections().at(0).products)
+            ids.append(product->id);
+        // The sub types' dishes in catalogue order, then the root's own.
+        QCOMPARE(ids, (QList<int>{9101, 9102, 9103, 9104, 9105, 9106, 9107, 9201, 9202, 9001}));
+        QVERIFY(!tablet.driver->find(QStringLiteral("typeBtn")));
+        SysUtil::setCookie(LConsts::C_IGNORE_SUB_PRODUCT_TYPE, false);
     }
 
     void theSubTypeListNarrowsToOneSection()
