@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QSet>
 
 namespace {
 const QString table = QStringLiteral("A01");
@@ -110,7 +111,21 @@ QList<TourStep> BillSteps::steps()
                  return false;
              if (!c.driver.waitFor([&] { return c.driver.find(QStringLiteral("menuCheck")); }))
                  return c.driver.fail(QStringLiteral("no bill control for %1").arg(table));
-             return c.driver.tap(QStringLiteral("menuCheck")) && billShown(c);
+             if (!c.driver.tap(QStringLiteral("menuCheck")) || !billShown(c))
+                 return false;
+             // The tour's orders name each dish once, and the first was confirmed twice in
+             // quick succession: a dish on two lines would be an order booked twice.
+             auto *page = c.driver.find<TableBillUserView>(QStringLiteral("TableBillUserView"));
+             QSet<int> dishes;
+             for (const auto &render : page->list()->renders()) {
+                 if (!render)
+                     continue;
+                 const int dish = render->billItem()->product_id;
+                 if (dishes.contains(dish))
+                     return c.driver.fail(QStringLiteral("a dish is on the bill twice"));
+                 dishes.insert(dish);
+             }
+             return true;
          },
          {}},
         {QStringLiteral("reverse"),

@@ -9,7 +9,6 @@
 
 namespace {
 const QString table = QStringLiteral("A01");
-const QString password = QStringLiteral("1234");
 
 bool shows(TourContext &c, const QString &name)
 {
@@ -38,7 +37,7 @@ QList<TourStep> OrderSteps::steps()
          [](TourContext &c) {
              return c.driver.tap(QStringLiteral("tableLabel"))
                  && shows(c, QStringLiteral("signInBox"))
-                 && c.driver.type(QStringLiteral("txtPassword"), password) && quiet(c);
+                 && c.driver.type(QStringLiteral("txtPassword"), c.options.password) && quiet(c);
          },
          {}},
         {QStringLiteral("table-picker-areas"),
@@ -70,7 +69,7 @@ QList<TourStep> OrderSteps::steps()
          [](TourContext &c) {
              if (!c.driver.tap(QStringLiteral("btnSubmit"))
                  || !shows(c, QStringLiteral("ShopCartSubmitForm"))
-                 || !c.driver.type(QStringLiteral("waiter_password"), password))
+                 || !c.driver.type(QStringLiteral("waiter_password"), c.options.password))
                  return false;
              auto *guests = c.driver.find<MobileNumericStepper>(QStringLiteral("count"));
              if (!guests)
