@@ -3,7 +3,6 @@
 // dishes under the offscreen platform (software rendering).
 
 #include "CatalogueGenerator.h"
-#include "MenuPlaceholders.h"
 #include "app/AppConfig.h"
 #include "app/Dialog.h"
 #include "app/ModelLocator.h"
@@ -17,6 +16,7 @@
 #include "service/PosReply.h"
 #include "util/ImagePool.h"
 #include "view/MainMenuView.h"
+#include "view/MenuCanvasLayout.h"
 #include "view/Navigator.h"
 #include "view/RootTypeList.h"
 
@@ -104,13 +104,15 @@ struct MenuWindow
     {
         RenderLocator::getInstance()->clearProxy();
         const QList<ProductModel *> &products = ModelLocator::i()->productsList();
+        QList<MenuSection> sections;
         for (int first = 0; first < count; first += 40) {
             QList<ProductModel *> dishes;
             for (int i = first; i < std::min(count, first + 40); ++i)
                 dishes << products.at(i % products.size());
-            MenuPlaceholders::addSection(QStringLiteral("分类%1").arg(first / 40), dishes);
+            sections << MenuSection{true, QStringLiteral("分类%1").arg(first / 40), dishes};
         }
-        return MenuPlaceholders::layOut();
+        MenuCanvasLayout::fill(sections);
+        return MenuCanvasLayout::layOut();
     }
 
     void scrollTo(double offset)

@@ -44,8 +44,7 @@ class TestCliFaults : public QObject
     Q_OBJECT
 
     TempAppFolders m_folders;
-    QTemporaryDir m_demoDir;
-    std::unique_ptr<PosdTest::Server> m_server;
+    PosdTest::DemoServer m_server;
 
     QStringList atServer(const QStringList &arguments) const
     {
@@ -53,13 +52,7 @@ class TestCliFaults : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        const QString demo = PosdTest::seededDemo(m_demoDir.path());
-        QVERIFY(!demo.isEmpty());
-        m_server = std::make_unique<PosdTest::Server>(demo);
-        QVERIFY(m_server->start());
-    }
+    void initTestCase() { QVERIFY(m_server.start()); }
 
     void aSilentServerEndsInTimeAsSentWithoutAnswer_data()
     {

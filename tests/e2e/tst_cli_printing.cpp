@@ -60,9 +60,8 @@ class TestCliPrinting : public QObject
     Q_OBJECT
 
     TempAppFolders m_folders;
-    QTemporaryDir m_demoDir;
+    PosdTest::DemoServer m_server;
     QString m_photos; ///< the server's photo folder
-    std::unique_ptr<PosdTest::Server> m_server;
 
     Run run(const QStringList &arguments, const QString &input = pin) const
     {
@@ -72,12 +71,9 @@ class TestCliPrinting : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_photos = m_demoDir.path() + QStringLiteral("/photos");
-        const QString demo = PosdTest::seededDemo(m_demoDir.path(), m_photos);
-        QVERIFY(!demo.isEmpty());
-        m_server = std::make_unique<PosdTest::Server>(
-            demo, [this](PosdConfig &config) { config.photoFolder = m_photos; });
-        QVERIFY(m_server->start());
+        m_photos = m_server.folder() + QStringLiteral("/photos");
+        QVERIFY(m_server.start(m_photos,
+                               [this](PosdConfig &config) { config.photoFolder = m_photos; }));
     }
 
     void cleanup() { forgetPrinterSettings(); }

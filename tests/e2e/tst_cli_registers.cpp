@@ -40,8 +40,7 @@ class TestCliRegisters : public QObject
     Q_OBJECT
 
     TempAppFolders m_folders;
-    QTemporaryDir m_demoDir;
-    std::unique_ptr<PosdTest::Server> m_server;
+    PosdTest::DemoServer m_server;
 
     Run run(const QStringList &arguments, const QString &input = pin) const
     {
@@ -64,13 +63,7 @@ class TestCliRegisters : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        const QString demo = PosdTest::seededDemo(m_demoDir.path());
-        QVERIFY(!demo.isEmpty());
-        m_server = std::make_unique<PosdTest::Server>(demo);
-        QVERIFY(m_server->start());
-    }
+    void initTestCase() { QVERIFY(m_server.start()); }
 
     // Nothing here changes the demo restaurant: every row is refused before or by the server.
     void refusals_data()

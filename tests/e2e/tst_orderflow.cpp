@@ -52,8 +52,7 @@ class TestOrderFlow : public QObject
     Q_OBJECT
 
     TempAppFolders m_folders;
-    QTemporaryDir m_demoDir;
-    std::unique_ptr<PosdTest::Server> m_server;
+    PosdTest::DemoServer m_server;
     ToastRecorder m_toasts;
     QStringList m_itemIds;
     QString m_friedRiceId; ///< the line reversed
@@ -90,10 +89,7 @@ class TestOrderFlow : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString demo = PosdTest::seededDemo(m_demoDir.path());
-        QVERIFY(!demo.isEmpty());
-        m_server = std::make_unique<PosdTest::Server>(demo);
-        QVERIFY(m_server->start());
+        QVERIFY(m_server.start());
         AppConfig::i()->host = QStringLiteral("127.0.0.1");
         pointClientAtServer();
     }

@@ -104,6 +104,43 @@ private:
     std::unique_ptr<PosServer> m_server;
 };
 
+/// A server on a copy of the demo restaurant, seeded into a folder of its own. Made as a
+/// member of a test and started in initTestCase; used through -> as the Server it holds.
+class DemoServer
+{
+public:
+    /// Seeds the demo (its photos into photoFolder when given) and starts a server on it,
+    /// whose settings adjust may change; false, with a warning, when either fails.
+    [[nodiscard]] bool start(const QString &photoFolder = QString(),
+                             const std::function<void(PosdConfig &)> &adjust = {})
+    {
+        return startOn(
+            [&photoFolder](const QString &folder) { return seededDemo(folder, photoFolder); },
+            adjust);
+    }
+    /// As start, on the database seed writes into the folder it is given (its path, or ""
+    /// when it failed): the demo with a test's own additions, say.
+    [[nodiscard]] bool startOn(const std::function<QString(const QString &folder)> &seed,
+                               const std::function<void(PosdConfig &)> &adjust = {})
+    {
+        const QString demo = seed(m_dir.path());
+        if (demo.isEmpty()) {
+            qWarning("the demo restaurant was not seeded");
+            return false;
+        }
+        m_server = std::make_unique<Server>(demo, adjust);
+        return m_server->start();
+    }
+
+    Server *operator->() const { return m_server.get(); }
+    /// The folder the demo is seeded into, which lives as long as this.
+    QString folder() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Server> m_server;
+};
+
 /// A member of a decoded payload object.
 inline QVariant member(const QVariant &object, const QString &name)
 {

@@ -8,9 +8,9 @@
 // bill, next to its timed room charge, a reversed line and a 双人套餐 with two components.
 
 #include "../posd/PosdTestServer.h"
+#include "SignedInTablet.h"
 #include "Tablet.h"
 #include "app/ModelLocator.h"
-#include "component/MobileCheckBox.h"
 #include "manager/StaticManager.h"
 #include "view/Navigator.h"
 #include "view/ViewControl.h"
@@ -19,7 +19,8 @@
 #include <QTest>
 
 namespace PagesFixture {
-constexpr int replyTimeout = 20000;
+using SignedIn::logIn;
+using SignedIn::replyTimeout;
 
 inline const char *additions = R"sql(
 INSERT INTO product (id, hotel_id, pos_site_id, code, name, short_name, product_type_id, price,
@@ -62,23 +63,14 @@ inline QString seed(const QString &folder)
     return path;
 }
 
-/// Logs the waiter in on the tablet's login screen, without photos; false (the driver says
-/// why) when the page after login does not come.
-inline bool logIn(Tablet &tablet, const QString &waiter = QStringLiteral("001"),
-                  const QString &password = QStringLiteral("1234"))
+/// The server on the demo with the additions, and a new tablet pointed at it on which waiter
+/// 001 has logged in; for initTestCase, whose test fails when any step does.
+inline void start(PosdTest::DemoServer &server, std::unique_ptr<Tablet> &tablet)
 {
-    TourDriver &driver = *tablet.driver;
-    if (auto *photos = driver.find<MobileCheckBox>(QStringLiteral("checkImage"));
-        photos && photos->selected())
-        driver.tap(QStringLiteral("checkImage"));
-    if (!driver.type(QStringLiteral("waiter_code"), waiter)
-        || !driver.type(QStringLiteral("password"), password)
-        || !driver.tap(QStringLiteral("btnLogin")))
-        return false;
-    if (!driver.waitFor([&] { return tablet.topPage() != QLatin1String("LoginView"); },
-                        replyTimeout))
-        return driver.fail(QStringLiteral("no page after login"));
-    return driver.waitIdle(replyTimeout) && driver.waitToastGone();
+    QVERIFY(server.startOn(seed));
+    tablet = std::make_unique<Tablet>();
+    tablet->useServer(server->port());
+    QVERIFY2(logIn(*tablet), qPrintable(tablet->driver->why()));
 }
 
 /// Pops the pages above the main menu (the login screen and the menu stay).

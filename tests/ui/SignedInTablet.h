@@ -33,6 +33,15 @@ inline bool logIn(Tablet &tablet, const QString &waiter = QStringLiteral("001"),
     return driver.waitIdle(replyTimeout) && driver.waitToastGone();
 }
 
+/// Points the tablet at the server on 127.0.0.1:port and logs waiter 001 in, then forgets the
+/// toasts the login showed; a login that fails fails the test.
+inline void signIn(Tablet &tablet, quint16 port)
+{
+    tablet.useServer(port);
+    QVERIFY2(logIn(tablet), qPrintable(tablet.driver->why()));
+    tablet.toasts.clear();
+}
+
 /// The page on top of the tablet's stack, over which the pop-ups open.
 inline QWidget *topPage(Tablet &)
 {

@@ -37,23 +37,12 @@ class TestGroupTableBox : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_demoDir;
-    std::unique_ptr<PosdTest::Server> m_server;
-
-    void signedIn(Tablet &tablet)
-    {
-        tablet.useServer(m_server->port());
-        QVERIFY2(SignedIn::logIn(tablet), qPrintable(tablet.driver->why()));
-        tablet.toasts.clear();
-    }
+    PosdTest::DemoServer m_server;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString demo = PosdTest::seededDemo(m_demoDir.path());
-        QVERIFY(!demo.isEmpty());
-        m_server = std::make_unique<PosdTest::Server>(demo);
-        QVERIFY(m_server->start());
+        QVERIFY(m_server.start());
         // An area with no tables in it.
         QVERIFY(m_server->server().database().exec(
             QStringLiteral("INSERT INTO res_table_area (id, hotel_id, pos_site_id, name) VALUES "
@@ -63,7 +52,7 @@ private Q_SLOTS:
     void theWaiterSignsInThenPicksATableOfAnotherArea()
     {
         Tablet tablet;
-        signedIn(tablet);
+        SignedIn::signIn(tablet, m_server->port());
         QStringList chosen;
         int cancelled = 0;
         GroupTableBox::open(
@@ -120,7 +109,7 @@ private Q_SLOTS:
     void withoutThePasswordTheTablesShowAtOnce()
     {
         Tablet tablet;
-        signedIn(tablet);
+        SignedIn::signIn(tablet, m_server->port());
         QSignalSpy requests(ServiceControl::i(), &ServiceControl::requestEnded);
         QStringList chosen;
         GroupTableBox::open(
@@ -155,7 +144,7 @@ private Q_SLOTS:
         QFETCH(int, oks);
         QFETCH(int, cancels);
         Tablet tablet;
-        signedIn(tablet);
+        SignedIn::signIn(tablet, m_server->port());
         ResTableModel *bound = StaticManager::findTableByNo(QStringLiteral("A05"));
         ModelLocator::i()->setCurrentTable(bound);
         int okCount = 0;
@@ -209,7 +198,7 @@ private Q_SLOTS:
         QFETCH(QString, bound);
         QFETCH(QStringList, toasts);
         Tablet tablet;
-        signedIn(tablet);
+        SignedIn::signIn(tablet, m_server->port());
         ModelLocator::i()->setCurrentTable(StaticManager::findTableByNo(QStringLiteral("A05")));
         QCOMPARE(GroupTableBox::bindTable(number), !bound.isEmpty());
         const ResTableModel *current = ModelLocator::i()->currentTable();

@@ -19,24 +19,10 @@ class TestPasswordBox : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_demoDir;
-    std::unique_ptr<PosdTest::Server> m_server;
-
-    void signedIn(Tablet &tablet)
-    {
-        tablet.useServer(m_server->port());
-        QVERIFY2(SignedIn::logIn(tablet), qPrintable(tablet.driver->why()));
-        tablet.toasts.clear();
-    }
+    PosdTest::DemoServer m_server;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        const QString demo = PosdTest::seededDemo(m_demoDir.path());
-        QVERIFY(!demo.isEmpty());
-        m_server = std::make_unique<PosdTest::Server>(demo);
-        QVERIFY(m_server->start());
-    }
+    void initTestCase() { QVERIFY(m_server.start()); }
 
     void onlyALoginTheServerAcceptsOpensTheStep_data()
     {
@@ -60,7 +46,7 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         QFETCH(QString, loggedIn);
         Tablet tablet;
-        signedIn(tablet);
+        SignedIn::signIn(tablet, m_server->port());
         int steps = 0;
         QPointer<PasswordBox> box = PasswordBox::open(SignedIn::topPage(tablet), [&] { ++steps; });
         TourDriver &driver = *tablet.driver;
@@ -97,7 +83,7 @@ private Q_SLOTS:
     void cancelSendsNothingAndCallsNothing()
     {
         Tablet tablet;
-        signedIn(tablet);
+        SignedIn::signIn(tablet, m_server->port());
         QSignalSpy requests(ServiceControl::i(), &ServiceControl::requestEnded);
         int steps = 0;
         const QString page = tablet.topPage();

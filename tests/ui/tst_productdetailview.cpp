@@ -34,8 +34,7 @@ class TestProductDetailView : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_demoDir;
-    std::unique_ptr<PosdTest::Server> m_server;
+    PosdTest::DemoServer m_server;
     std::unique_ptr<Tablet> m_tablet;
     /// The tile the page opens from, as on the main menu.
     std::unique_ptr<ProductImageRender> m_tile;
@@ -66,13 +65,7 @@ class TestProductDetailView : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString demo = PagesFixture::seed(m_demoDir.path());
-        QVERIFY(!demo.isEmpty());
-        m_server = std::make_unique<PosdTest::Server>(demo);
-        QVERIFY(m_server->start());
-        m_tablet = std::make_unique<Tablet>();
-        m_tablet->useServer(m_server->port());
-        QVERIFY2(PagesFixture::logIn(*m_tablet), qPrintable(m_tablet->driver->why()));
+        PagesFixture::start(m_server, m_tablet);
         m_tile = std::make_unique<ProductImageRender>();
         m_tile->show();
     }

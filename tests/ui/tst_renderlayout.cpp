@@ -3,7 +3,6 @@
 // scenes are written to <build>/render-shots for a look by eye.
 
 #include "CatalogueFixture.h"
-#include "MenuPlaceholders.h"
 #include "app/AppConfig.h"
 #include "app/ModelLocator.h"
 #include "cache/ObjectPool.h"
@@ -24,6 +23,7 @@
 #include "util/ImagePool.h"
 #include "util/TextField.h"
 #include "util/UiFonts.h"
+#include "view/MenuCanvasLayout.h"
 
 #include <QDir>
 #include <QPainter>
@@ -169,9 +169,9 @@ void TestRenderLayout::menuCanvas()
     cache->setDensityScale(1);
     cache->setStyle(style);
     cache->clearProxy();
-    MenuPlaceholders::addSection(QStringLiteral("川菜"), dishes.mid(0, 8));
-    MenuPlaceholders::addSection(QStringLiteral("其它"), dishes.mid(8));
-    MenuPlaceholders::layOut();
+    MenuCanvasLayout::fill({{true, QStringLiteral("川菜"), dishes.mid(0, 8)},
+                            {true, QStringLiteral("其它"), dishes.mid(8)}});
+    MenuCanvasLayout::layOut();
     window.show();
     cache->loop();
     QTRY_VERIFY(!ImagePool::getInstance()->isLoading()

@@ -1,7 +1,6 @@
 // The render cache of the menu canvas: which placeholders hold a renderer for a scroll
 // position, recycling through the pool, and redraws through updateRender.
 
-#include "MenuPlaceholders.h"
 #include "app/AppConfig.h"
 #include "app/ModelLocator.h"
 #include "cache/ObjectPool.h"
@@ -11,6 +10,7 @@
 #include "render/ProductImageRender.h"
 #include "render/ProductSubTypeTitleRender.h"
 #include "render/ProductTextRender.h"
+#include "view/MenuCanvasLayout.h"
 
 #include <QTest>
 
@@ -55,13 +55,15 @@ struct Canvas
     {
         locator()->clearProxy();
         int id = 1;
+        QList<MenuSection> sections;
         for (int g = 0; g < groups; ++g) {
             QList<ProductModel *> dishes;
             for (int i = 0; i < perGroup; ++i)
                 dishes << product(id++);
-            MenuPlaceholders::addSection(QStringLiteral("类%1").arg(g), dishes);
+            sections << MenuSection{true, QStringLiteral("类%1").arg(g), dishes};
         }
-        MenuPlaceholders::layOut();
+        MenuCanvasLayout::fill(sections);
+        MenuCanvasLayout::layOut();
     }
 
     void scrollTo(double offset)

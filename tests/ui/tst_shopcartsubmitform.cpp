@@ -49,14 +49,11 @@ class TestShopCartSubmitForm : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_demoDir;
-    std::unique_ptr<PosdTest::Server> m_server;
+    PosdTest::DemoServer m_server;
 
     void signedIn(Tablet &tablet)
     {
-        tablet.useServer(m_server->port());
-        QVERIFY2(SignedIn::logIn(tablet), qPrintable(tablet.driver->why()));
-        tablet.toasts.clear();
+        SignedIn::signIn(tablet, m_server->port());
         ModelLocator::i()->shopCart()->clear();
         ModelLocator::i()->setCurrentTable(nullptr);
     }
@@ -85,13 +82,7 @@ class TestShopCartSubmitForm : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        const QString demo = PosdTest::seededDemo(m_demoDir.path());
-        QVERIFY(!demo.isEmpty());
-        m_server = std::make_unique<PosdTest::Server>(demo);
-        QVERIFY(m_server->start());
-    }
+    void initTestCase() { QVERIFY(m_server.start()); }
 
     void theChecksStopTheOrderBeforeAnythingIsSent_data()
     {

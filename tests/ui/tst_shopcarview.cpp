@@ -43,8 +43,7 @@ class TestShopCarView : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_demoDir;
-    std::unique_ptr<PosdTest::Server> m_server;
+    PosdTest::DemoServer m_server;
     std::unique_ptr<Tablet> m_tablet;
 
     ShopCarView *openCart()
@@ -67,16 +66,7 @@ class TestShopCarView : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        const QString demo = PagesFixture::seed(m_demoDir.path());
-        QVERIFY(!demo.isEmpty());
-        m_server = std::make_unique<PosdTest::Server>(demo);
-        QVERIFY(m_server->start());
-        m_tablet = std::make_unique<Tablet>();
-        m_tablet->useServer(m_server->port());
-        QVERIFY2(PagesFixture::logIn(*m_tablet), qPrintable(m_tablet->driver->why()));
-    }
+    void initTestCase() { PagesFixture::start(m_server, m_tablet); }
     void cleanupTestCase() { m_tablet.reset(); }
     void cleanup()
     {

@@ -15,13 +15,12 @@
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
+#include "object/OrderAttempt.h"
 #include "object/OrderSubmitCheck.h"
 #include "object/ShopCart.h"
 #include "resmodel/ResTableModel.h"
 #include "service/ServiceControl.h"
 
-#include <QDate>
-#include <QRandomGenerator>
 #include <cmath>
 
 namespace Cli {
@@ -32,16 +31,6 @@ const QString guestsOption = QStringLiteral("--guests");
 const QString openTableOption = QStringLiteral("--open-table");
 const QString noteOption = QStringLiteral("--note");
 const QString requestIdOption = QStringLiteral("--request-id");
-
-/// A request id of this run's own in the twelve digits the server expects: the day, then six
-/// random digits. The time of day in seconds would merge two identical orders sent in the same
-/// second (the server answers a repeated id instead of booking it).
-QString freshRequestId()
-{
-    return QDate::currentDate().toString(QStringLiteral("yyMMdd"))
-        + QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1'000'000), 6, 10,
-                                   QLatin1Char('0'));
-}
 
 /// An id given on the command line: a few printable characters without blanks.
 bool validRequestId(const QString &id)
@@ -82,9 +71,8 @@ void emptyCart(ShopCart *cart)
 int run(Context &context, const QStringList &arguments)
 {
     QString error;
-    const std::optional<Arguments> parsed =
-        Arguments::parse(arguments, {guestsOption, noteOption, requestIdOption}, {openTableOption},
-                         &error);
+    const std::optional<Arguments> parsed = Arguments::parse(
+        arguments, {guestsOption, noteOption, requestIdOption}, {openTableOption}, &error);
     if (!parsed)
         return context.usage(error, name);
     if (parsed->positional.size() < 3)
@@ -93,8 +81,9 @@ int run(Context &context, const QStringList &arguments)
         ItemSpec::parseAll(parsed->positional.mid(2), &error);
     if (!items)
         return context.usage(error, name);
-    const QString requestId =
-        parsed->has(requestIdOption) ? parsed->value(requestIdOption).trimmed() : freshRequestId();
+    const QString requestId = parsed->has(requestIdOption)
+        ? parsed->value(requestIdOption).trimmed()
+        : OrderAttempt::freshRequestId();
     if (!validRequestId(requestId))
         return context.usage(QStringLiteral("--request-id needs 1 to 32 characters without blanks"),
                              name);

@@ -3,7 +3,10 @@
 #include "app/AppConfig.h"
 #include "cache/ObjectPool.h"
 #include "cache/RenderProxy.h"
+#include "model/ArrayCollection.h"
+#include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
+#include "object/ShopCart.h"
 #include "render/ProductImageRender.h"
 #include "render/ProductSubTypeTitleRender.h"
 #include "render/ProductTextRender.h"
@@ -219,4 +222,13 @@ void RenderLocator::updateRender(ProductModel *product)
     const QPointer<ProductRender> render = cacheMap.value(product->id);
     if (render && render->shownProduct() && render->shownProduct()->id == product->id)
         render->setData(QVariant::fromValue(product));
+}
+
+void RenderLocator::emptyCart(ShopCart *cart)
+{
+    for (ProductBillItemModel *line : cart->purchasedBillItems()->objects<ProductBillItemModel>()) {
+        line->setProperty("quantity", 0.0);
+        updateRender(line->getProduct());
+    }
+    cart->clear();
 }

@@ -14,6 +14,7 @@
 class ProductModel;
 class ProductSubTypeTitleRender;
 class RenderProxy;
+class ShopCart;
 
 /// The render cache of the menu canvas: it keeps one placeholder per title and per dish and
 /// binds pooled renderers only to the placeholders on or near the screen.
@@ -69,6 +70,10 @@ public:
     void loop();
     /// Redraws the product's renderer when the one recorded in cacheMap still shows it.
     void updateRender(ProductModel *product);
+    /// Empties the cart under the menu's eyes: the tiles show the quantity of their dish's
+    /// line, so each line drops to 0 and its tile is redrawn before the cart lets go of the
+    /// lines.
+    void emptyCart(ShopCart *cart);
     /// A title renderer from the pool, on the canvas.
     ProductSubTypeTitleRender *getTitle();
 

@@ -247,15 +247,8 @@ void RightEdgeBox::clearAll()
     if (cart->count() == 0)
         return;
     QWidget *owner = main ? static_cast<QWidget *>(main) : activeScreen();
-    MobileAlert::confirm(t(QStringLiteral("确定全部清空?")), owner, true, [cart] {
-        // The tiles show the quantity of the line, so each line drops to 0 and its tile is
-        // redrawn before the cart lets go of the lines.
-        for (auto *line : cart->purchasedBillItems()->objects<ProductBillItemModel>()) {
-            line->setProperty("quantity", 0.0);
-            RenderLocator::getInstance()->updateRender(line->getProduct());
-        }
-        cart->clear();
-    });
+    MobileAlert::confirm(t(QStringLiteral("确定全部清空?")), owner, true,
+                         [cart] { RenderLocator::getInstance()->emptyCart(cart); });
 }
 
 void RightEdgeBox::submit()

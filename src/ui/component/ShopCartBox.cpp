@@ -11,6 +11,7 @@
 #include "touch/KineticScroll.h"
 #include "util/LabelUtil.h"
 #include "util/UiFonts.h"
+#include "view/FormStyle.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -19,10 +20,9 @@ namespace {
 constexpr int GAP = 8;
 constexpr int TOTALS_HEIGHT = 40;
 constexpr int BUTTON_HEIGHT = 48;
-// Entries of the colour table: neutral, destructive and accept buttons.
-constexpr int NEUTRAL = 14;
-constexpr int RED = 1;
-constexpr int GREEN = 9;
+// The buttons are narrow (three share the panel's width), so their captions keep close to the
+// edges.
+constexpr int BUTTON_MARGIN = 4;
 } // namespace
 
 ShopCartBox::ShopCartBox(QWidget *parent)
@@ -57,10 +57,14 @@ ShopCartBox::ShopCartBox(QWidget *parent)
     m_empty->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 200);"));
 
     m_actions = {
-        actionButton(QStringLiteral("btnAllNow"), t(QStringLiteral("全部即起")), NEUTRAL),
-        actionButton(QStringLiteral("btnAllWait"), t(QStringLiteral("全部叫起")), NEUTRAL),
-        actionButton(QStringLiteral("btnClearAll"), t(QStringLiteral("清空")), RED),
-        actionButton(QStringLiteral("btnSubmit"), t(QStringLiteral("下单")), GREEN),
+        FormStyle::colourButton(this, QStringLiteral("btnAllNow"), t(QStringLiteral("全部即起")),
+                                FormStyle::NEUTRAL, BUTTON_MARGIN),
+        FormStyle::colourButton(this, QStringLiteral("btnAllWait"), t(QStringLiteral("全部叫起")),
+                                FormStyle::NEUTRAL, BUTTON_MARGIN),
+        FormStyle::colourButton(this, QStringLiteral("btnClearAll"), t(QStringLiteral("清空")),
+                                FormStyle::RED, BUTTON_MARGIN),
+        FormStyle::colourButton(this, QStringLiteral("btnSubmit"), t(QStringLiteral("下单")),
+                                FormStyle::GREEN, BUTTON_MARGIN),
     };
     connect(m_actions[0], &LinkButton::clicked, this, &ShopCartBox::allNowClicked);
     connect(m_actions[1], &LinkButton::clicked, this, &ShopCartBox::allWaitClicked);
@@ -94,22 +98,6 @@ QString ShopCartBox::countText() const
 QString ShopCartBox::totalText() const
 {
     return m_total->text();
-}
-
-LinkButton *ShopCartBox::actionButton(const QString &name, const QString &caption, int colorIndex)
-{
-    auto *button = new LinkButton(this);
-    button->setObjectName(name);
-    button->setLabel(caption);
-    button->setColorIndex(colorIndex);
-    button->setStyle(QStringLiteral("backAlpha"), 1.0);
-    button->setStyle(QStringLiteral("radius"), 6.0);
-    button->setStyle(QStringLiteral("fontSize"), 18);
-    button->setStyle(QStringLiteral("leftMargin"), 4);
-    button->setStyle(QStringLiteral("rightMargin"), 4);
-    for (const char *style : {"textColor", "textOverColor", "textDownColor"})
-        button->setStyle(QLatin1String(style), 0xFFFFFF);
-    return button;
 }
 
 void ShopCartBox::releaseRows()

@@ -49,7 +49,6 @@ private:
     void releaseRows();
     void placeRows();
     void updateTotals();
-    LinkButton *actionButton(const QString &name, const QString &caption, int colorIndex);
 
     QPointer<ShopCart> m_cart;
     BillItemGroups *m_groups; ///< child

@@ -29,6 +29,15 @@ MobileCheckBox *FormStyle::checkBox(QWidget *parent, const QString &name, const 
 LinkButton *FormStyle::button(QWidget *parent, const QString &name, const QString &caption,
                               int colorIndex)
 {
+    LinkButton *button = colourButton(parent, name, caption, colorIndex, 24);
+    button->setFixedHeight(FIELD_HEIGHT);
+    button->setMinimumWidth(96);
+    return button;
+}
+
+LinkButton *FormStyle::colourButton(QWidget *parent, const QString &name, const QString &caption,
+                                    int colorIndex, int sideMargin)
+{
     auto *button = new LinkButton(parent);
     button->setObjectName(name);
     button->setLabel(caption);
@@ -39,10 +48,8 @@ LinkButton *FormStyle::button(QWidget *parent, const QString &name, const QStrin
     button->setStyle(QStringLiteral("textColor"), 0xFFFFFF);
     button->setStyle(QStringLiteral("textOverColor"), 0xFFFFFF);
     button->setStyle(QStringLiteral("textDownColor"), 0xFFFFFF);
-    button->setStyle(QStringLiteral("leftMargin"), 24);
-    button->setStyle(QStringLiteral("rightMargin"), 24);
-    button->setFixedHeight(FIELD_HEIGHT);
-    button->setMinimumWidth(96);
+    button->setStyle(QStringLiteral("leftMargin"), sideMargin);
+    button->setStyle(QStringLiteral("rightMargin"), sideMargin);
     return button;
 }
 

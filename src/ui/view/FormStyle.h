@@ -22,8 +22,14 @@ public:
 
     static MobileTextInput *input(QWidget *parent, const QString &name, const QString &prompt = {});
     static MobileCheckBox *checkBox(QWidget *parent, const QString &name, const QString &caption);
+    /// A form button: a colourButton with margins of 24, FIELD_HEIGHT high and at least 96
+    /// wide.
     static LinkButton *button(QWidget *parent, const QString &name, const QString &caption,
                               int colorIndex);
+    /// A button filled with an entry of the colour table, corners of 6 and a white caption of
+    /// 18 with sideMargin on either side; its size is the caller's.
+    static LinkButton *colourButton(QWidget *parent, const QString &name, const QString &caption,
+                                    int colorIndex, int sideMargin);
     /// A caption beside a field, dark on the white form.
     static QLabel *caption(QWidget *parent, const QString &text);
     /// The white rounded form box the fields lie in.

@@ -229,14 +229,7 @@ void ShopCartSubmitForm::succeeded(const QString &requestId)
     ProgressText::instance()->hide();
     m_btnSure->setEnabled(true);
     ModelLocator *session = ModelLocator::i();
-    ShopCart *cart = session->shopCart();
-    // The menu's tiles show the quantity of their dish's line: each sent line drops to 0 and
-    // its tile is redrawn before the cart lets go of the lines.
-    for (ProductBillItemModel *line : cart->purchasedBillItems()->objects<ProductBillItemModel>()) {
-        line->setProperty("quantity", 0.0);
-        RenderLocator::getInstance()->updateRender(line->getProduct());
-    }
-    cart->clear();
+    RenderLocator::getInstance()->emptyCart(session->shopCart());
     session->setCurrentTable(nullptr);
     m_count->setValue(0);
     close();
