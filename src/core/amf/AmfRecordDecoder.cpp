@@ -257,19 +257,31 @@ bool AmfRecordDecoder::skipBody(quint8 marker)
     }
 }
 
+bool AmfRecordDecoder::readHeaderOrReference(const Field &field, const Target &target, bool wrap,
+                                             quint32 &header, bool &referenced)
+{
+    if (!readU29(header))
+        return false;
+    referenced = !(header & 1);
+    if (!referenced)
+        return true;
+    // An object read before: its decoded value goes in as the general conversion writes it.
+    QVariant value;
+    if (!objectReference(header >> 1, value))
+        return false;
+    CloneUtil::assignField(field, target, value, wrap);
+    return true;
+}
+
 bool AmfRecordDecoder::readDateInto(const Field &field, qsizetype offset, const Target &target,
                                     bool wrap)
 {
     quint32 header = 0;
-    if (!readU29(header))
+    bool referenced = false;
+    if (!readHeaderOrReference(field, target, wrap, header, referenced))
         return false;
-    if (!(header & 1)) {
-        QVariant referenced;
-        if (!objectReference(header >> 1, referenced))
-            return false;
-        CloneUtil::assignField(field, target, referenced, wrap);
+    if (referenced)
         return true;
-    }
     double ms = 0;
     if (!readDouble(ms) || !addUnkept())
         return false;
@@ -304,15 +316,11 @@ bool AmfRecordDecoder::readRecordInto(const Field &field, const Target &target, 
 bool AmfRecordDecoder::readListInto(const Field &field, const Target &target, bool wrap)
 {
     quint32 header = 0;
-    if (!readU29(header))
+    bool referenced = false;
+    if (!readHeaderOrReference(field, target, wrap, header, referenced))
         return false;
-    if (!(header & 1)) {
-        QVariant referenced;
-        if (!objectReference(header >> 1, referenced))
-            return false;
-        CloneUtil::assignField(field, target, referenced, wrap);
+    if (referenced)
         return true;
-    }
     const qint64 count = header >> 1;
     OpenContainer container;
     if (!open(container) || !claim(count))

@@ -43,6 +43,10 @@ private:
     bool readObjectInto(const RecordMeta &meta, const Target &target, bool wrap);
     bool readMember(const Field *field, qsizetype offset, const Target &target, bool wrap);
     bool skipBody(quint8 marker);
+    /// Reads the U29 header of a date or a list. A reference to an object read before is
+    /// assigned to the field at once (referenced true); otherwise header holds the inline value.
+    bool readHeaderOrReference(const Field &field, const Target &target, bool wrap,
+                               quint32 &header, bool &referenced);
     bool readDateInto(const Field &field, qsizetype offset, const Target &target, bool wrap);
     bool readRecordInto(const Field &field, const Target &target, bool wrap);
     bool readListInto(const Field &field, const Target &target, bool wrap);
