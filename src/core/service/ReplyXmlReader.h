@@ -41,3 +41,7 @@ public:
 private:
     ReplyXmlReader() = delete;
 };
+
+// A catalogue reply has tens of thousands of children: the list grows by reallocating its
+// block rather than moving them one by one.
+Q_DECLARE_TYPEINFO(ReplyXmlReader::Child, Q_RELOCATABLE_TYPE);
