@@ -1,5 +1,6 @@
 #include "service/PosReply.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -137,8 +138,24 @@ private Q_SLOTS:
         // A buffer reused after a longer payload holds this one alone.
         QByteArray reused = QByteArray(300, 'x');
         PosReply::fromBase64(QByteArray(400, 'Q'), reused);
-        PosReply::fromBase64(text, reused);
+        const qsizetype clean = PosReply::fromBase64(text, reused, 0);
         QCOMPARE(reused, QByteArray::fromBase64(text));
+        // The prefix a later payload may keep is whole groups of the alphabet, ending where
+        // the text does or where a group begins that is not one.
+        static const QRegularExpression groups(u"^([A-Za-z0-9+/]{4})*$"_s);
+        QCOMPARE(clean % 4, 0);
+        QVERIFY(groups.match(QString::fromLatin1(text.first(clean))).hasMatch());
+        QVERIFY(clean == text.size()
+                || !groups
+                        .match(QString::fromLatin1(
+                            text.sliced(clean).first(std::min<qsizetype>(4, text.size() - clean))))
+                        .hasMatch());
+        // Continuing from any part of that prefix decoded before gives the same bytes.
+        for (qsizetype kept = 0; kept <= clean; kept += 4) {
+            QByteArray continued = PosReply::fromBase64(text);
+            QCOMPARE(PosReply::fromBase64(text, continued, kept), clean);
+            QCOMPARE(continued, QByteArray::fromBase64(text));
+        }
     }
 
     void textsOutliveTheBytesTheyCameFrom()

@@ -3,12 +3,42 @@
 #include "PosReply.h"
 #include "amf/AmfReader.h"
 
+#include <QtEndian>
+#include <bit>
+#include <cstring>
+
+namespace {
+/// The length of the longest common prefix of a and b, both at least `size` bytes.
+qsizetype commonPrefix(const char *a, const char *b, qsizetype size)
+{
+    qsizetype i = 0;
+    for (; size - i >= 8; i += 8) {
+        quint64 x = 0, y = 0;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            return i + std::countr_zero(qFromLittleEndian(x ^ y)) / 8;
+    }
+    while (i < size && a[i] == b[i])
+        ++i;
+    return i;
+}
+} // namespace
+
+bool PayloadReader::decodeBase64(QByteArrayView text)
+{
+    const qsizetype same =
+        commonPrefix(m_text.constData(), text.data(), std::min(m_text.size(), text.size()))
+        & ~qsizetype(3);
+    const qsizetype clean = PosReply::fromBase64(text, m_bytes, same);
+    m_text.resize(clean);
+    std::memcpy(m_text.data() + same, text.data() + same, size_t(clean - same));
+    return !m_bytes.isEmpty();
+}
+
 AmfDecodeResult PayloadReader::decode(QByteArrayView text)
 {
-    if (text.isEmpty())
-        return {};
-    PosReply::fromBase64(text, m_bytes);
-    if (m_bytes.isEmpty())
+    if (text.isEmpty() || !decodeBase64(text))
         return {};
     AmfDecodeResult result = AmfReader::read(m_bytes);
     if (!result.ok())
@@ -19,10 +49,7 @@ AmfDecodeResult PayloadReader::decode(QByteArrayView text)
 AmfRecordReader::Result PayloadReader::record(QByteArrayView text, const QMetaObject *type,
                                               QObject *parent, bool wrapLists)
 {
-    if (text.isEmpty())
-        return {};
-    PosReply::fromBase64(text, m_bytes);
-    if (m_bytes.isEmpty())
+    if (text.isEmpty() || !decodeBase64(text))
         return {};
     return AmfRecordReader::read(m_bytes, type, parent, wrapLists, &m_dates);
 }

@@ -10,7 +10,8 @@
 /// Reads the payloads of one reply, one after another: base64 into one buffer that every
 /// payload reuses, then AMF 3 straight into a record (AmfRecordReader, with one LocalDates for
 /// all the records) or, for the callers that keep objects as decoded, into a value. Meant to
-/// live for one load.
+/// live for one load; the decoding of the start that a payload shares with the one before is
+/// kept rather than done again.
 class PayloadReader final
 {
 public:
@@ -23,6 +24,12 @@ public:
                                    QObject *parent = nullptr, bool wrapLists = true);
 
 private:
+    /// Decodes the text into m_bytes; false when it gives no bytes.
+    bool decodeBase64(QByteArrayView text);
+
     QByteArray m_bytes;
+    // Payloads of one element start with the same traits, so a text usually begins with a
+    // long stretch of the text before: the bytes decoded from that stretch are kept.
+    QByteArray m_text; ///< the start of the last text: whole groups of the alphabet
     LocalDates m_dates;
 };

@@ -65,16 +65,18 @@ QByteArray PosReply::fromBase64(QByteArrayView text)
 // Eight characters at a time while they are all in the alphabet, their six bytes written as
 // one eight-byte store (the buffer keeps eight bytes of room at the end, and the two bytes
 // too many are overwritten next): payloads are megabytes of them.
-void PosReply::fromBase64(QByteArrayView text, QByteArray &bytes)
+qsizetype PosReply::fromBase64(QByteArrayView text, QByteArray &bytes, qsizetype kept)
 {
+    Q_ASSERT(kept % 4 == 0 && kept <= text.size());
     const auto *in = reinterpret_cast<const uchar *>(text.data());
     const qsizetype size = text.size();
     bytes.resize(size / 4 * 3 + 8);
     auto *out = reinterpret_cast<uchar *>(bytes.data());
-    qsizetype o = 0;
+    qsizetype o = kept / 4 * 3;
+    qsizetype clean = -1; // where the first character outside whole groups of the alphabet is
     quint32 bits = 0;
     int pending = 0; // bits in `bits`
-    for (qsizetype i = 0; i < size;) {
+    for (qsizetype i = kept; i < size;) {
         if (pending == 0) {
             for (; size - i >= 8; i += 8) {
                 const quint32 first = group(in + i), second = group(in + i + 4);
@@ -94,6 +96,8 @@ void PosReply::fromBase64(QByteArrayView text, QByteArray &bytes)
             }
             if (i == size)
                 break;
+            if (clean < 0)
+                clean = i;
         }
         const quint32 digit = Base64Digits[in[i++]];
         if (digit & Outside)
@@ -107,6 +111,7 @@ void PosReply::fromBase64(QByteArrayView text, QByteArray &bytes)
         }
     }
     bytes.truncate(o);
+    return clean < 0 ? size : clean;
 }
 
 namespace {

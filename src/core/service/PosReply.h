@@ -60,7 +60,12 @@ public:
     /// the alphabet, "=" among them, skipped; bits left over at the end dropped), faster.
     static QByteArray fromBase64(QByteArrayView text);
     /// The same into a buffer of the caller's, which keeps its capacity for the next payload.
-    static void fromBase64(QByteArrayView text, QByteArray &into);
+    static void fromBase64(QByteArrayView text, QByteArray &into) { fromBase64(text, into, 0); }
+    /// The same, continuing a decoding the buffer already holds: the first `kept` characters
+    /// of text (a multiple of four, all of the alphabet) are taken as decoded into its first
+    /// kept / 4 * 3 bytes. Returns the length of the longest prefix of text made of whole
+    /// groups of four characters of the alphabet: what a later call may keep.
+    static qsizetype fromBase64(QByteArrayView text, QByteArray &into, qsizetype kept);
 
 private:
     /// The index into m_names of a name, or -1.
