@@ -10,11 +10,14 @@
 #include "model/ResModifierPriceModel.h"
 #include "resmodel/PosSiteModel.h"
 #include "resmodel/ResTableModel.h"
+#include "service/CatalogueLoader.h"
 #include "service/ServiceControl.h"
 
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -353,6 +356,48 @@ private Q_SLOTS:
         QTRY_COMPARE(outcome.successes, 2);
         QTRY_VERIFY(!oldProduct && !oldType && !oldModifier);
         QCOMPARE(ModelLocator::i()->productsList().value(0)->id, 3);
+    }
+
+    void sortsByFoldedCodeThenNameUnitByUnit()
+    {
+        // Against the plain rule over many keys that share long starts, differ in case only,
+        // hold units that are no Latin letters or that sort below the letters, or are empty.
+        const QStringList pieces = {u"a"_s,  u"A"_s,  u"b"_s, u"1"_s,        u"10"_s,
+                                    u"é"_s, u"É"_s, u"Ａ"_s, QString(QChar(0)), u"abcdefgh"_s};
+        quint32 seed = 7;
+        const auto next = [&seed](quint32 below) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % below;
+        };
+        const auto key = [&] {
+            QString text;
+            for (quint32 n = next(5); n > 0; --n)
+                text += pieces.at(next(quint32(pieces.size())));
+            return text;
+        };
+        QObject owner;
+        QList<ProductModel *> products;
+        for (int i = 0; i < 400; ++i) {
+            auto *product = new ProductModel(&owner);
+            product->id = i;
+            product->code = key();
+            product->name = key();
+            products.append(product);
+        }
+        const auto folded = [](QString text) {
+            for (QChar &c : text) {
+                if (c >= u'A' && c <= u'Z')
+                    c = QChar(c.unicode() + 32);
+            }
+            return text;
+        };
+        QList<ProductModel *> expected = products;
+        std::stable_sort(expected.begin(), expected.end(), [&](ProductModel *a, ProductModel *b) {
+            const int byCode = folded(a->code).compare(folded(b->code));
+            return byCode != 0 ? byCode < 0 : folded(a->name).compare(folded(b->name)) < 0;
+        });
+        CatalogueLoader::sortProducts(products);
+        QCOMPARE(products, expected);
     }
 };
 

@@ -8,6 +8,26 @@
 #include "resmodel/PosSiteModel.h"
 #include "resmodel/ResTableModel.h"
 
+namespace {
+/// A value that lives as long as the object it is given to.
+template<class T> class Kept final : public QObject
+{
+public:
+    Kept(T &&value, QObject *parent) : QObject(parent), m_value(std::move(value)) { }
+
+private:
+    T m_value;
+};
+} // namespace
+
+/// The map of a replaced catalogue's rows goes with the rows it lists: freeing its ten thousand
+/// lists is work for after the load, not during it.
+template<class Map> void ModelLocator::retireWith(QObject *oldOwner, Map &old)
+{
+    if (oldOwner && !old.isEmpty())
+        new Kept<Map>(std::exchange(old, Map()), oldOwner);
+}
+
 ModelLocator::ModelLocator()
     : m_index(std::make_unique<CatalogueIndex>()), m_todayDate(Clock::now().date().startOfDay()),
       m_shopCart(new ShopCart(this))
@@ -76,8 +96,10 @@ void ModelLocator::setProducts(const QHash<int, ProductModel *> &products,
 void ModelLocator::setProductPrices(const QHash<int, QList<ProductPriceModel *>> &prices,
                                     QObject *owner)
 {
-    if (owner != m_productPricesOwner)
+    if (owner != m_productPricesOwner) {
+        retireWith(m_productPricesOwner, m_productPrices);
         retire(m_productPricesOwner);
+    }
     m_productPricesOwner = owner;
     if (owner)
         owner->setParent(this);
@@ -121,8 +143,10 @@ void ModelLocator::setResModifiers(ArrayCollection *modifiers)
 void ModelLocator::setResModifierPrices(const QHash<int, QList<ResModifierPriceModel *>> &prices,
                                         QObject *owner)
 {
-    if (owner != m_resModifierPricesOwner)
+    if (owner != m_resModifierPricesOwner) {
+        retireWith(m_resModifierPricesOwner, m_resModifierPrices);
         retire(m_resModifierPricesOwner);
+    }
     m_resModifierPricesOwner = owner;
     if (owner)
         owner->setParent(this);

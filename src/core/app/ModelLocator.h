@@ -30,9 +30,10 @@ class ShopCart;
 ///
 /// Ownership. The session state owns every catalogue record. Each observable list owns its
 /// QObject members (they are children of the list); the products, the price rows and the
-/// modifier price rows are children of an owner object handed over with them. A setter
-/// takes ownership of what it is given and deletes what it replaces once control returns to
-/// the event loop (deleteLater), so code still running with a plain pointer into the old
+/// modifier price rows belong to an owner object handed over with them (their parent, or a
+/// RecordOwner). A setter takes ownership of what it is given and deletes what it replaces,
+/// the maps of replaced price rows included, once control returns to the event loop
+/// (deleteLater), so code still running with a plain pointer into the old
 /// catalogue finishes safely; a reference kept beyond the current call must be a QPointer
 /// (or an id looked up again). The one exception is the bound table: when the table list it
 /// belongs to is replaced, the session state keeps that record alive until the bound table
@@ -105,14 +106,14 @@ public:
     const QHash<int, ProductModel *> &products() const { return m_products; }
     /// The same products in menu order (duplicate ids included).
     const QList<ProductModel *> &productsList() const { return m_productsList; }
-    /// Replaces both product structures. The products are children of owner, whose ownership
+    /// Replaces both product structures. The products belong to owner, whose ownership
     /// passes to the session state (owner may be nullptr when the lists are empty).
     void setProducts(const QHash<int, ProductModel *> &products,
                      const QList<ProductModel *> &productsList, QObject *owner);
 
     /// The price rows of each product, in reply order.
     const QHash<int, QList<ProductPriceModel *>> &productPrices() const { return m_productPrices; }
-    /// Replaces the price rows; they are children of owner, which passes to the session state.
+    /// Replaces the price rows; they belong to owner, which passes to the session state.
     void setProductPrices(const QHash<int, QList<ProductPriceModel *>> &prices, QObject *owner);
 
     /// ProductTypeModel members, in server order.
@@ -135,7 +136,7 @@ public:
     {
         return m_resModifierPrices;
     }
-    /// Replaces the rows; they are children of owner, which passes to the session state.
+    /// Replaces the rows; they belong to owner, which passes to the session state.
     void setResModifierPrices(const QHash<int, QList<ResModifierPriceModel *>> &prices,
                               QObject *owner);
 
@@ -255,6 +256,7 @@ private:
     void replaceList(ArrayCollection *&field, ArrayCollection *list,
                      void (ModelLocator::*changed)());
     void retire(QObject *old);
+    template<class Map> void retireWith(QObject *oldOwner, Map &old);
     void keepCurrentTableOf(const QObject *oldOwner);
     void watchTypes();
 

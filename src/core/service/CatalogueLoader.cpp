@@ -5,6 +5,7 @@
 #include "model/ProductModel.h"
 #include "model/ProductPriceModel.h"
 #include "model/ProductTypeModel.h"
+#include "model/RecordOwner.h"
 #include "model/ResModifierModel.h"
 #include "model/ResModifierPriceModel.h"
 #include "resmodel/HotelConfigVO.h"
@@ -127,19 +128,19 @@ ArrayCollection *objectList(const PosReply &reply, const QString &element, Paylo
 }
 
 /// The records of a step in which every payload must be an object; the records are children
-/// of owner. Each is handed to `each` as soon as it is read, while it is still in the
+/// of parent (when given). Each is handed to `each` as soon as it is read, while it is still in the
 /// processor's cache (work that allocates is better left until all are read: interleaved with
 /// the records' own allocations it costs more than it saves). False (and the reason in error)
 /// when one is empty, no object or undecodable.
 template<class T, class Each>
 bool requiredRecords(const QByteArrayList &texts, const QString &element, Payloads &payloads,
-                     QObject *owner, QList<T *> &records, QString &error, Each each)
+                     QObject *parent, QList<T *> &records, QString &error, Each each)
 {
     records.reserve(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
         T *record = nullptr;
         QVariant value;
-        if (!payloads.record(texts.at(i), owner, record, value, error)) {
+        if (!payloads.record(texts.at(i), parent, record, value, error)) {
             error = failure(element, i, error);
             return false;
         }
@@ -157,10 +158,21 @@ bool requiredRecords(const QByteArrayList &texts, const QString &element, Payloa
 
 template<class T>
 bool requiredRecords(const PosReply &reply, const QString &element, Payloads &payloads,
-                     QObject *owner, QList<T *> &records, QString &error)
+                     QObject *parent, QList<T *> &records, QString &error)
 {
-    return requiredRecords(reply.utf8All(element), element, payloads, owner, records, error,
+    return requiredRecords(reply.utf8All(element), element, payloads, parent, records, error,
                            [](T *) {});
+}
+
+/// The same for records held by a RecordOwner rather than a parent.
+template<class T>
+bool ownedRecords(const PosReply &reply, const QString &element, Payloads &payloads,
+                  RecordOwner *owner, QList<T *> &records, QString &error)
+{
+    const QByteArrayList texts = reply.utf8All(element);
+    owner->reserve(texts.size());
+    return requiredRecords(texts, element, payloads, nullptr, records, error,
+                           [owner](T *record) { owner->adopt(record); });
 }
 
 /// A list of texts from a required text element: its pieces between "," (untrimmed, empty
@@ -200,12 +212,33 @@ void fillSearchKeys(ProductModel *product)
     product->_short_pinyin_name = ChineseUtil::str2shortPinyin(product->name).toUpper();
 }
 
-/// Rows grouped by product_id, each group in reply order.
+/// Rows grouped by product_id, each group in reply order. Every list is made at its size:
+/// growing ten thousand lists a row at a time cost more than the grouping itself.
 template<class T> QHash<int, QList<T *>> byProduct(const QList<T *> &rows)
 {
+    QHash<int, size_t> groupOfId; // the group's number + 1
+    groupOfId.reserve(rows.size() / 2);
+    std::vector<size_t> groupOfRow;
+    groupOfRow.reserve(size_t(rows.size()));
+    std::vector<qsizetype> sizes;
+    for (const T *row : rows) {
+        size_t &group = groupOfId[row->product_id];
+        if (group == 0) {
+            sizes.push_back(0);
+            group = sizes.size();
+        }
+        ++sizes[group - 1];
+        groupOfRow.push_back(group - 1);
+    }
+    std::vector<QList<T *>> groups(sizes.size());
+    for (size_t g = 0; g < groups.size(); ++g)
+        groups[g].reserve(sizes[g]);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        groups[groupOfRow[size_t(i)]].append(rows.at(i));
     QHash<int, QList<T *>> grouped;
-    for (T *row : rows)
-        grouped[row->product_id].append(row);
+    grouped.reserve(groupOfId.size());
+    for (auto it = groupOfId.cbegin(); it != groupOfId.cend(); ++it)
+        grouped.insert(it.key(), std::move(groups[it.value() - 1]));
     return grouped;
 }
 
@@ -254,25 +287,27 @@ QString applySiteAndTables(const PosReply &reply, ModelLocator *state, Payloads 
 QString applyMenu(const PosReply &reply, ModelLocator *state, Payloads &payloads)
 {
     QString error;
-    auto productOwner = std::make_unique<QObject>();
+    auto productOwner = std::make_unique<RecordOwner>();
     QList<ProductModel *> products;
     const QByteArrayList productTexts = reply.utf8All(QStringLiteral("Product"));
+    productOwner->reserve(productTexts.size());
     QHash<int, ProductModel *> byId;
     byId.reserve(productTexts.size());
-    const auto keyAndIndex = [&byId](ProductModel *product) {
+    const auto keyAndIndex = [&byId, owner = productOwner.get()](ProductModel *product) {
+        owner->adopt(product);
         fillSearchKeys(product);
         byId.insert(product->id, product); // a later product of an id replaces the earlier
     };
-    if (!requiredRecords(productTexts, QStringLiteral("Product"), payloads, productOwner.get(),
-                         products, error, keyAndIndex))
+    if (!requiredRecords(productTexts, QStringLiteral("Product"), payloads, nullptr, products,
+                         error, keyAndIndex))
         return error;
     CatalogueLoader::sortProducts(products);
     state->setProducts(byId, products, productOwner.release());
 
-    auto priceOwner = std::make_unique<QObject>();
+    auto priceOwner = std::make_unique<RecordOwner>();
     QList<ProductPriceModel *> prices;
-    if (!requiredRecords(reply, QStringLiteral("ProductPrice"), payloads, priceOwner.get(), prices,
-                         error))
+    if (!ownedRecords(reply, QStringLiteral("ProductPrice"), payloads, priceOwner.get(), prices,
+                      error))
         return error;
     state->setProductPrices(byProduct(prices), priceOwner.release());
 
@@ -296,10 +331,10 @@ QString applyMenu(const PosReply &reply, ModelLocator *state, Payloads &payloads
     }());
     state->setResModifiers(modifiers.release());
 
-    auto surchargeOwner = std::make_unique<QObject>();
+    auto surchargeOwner = std::make_unique<RecordOwner>();
     QList<ResModifierPriceModel *> surcharges;
-    if (!requiredRecords(reply, QStringLiteral("ResModifierPrice"), payloads, surchargeOwner.get(),
-                         surcharges, error))
+    if (!ownedRecords(reply, QStringLiteral("ResModifierPrice"), payloads, surchargeOwner.get(),
+                      surcharges, error))
         return error;
     state->setResModifierPrices(byProduct(surcharges), surchargeOwner.release());
     return QString();
@@ -330,21 +365,42 @@ QString applyRest(const PosReply &reply, ModelLocator *state, Payloads &payloads
     return QString();
 }
 
-/// The text with A-Z turned into a-z, everything else as it is. A text without A-Z (most
-/// codes and every Chinese name) comes back shared, without a copy.
-QString foldLatinCase(const QString &text)
+char16_t foldedUnit(QChar c)
 {
-    const auto upper = [](QChar c) { return c >= u'A' && c <= u'Z'; };
-    const qsizetype first = std::find_if(text.cbegin(), text.cend(), upper) - text.cbegin();
-    if (first == text.size())
-        return text;
-    QString folded = text;
-    for (auto it = folded.begin() + first; it != folded.end(); ++it) {
-        if (upper(*it))
-            *it = QChar(it->unicode() + (u'a' - u'A'));
-    }
-    return folded;
+    const char16_t u = c.unicode();
+    return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
 }
+
+/// The two texts compared unit by unit with A-Z taken as a-z.
+int compareFolded(const QString &a, const QString &b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const int unitA = foldedUnit(a.at(i)), unitB = foldedUnit(b.at(i));
+        if (unitA != unitB)
+            return unitA - unitB;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+/// The first eight units of a text, folded as compareFolded folds them, as two numbers that
+/// order as those units do (a shorter text padded with 0): texts whose prefixes differ compare
+/// as their prefixes, so most comparisons of the sort never reach the texts themselves.
+struct FoldedPrefix
+{
+    quint64 high = 0;
+    quint64 low = 0;
+
+    explicit FoldedPrefix(const QString &text)
+    {
+        const qsizetype n = std::min<qsizetype>(text.size(), 8);
+        for (qsizetype i = 0; i < n; ++i) {
+            quint64 &word = i < 4 ? high : low;
+            word |= quint64(foldedUnit(text.at(i))) << (16 * (3 - i % 4));
+        }
+    }
+    auto operator<=>(const FoldedPrefix &) const = default;
+};
 
 } // namespace
 
@@ -361,20 +417,24 @@ QString CatalogueLoader::apply(const PosReply &reply, ModelLocator *state, Path 
 
 void CatalogueLoader::sortProducts(QList<ProductModel *> &products)
 {
-    // Fold each key once rather than in every comparison.
     struct Keyed
     {
-        QString code;
-        QString name;
+        FoldedPrefix code;
+        FoldedPrefix name;
         ProductModel *product;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(products.size());
     for (ProductModel *product : std::as_const(products))
-        keyed.push_back({foldLatinCase(product->code), foldLatinCase(product->name), product});
+        keyed.push_back({FoldedPrefix(product->code), FoldedPrefix(product->name), product});
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        const int byCode = QString::compare(a.code, b.code, Qt::CaseSensitive);
-        return byCode != 0 ? byCode < 0 : QString::compare(a.name, b.name) < 0;
+        if (a.code != b.code)
+            return a.code < b.code;
+        if (const int byCode = compareFolded(a.product->code, b.product->code))
+            return byCode < 0;
+        if (a.name != b.name)
+            return a.name < b.name;
+        return compareFolded(a.product->name, b.product->name) < 0;
     });
     for (qsizetype i = 0; i < products.size(); ++i)
         products[i] = keyed[size_t(i)].product;

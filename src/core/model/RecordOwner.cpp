@@ -1,0 +1,6 @@
+#include "RecordOwner.h"
+
+RecordOwner::~RecordOwner()
+{
+    qDeleteAll(m_records);
+}
