@@ -1,3 +1,4 @@
+#include "amf/AmfReadCache.h"
 #include "amf/AmfReader.h"
 #include "amf/AmfWriter.h"
 
@@ -271,6 +272,26 @@ private Q_SLOTS:
         AmfReader::Limits small;
         small.maxExpandedSize = 1000;
         QVERIFY(!AmfReader::read(doublingLists(10), small).ok());
+    }
+
+    void fieldTextsAreTheBytesWhateverCameBefore()
+    {
+        // A field whose texts all differ stops using the table and later gets another chance;
+        // a second field shares the table; both must get exactly their own texts throughout.
+        const int name = 0, unit = 0;
+        const QStringList units = {QStringLiteral("份"), QStringLiteral("例"),
+                                   QStringLiteral("盘")};
+        for (int i = 0; i < 3000; ++i) {
+            const QByteArray distinct =
+                QStringLiteral("菜%1").arg(i % 1500 < 1400 ? i : 7).toUtf8();
+            const QByteArray repeated = units.at(i % 3).toUtf8();
+            const auto text = [](const void *field, const QByteArray &bytes) {
+                return AmfReadCache::fieldText(
+                    field, reinterpret_cast<const uchar *>(bytes.constData()), bytes.size());
+            };
+            QCOMPARE(text(&name, distinct), QString::fromUtf8(distinct));
+            QCOMPARE(text(&unit, repeated), units.at(i % 3));
+        }
     }
 };
 

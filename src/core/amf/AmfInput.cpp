@@ -87,6 +87,11 @@ QString AmfInput::stringAt(qsizetype index) const
 
 bool AmfInput::readString(QString &out)
 {
+    return readFieldString(nullptr, out);
+}
+
+bool AmfInput::readFieldString(const void *field, QString &out)
+{
     quint32 header = 0;
     if (!readU29(header))
         return false;
@@ -107,9 +112,12 @@ bool AmfInput::readString(QString &out)
         return tooLong(length);
     if (tableFull(stringCount(), "strings"))
         return false;
-    out = length <= AmfReadCache::MaxInternBytes
-        ? AmfReadCache::intern(m_p, length)
-        : QString::fromUtf8(reinterpret_cast<const char *>(m_p), length);
+    if (length > AmfReadCache::MaxInternBytes)
+        out = QString::fromUtf8(reinterpret_cast<const char *>(m_p), length);
+    else if (field)
+        out = AmfReadCache::fieldText(field, m_p, length);
+    else
+        out = AmfReadCache::intern(m_p, length);
     m_strings.append({m_p - m_begin, length});
     m_p += length;
     return true;

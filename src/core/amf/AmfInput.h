@@ -123,6 +123,8 @@ protected:
         }
     }
     bool readString(QString &out);
+    /// The same for the member of a record field (see AmfReadCache::fieldText).
+    bool readFieldString(const void *field, QString &out);
     /// Reads a string as readString does, without making its text; `units` is an upper bound
     /// of its length in UTF-16 units (its UTF-8 bytes), for the expanded size.
     bool skipString(qint64 &units);

@@ -37,7 +37,23 @@ struct InternedText
     QString text;
 };
 
+/// The last text of one field, and how often its texts were found interned.
+struct FieldSlot
+{
+    const void *field = nullptr;
+    qsizetype size = -1;
+    char bytes[AmfReadCache::MaxInternBytes];
+    QString text;
+    int found = 0; ///< texts the table had
+    int made = 0; ///< texts the table had not
+    int skipped = 0; ///< texts made without the table since the field was found distinct
+
+    /// Most of the field's texts were new to the table: the table only costs it.
+    bool distinct() const { return made >= 16 && made > 8 * found; }
+};
+
 thread_local Cache t_cache;
+thread_local std::array<FieldSlot, 512> t_fields;
 thread_local std::array<InternedText, 512> t_texts;
 thread_local std::array<CachedDate, 256> t_dates; // 256 = 2^(64 - 56), see localDate
 } // namespace
@@ -100,7 +116,7 @@ void AmfReadCache::forgetLocalDates()
     t_dates.fill(CachedDate());
 }
 
-QString AmfReadCache::intern(const uchar *utf8, qsizetype size)
+QString AmfReadCache::intern(const uchar *utf8, qsizetype size, bool *found)
 {
     Q_ASSERT(size <= MaxInternBytes);
     // Eight bytes a step: the texts of a catalogue are a few dozen bytes at most, and a
@@ -113,10 +129,37 @@ QString AmfReadCache::intern(const uchar *utf8, qsizetype size)
         hash ^= hash >> 29;
     }
     InternedText &slot = t_texts[(hash >> 32) % t_texts.size()];
-    if (slot.size != size || std::memcmp(slot.bytes, utf8, size) != 0) {
+    const bool same = slot.size == size && std::memcmp(slot.bytes, utf8, size) == 0;
+    if (!same) {
         slot.text = QString::fromUtf8(reinterpret_cast<const char *>(utf8), size);
         std::memcpy(slot.bytes, utf8, size);
         slot.size = size;
     }
+    if (found)
+        *found = same;
+    return slot.text;
+}
+
+QString AmfReadCache::fieldText(const void *field, const uchar *utf8, qsizetype size)
+{
+    Q_ASSERT(size <= MaxInternBytes);
+    FieldSlot &slot = t_fields[(quint64(quintptr(field)) * 0x9E3779B97F4A7C15ULL) >> 55];
+    if (slot.field != field) {
+        slot = FieldSlot();
+        slot.field = field;
+    } else if (slot.size == size && std::memcmp(slot.bytes, utf8, size) == 0) {
+        return slot.text;
+    }
+    if (slot.distinct()) {
+        if (++slot.skipped < 1024)
+            return QString::fromUtf8(reinterpret_cast<const char *>(utf8), size);
+        // Now and then the field gets another chance, in case its texts start repeating.
+        slot.found = slot.made = slot.skipped = 0;
+    }
+    bool found = false;
+    slot.text = intern(utf8, size, &found);
+    ++(found ? slot.found : slot.made);
+    std::memcpy(slot.bytes, utf8, size);
+    slot.size = size;
     return slot.text;
 }

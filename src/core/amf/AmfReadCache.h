@@ -38,7 +38,14 @@ public:
     /// The text of these UTF-8 bytes (at most MaxInternBytes), shared with the last text made
     /// from the same bytes: records from separate payloads repeat short values (a unit, a
     /// hotel id, a weekday mask), which then cost neither an allocation nor a conversion.
-    static QString intern(const uchar *utf8, qsizetype size);
+    static QString intern(const uchar *utf8, qsizetype size, bool *found = nullptr);
+
+    /// The text of these UTF-8 bytes (at most MaxInternBytes) read for one field of a record
+    /// type (any address that stands for it): the field's last text again when the bytes are
+    /// the same (records in a row repeat a unit or a hotel id), else an interned text, except
+    /// for a field whose texts have kept differing from all before (names, codes), which gets
+    /// a text of its own without the cost of the table.
+    static QString fieldText(const void *field, const uchar *utf8, qsizetype size);
 
     static constexpr qsizetype MaxInternBytes = 32;
     static constexpr qsizetype MaxTraits = 256;

@@ -179,7 +179,7 @@ bool AmfRecordDecoder::readMember(const Field *field, qsizetype offset, const Ta
     case Kind::String:
         if (marker == String) {
             QString text;
-            if (!readString(text) || !addWeight(text.size()))
+            if (!readFieldString(field, text) || !addWeight(text.size()))
                 return false;
             // Moved into the member: a text's count of users is an atomic, and touching it
             // costs more than the rest of the member.
