@@ -333,8 +333,19 @@ bool AmfRecordDecoder::readListInto(const Field &field, const Target &target, bo
     const bool gadgets = field.kind == Kind::GadgetList;
     if (!gadgets && target.gadget)
         return refuse("records inside a Q_GADGET record");
-    const RecordMeta &nested = RecordMeta::of(field.nested);
     QVariant list(field.type);
+    if (count > 0 && !readListMembers(field, target, count, list))
+        return false;
+    closeUnkept(container);
+    RecordField::write(field, target, list);
+    return true;
+}
+
+bool AmfRecordDecoder::readListMembers(const Field &field, const Target &target, qint64 count,
+                                       QVariant &list)
+{
+    const bool gadgets = field.kind == Kind::GadgetList;
+    const RecordMeta &nested = RecordMeta::of(field.nested);
     QSequentialIterable items = list.view<QSequentialIterable>();
     const QMetaType elementType = items.metaContainer().valueMetaType();
     for (qint64 i = 0; i < count; ++i) {
@@ -359,7 +370,5 @@ bool AmfRecordDecoder::readListInto(const Field &field, const Target &target, bo
             items.addValue(QVariant(elementType, &made));
         }
     }
-    closeUnkept(container);
-    RecordField::write(field, target, list);
     return true;
 }

@@ -45,11 +45,13 @@ private:
     bool skipBody(quint8 marker);
     /// Reads the U29 header of a date or a list. A reference to an object read before is
     /// assigned to the field at once (referenced true); otherwise header holds the inline value.
-    bool readHeaderOrReference(const Field &field, const Target &target, bool wrap,
-                               quint32 &header, bool &referenced);
+    bool readHeaderOrReference(const Field &field, const Target &target, bool wrap, quint32 &header,
+                               bool &referenced);
     bool readDateInto(const Field &field, qsizetype offset, const Target &target, bool wrap);
     bool readRecordInto(const Field &field, const Target &target, bool wrap);
     bool readListInto(const Field &field, const Target &target, bool wrap);
+    /// The count members of a list of records (count > 0) into list, a value of the field's type.
+    bool readListMembers(const Field &field, const Target &target, qint64 count, QVariant &list);
     bool assignDecoded(quint8 marker, const Field &field, const Target &target, bool wrap);
     bool refuse(const char *why);
 

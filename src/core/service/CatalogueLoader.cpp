@@ -206,8 +206,9 @@ void fillSearchKeys(ProductModel *product)
 {
     if (product->code.isNull())
         product->code = QStringLiteral("");
-    product->short_name =
-        product->short_name.isNull() ? QStringLiteral("") : product->short_name.toUpper();
+    // Moved, so that a text held by the record alone is converted where it is.
+    product->short_name = product->short_name.isNull() ? QStringLiteral("")
+                                                       : std::move(product->short_name).toUpper();
     product->_full_pinyin_name = ChineseUtil::str2noSpaceFullPinyin(product->name).toUpper();
     product->_short_pinyin_name = ChineseUtil::str2shortPinyin(product->name).toUpper();
 }
