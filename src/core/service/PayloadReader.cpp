@@ -8,16 +8,26 @@
 #include <cstring>
 
 namespace {
-/// The length of the longest common prefix of a and b, both at least `size` bytes.
+quint64 word(const char *p)
+{
+    quint64 w = 0;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+/// The length of the longest common prefix of a and b, both at least `size` bytes. Texts of
+/// one element share hundreds of characters, so they are compared 32 at a time first.
 qsizetype commonPrefix(const char *a, const char *b, qsizetype size)
 {
     qsizetype i = 0;
+    for (; size - i >= 32; i += 32) {
+        if ((word(a + i) ^ word(b + i)) | (word(a + i + 8) ^ word(b + i + 8))
+            | (word(a + i + 16) ^ word(b + i + 16)) | (word(a + i + 24) ^ word(b + i + 24)))
+            break;
+    }
     for (; size - i >= 8; i += 8) {
-        quint64 x = 0, y = 0;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y)
-            return i + std::countr_zero(qFromLittleEndian(x ^ y)) / 8;
+        if (const quint64 differ = word(a + i) ^ word(b + i))
+            return i + std::countr_zero(qFromLittleEndian(differ)) / 8;
     }
     while (i < size && a[i] == b[i])
         ++i;
