@@ -5,6 +5,8 @@
 #include "util/RecordLayout.h"
 
 #include <QSequentialIterable>
+#include <QVarLengthArray>
+#include <array>
 
 using namespace Amf::Marker;
 using Kind = RecordMeta::Kind;
@@ -45,6 +47,52 @@ void putAbsent(const RecordMeta::Field &field, const RecordField::Target &target
         }
     }
     RecordField::writeAbsent(field, target);
+}
+
+/// Where one sealed member of an object goes: its field (nullptr: skipped) and the member's
+/// place in the record (-1: through the property).
+struct Step
+{
+    const RecordMeta::Field *field;
+    qsizetype offset;
+};
+
+/// The steps for the sealed members of objects of one traits read into one record type (or
+/// its Q_GADGET storage), made from the type's plan and layout once for the tens of thousands
+/// of objects of a catalogue that share them.
+struct Steps
+{
+    const RecordMeta *meta = nullptr;
+    std::shared_ptr<const AmfTraits> traits; ///< held, so that its address names it alone
+    bool gadget = false;
+    QVarLengthArray<Step, 64> steps;
+};
+
+thread_local std::array<Steps, 4> t_steps;
+thread_local std::size_t t_nextSteps = 0;
+
+const Steps &stepsFor(const RecordMeta &meta, const std::shared_ptr<const AmfTraits> &traits,
+                      bool gadget)
+{
+    for (const Steps &known : t_steps) {
+        if (known.meta == &meta && known.traits == traits && known.gadget == gadget)
+            return known;
+    }
+    Steps &made = t_steps[t_nextSteps++ % t_steps.size()];
+    made.meta = &meta;
+    made.traits = traits;
+    made.gadget = gadget;
+    made.steps.clear();
+    const QList<int> &plan = meta.sealedPlan(*traits);
+    // Records being loaded have no listeners yet: their plain members are written directly.
+    const QList<qsizetype> *offsets = gadget ? nullptr : &RecordLayout::offsets(meta);
+    for (const int index : plan) {
+        if (index < 0)
+            made.steps.append({nullptr, -1});
+        else
+            made.steps.append({&meta.fields().at(index), offsets ? offsets->at(index) : -1});
+    }
+    return made;
 }
 
 int signExtended(quint32 u29)
@@ -91,21 +139,18 @@ bool AmfRecordDecoder::readObjectInto(const RecordMeta &meta, const Target &targ
     const qsizetype sealed = traits->sealedNames.size();
     if (!claim(sealed))
         return false;
-    // A copy of the plan on the stack: nested records of the type may ask for another, and
-    // copying the list itself would touch its atomic count of users.
-    const QList<int> &shared = meta.sealedPlan(*traits);
-    const QVarLengthArray<int, 64> plan(shared.cbegin(), shared.cend());
+    // A copy on the stack: nested records may need steps of their own, made in its place.
+    const QVarLengthArray<Step, 64> steps = stepsFor(meta, traits, target.gadget).steps;
     const QList<Field> &fields = meta.fields();
-    // Records being loaded have no listeners yet: their plain members are written directly.
     const qsizetype *offsets = target.gadget ? nullptr : RecordLayout::offsets(meta).constData();
     auto member = [&](int index) {
         return index < 0
             ? readMember(nullptr, -1, target, wrap)
             : readMember(&fields.at(index), offsets ? offsets[index] : -1, target, wrap);
     };
-    for (qsizetype i = 0; i < sealed; ++i) {
+    for (const Step &step : steps) {
         --m_pending;
-        if (!member(plan.at(i)))
+        if (!readMember(step.field, step.offset, target, wrap))
             return false;
     }
     if (traits->dynamic) {
