@@ -5,8 +5,11 @@
 // to be lax (it takes a DEL byte or "a~b" in a name, and a namespace declared twice in one
 // tag) a scan of the markup of our own decides instead: such a document must be refused.
 // Names beyond ASCII are compared by neither, as QXmlStreamReader's classes of name
-// characters are older and narrower than ours.
+// characters are older and narrower than ours. The input cut at every "|" is also read as a
+// row of payloads, each of which must decode as it does alone.
 
+#include "amf/AmfWriter.h"
+#include "service/PayloadReader.h"
 #include "service/PosReply.h"
 #include "service/ReplyXmlReader.h"
 
@@ -241,6 +244,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (PosReply::fromBase64(message) != QByteArray::fromBase64(message))
         diverged("base64", message, QString());
+    // One reader for a row of payloads keeps what each shares with the one before: every one
+    // must still decode as it does alone.
+    PayloadReader payloads;
+    for (const QByteArray &text : message.split('|')) {
+        const AmfDecodeResult alone = PosReply::decodePayloadBytes(text);
+        const AmfDecodeResult read = payloads.decode(text);
+        if (read.error != alone.error
+            || AmfWriter::write(read.value) != AmfWriter::write(alone.value))
+            diverged("a payload read after others", message, QString::fromLatin1(text));
+    }
     if (!reply.isWellFormed())
         return 0;
     (void)reply.isFailure();
