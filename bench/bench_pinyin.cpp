@@ -12,8 +12,8 @@ void BM_CatalogueKeys(benchmark::State &state)
     const QStringList names = ChineseNames::generate(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         for (const QString &name : names) {
-            QString full = ChineseUtil::str2noSpaceFullPinyin(name).toUpper();
-            QString initials = ChineseUtil::str2shortPinyin(name).toUpper();
+            QString full = ChineseUtil::upperNoSpaceFullPinyin(name);
+            QString initials = ChineseUtil::upperShortPinyin(name);
             benchmark::DoNotOptimize(full);
             benchmark::DoNotOptimize(initials);
         }

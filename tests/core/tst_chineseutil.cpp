@@ -88,6 +88,7 @@ private Q_SLOTS:
         QTest::newRow("control character inside kept")
             << u"a\tb"_s << u"a \tb"_s << u"a\tb"_s << u"a\tb"_s;
         QTest::newRow("only blanks") << u" \t\n "_s << QString() << QString() << QString();
+        QTest::newRow("sharp s kept") << u"鱼ß"_s << u"YU ß"_s << u"YUß"_s << u"Yß"_s;
     }
 
     void threeForms()
@@ -99,6 +100,9 @@ private Q_SLOTS:
         QCOMPARE(ChineseUtil::str2spaceFullPinyin(text), spaced);
         QCOMPARE(ChineseUtil::str2noSpaceFullPinyin(text), joined);
         QCOMPARE(ChineseUtil::str2shortPinyin(text), initials);
+        // The catalogue's keys: the same in upper case, whichever characters came through.
+        QCOMPARE(ChineseUtil::upperNoSpaceFullPinyin(text), joined.toUpper());
+        QCOMPARE(ChineseUtil::upperShortPinyin(text), initials.toUpper());
     }
 
     void absentTextGivesAbsentResult()

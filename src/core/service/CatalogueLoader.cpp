@@ -209,8 +209,8 @@ void fillSearchKeys(ProductModel *product)
     // Moved, so that a text held by the record alone is converted where it is.
     product->short_name = product->short_name.isNull() ? QStringLiteral("")
                                                        : std::move(product->short_name).toUpper();
-    product->_full_pinyin_name = ChineseUtil::str2noSpaceFullPinyin(product->name).toUpper();
-    product->_short_pinyin_name = ChineseUtil::str2shortPinyin(product->name).toUpper();
+    product->_full_pinyin_name = ChineseUtil::upperNoSpaceFullPinyin(product->name);
+    product->_short_pinyin_name = ChineseUtil::upperShortPinyin(product->name);
 }
 
 /// Rows grouped by product_id, each group in reply order. Every list is made at its size:

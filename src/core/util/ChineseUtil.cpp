@@ -68,10 +68,13 @@ const char *syllableOf(char16_t c)
     return Gb2312Table::SYLLABLES[syllableByCell()[level1Index(code)]].syllable;
 }
 
-QString convert(const QString &text, Form form)
+/// The conversion; `kept` (when given) tells whether a character was copied through that
+/// toUpper() could change (a-z, or anything beyond ASCII).
+QString convert(const QString &text, Form form, bool *kept = nullptr)
 {
     if (text.isNull())
         return {};
+    bool mayChange = false;
 
     // Written in place: a syllable and the blank of the spaced form at most per code unit.
     const qsizetype width = form == Form::Initials ? 1 : LONGEST_SYLLABLE + 1;
@@ -83,6 +86,7 @@ QString convert(const QString &text, Form form)
     for (; src < end; ++src) {
         const char16_t c = src->unicode();
         if (inLatinSet(c)) {
+            mayChange = mayChange || (c >= u'a' && c <= u'z');
             *dst++ = *src;
             continue;
         }
@@ -90,6 +94,7 @@ QString convert(const QString &text, Form form)
             *dst++ = QLatin1Char(' ');
         const char *syllable = syllableOf(c);
         if (!syllable) {
+            mayChange = mayChange || c >= 0x80;
             *dst++ = *src;
             // A blank between the halves of a surrogate pair would leave two broken halves.
             if (form == Form::Spaced && src->isHighSurrogate() && src + 1 < end
@@ -113,7 +118,17 @@ QString convert(const QString &text, Form form)
     if (first != begin)
         std::copy(first, dst, begin);
     out.truncate(dst - first);
+    if (kept)
+        *kept = mayChange;
     return out;
+}
+
+/// The conversion in upper case: toUpper() only when a character copied through may need it.
+QString upperCase(const QString &text, Form form)
+{
+    bool kept = false;
+    QString converted = convert(text, form, &kept);
+    return kept ? std::move(converted).toUpper() : converted;
 }
 
 } // namespace
@@ -131,4 +146,14 @@ QString ChineseUtil::str2noSpaceFullPinyin(const QString &text)
 QString ChineseUtil::str2shortPinyin(const QString &text)
 {
     return convert(text, Form::Initials);
+}
+
+QString ChineseUtil::upperNoSpaceFullPinyin(const QString &text)
+{
+    return upperCase(text, Form::Joined);
+}
+
+QString ChineseUtil::upperShortPinyin(const QString &text)
+{
+    return upperCase(text, Form::Initials);
 }

@@ -21,6 +21,12 @@ public:
     /// whole when it has none: "红烧肉8" -> "HSR8".
     static QString str2shortPinyin(const QString &text);
 
+    /// str2noSpaceFullPinyin(text).toUpper() and str2shortPinyin(text).toUpper(), the search
+    /// keys of the catalogue: the syllables are upper case already, so only a text that copies
+    /// a character through that toUpper() could change is given to it.
+    static QString upperNoSpaceFullPinyin(const QString &text);
+    static QString upperShortPinyin(const QString &text);
+
 private:
     ChineseUtil() = delete;
 };
