@@ -146,7 +146,30 @@ PosReply PosReply::parse(const QByteArray &message)
     reply.m_rootName = QString::fromUtf8(read.rootName);
     reply.m_names = std::move(read.names);
     reply.m_children = std::move(read.children);
+    reply.m_spans.resize(reply.m_names.size());
+    for (qsizetype i = 0; i < reply.m_children.size(); ++i) {
+        Span &span = reply.m_spans[reply.m_children.at(i).name];
+        if (span.count++ == 0)
+            span.first = i;
+    }
     return reply;
+}
+
+template<class Count, class F> void PosReply::eachChild(int name, Count count, F f) const
+{
+    if (name < 0)
+        return count(0);
+    const Span &span = m_spans.at(name);
+    count(span.count);
+    qsizetype left = span.count;
+    for (qsizetype i = span.first; left > 0; ++i) {
+        const ReplyXmlReader::Child &child = m_children.at(i);
+        if (child.name == name) {
+            --left;
+            if (!f(child))
+                return;
+        }
+    }
 }
 
 int PosReply::nameIndex(const QString &name) const
@@ -162,47 +185,49 @@ bool PosReply::has(const QString &name) const
 
 QString PosReply::text(const QString &name) const
 {
-    const int index = nameIndex(name);
-    if (index < 0)
-        return QString();
-    for (const auto &child : m_children) {
-        if (child.name == index)
-            return textOf(child.text);
-    }
-    return QString();
+    QString text;
+    eachChild(
+        nameIndex(name), [](qsizetype) {},
+        [&text](const ReplyXmlReader::Child &child) {
+            text = textOf(child.text);
+            return false;
+        });
+    return text;
 }
 
 QStringList PosReply::all(const QString &name) const
 {
     QStringList texts;
-    const int index = nameIndex(name);
-    for (const auto &child : m_children) {
-        if (child.name == index)
+    eachChild(
+        nameIndex(name), [&texts](qsizetype count) { texts.reserve(count); },
+        [&texts](const ReplyXmlReader::Child &child) {
             texts.append(textOf(child.text));
-    }
+            return true;
+        });
     return texts;
 }
 
 QByteArray PosReply::utf8(const QString &name) const
 {
-    const int index = nameIndex(name);
-    for (const auto &child : m_children) {
-        if (child.name == index)
-            return child.text.isNull() ? QByteArray("") : child.text;
-    }
-    return QByteArray();
+    QByteArray text;
+    eachChild(
+        nameIndex(name), [](qsizetype) {},
+        [&text](const ReplyXmlReader::Child &child) {
+            text = child.text.isNull() ? QByteArray("") : child.text;
+            return false;
+        });
+    return text;
 }
 
 QByteArrayList PosReply::utf8All(const QString &name) const
 {
     QByteArrayList texts;
-    const int index = nameIndex(name);
-    if (index < 0)
-        return texts;
-    for (const auto &child : m_children) {
-        if (child.name == index)
+    eachChild(
+        nameIndex(name), [&texts](qsizetype count) { texts.reserve(count); },
+        [&texts](const ReplyXmlReader::Child &child) {
             texts.append(child.text);
-    }
+            return true;
+        });
     return texts;
 }
 
@@ -214,13 +239,12 @@ QVariant PosReply::payload(const QString &name) const
 QVariantList PosReply::payloads(const QString &name) const
 {
     QVariantList values;
-    const int index = nameIndex(name);
-    if (index < 0)
-        return values;
-    for (const auto &child : m_children) {
-        if (child.name == index)
+    eachChild(
+        nameIndex(name), [&values](qsizetype count) { values.reserve(count); },
+        [&values](const ReplyXmlReader::Child &child) {
             values.append(decodePayloadBytes(child.text).value);
-    }
+            return true;
+        });
     return values;
 }
 

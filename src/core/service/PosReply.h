@@ -70,10 +70,23 @@ public:
 private:
     /// The index into m_names of a name, or -1.
     int nameIndex(const QString &name) const;
+    /// Calls f with each child of the name (an index into m_names) in document order, and
+    /// gives their count first to `count` (for a list to reserve).
+    template<class Count, class F> void eachChild(int name, Count count, F f) const;
+
+    /// Where the children of one name are: the first of them and how many. Children of one
+    /// name come one after the other in a catalogue, so a name's children are found without
+    /// walking the tens of thousands of the others.
+    struct Span
+    {
+        qsizetype first = 0;
+        qsizetype count = 0;
+    };
 
     QByteArray m_message; ///< owns the bytes that children's texts point into
     QString m_error;
     QString m_rootName;
     QList<QByteArray> m_names;
     QList<ReplyXmlReader::Child> m_children;
+    QList<Span> m_spans; ///< per name, parallel to m_names
 };
