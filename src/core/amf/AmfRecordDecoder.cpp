@@ -55,6 +55,8 @@ struct Step
 {
     const RecordMeta::Field *field;
     qsizetype offset;
+    Kind kind; ///< the field's, at hand for the members read in the loop itself
+    bool resettable;
 };
 
 /// The steps for the sealed members of objects of one traits read into one record type (or
@@ -87,10 +89,13 @@ const Steps &stepsFor(const RecordMeta &meta, const std::shared_ptr<const AmfTra
     // Records being loaded have no listeners yet: their plain members are written directly.
     const QList<qsizetype> *offsets = gadget ? nullptr : &RecordLayout::offsets(meta);
     for (const int index : plan) {
-        if (index < 0)
-            made.steps.append({nullptr, -1});
-        else
-            made.steps.append({&meta.fields().at(index), offsets ? offsets->at(index) : -1});
+        if (index < 0) {
+            made.steps.append({nullptr, -1, Kind::Other, false});
+        } else {
+            const RecordMeta::Field &field = meta.fields().at(index);
+            made.steps.append(
+                {&field, offsets ? offsets->at(index) : -1, field.kind, field.resettable});
+        }
     }
     return made;
 }
@@ -124,6 +129,76 @@ bool AmfRecordDecoder::refuse(const char *why)
     return fail(QString::fromLatin1(why));
 }
 
+// What readMember does for these kinds, call for call.
+template<class Step>
+Q_ALWAYS_INLINE AmfRecordDecoder::Plain AmfRecordDecoder::readPlain(const Step &step, void *record)
+{
+    const quint8 marker = *m_p;
+    switch (marker) {
+    case Null:
+    case Undefined:
+        if (step.resettable)
+            return Plain::Other;
+        switch (step.kind) {
+        case Kind::Int:
+            return taken() ? (RecordLayout::write(record, step.offset, 0), Plain::Read)
+                           : Plain::Failed;
+        case Kind::Double:
+            return taken() ? (RecordLayout::write(record, step.offset, 0.0), Plain::Read)
+                           : Plain::Failed;
+        case Kind::Bool:
+            return taken() ? (RecordLayout::write(record, step.offset, false), Plain::Read)
+                           : Plain::Failed;
+        case Kind::String:
+            return taken() ? (RecordLayout::write(record, step.offset, QString()), Plain::Read)
+                           : Plain::Failed;
+        case Kind::Date:
+            return taken() ? (RecordLayout::writeInvalid(record, step.offset), Plain::Read)
+                           : Plain::Failed;
+        default:
+            return Plain::Other;
+        }
+    case Integer: {
+        if (step.kind != Kind::Int && step.kind != Kind::Double)
+            return Plain::Other;
+        quint32 u29 = 0;
+        if (!taken() || !readU29(u29))
+            return Plain::Failed;
+        if (step.kind == Kind::Int)
+            RecordLayout::write(record, step.offset, signExtended(u29));
+        else
+            RecordLayout::write(record, step.offset, double(signExtended(u29)));
+        return Plain::Read;
+    }
+    case Double: {
+        if (step.kind != Kind::Double)
+            return Plain::Other;
+        double number = 0;
+        if (!taken() || !readDouble(number))
+            return Plain::Failed;
+        RecordLayout::write(record, step.offset, number);
+        return Plain::Read;
+    }
+    case True:
+    case False:
+        if (step.kind != Kind::Bool)
+            return Plain::Other;
+        return taken() ? (RecordLayout::write(record, step.offset, marker == True), Plain::Read)
+                       : Plain::Failed;
+    case String: {
+        if (step.kind != Kind::String)
+            return Plain::Other;
+        QString text;
+        if (!taken() || !readFieldString(step.field, text) || !addWeight(text.size()))
+            return Plain::Failed;
+        RecordLayout::write(record, step.offset, std::move(text));
+        return Plain::Read;
+    }
+    default:
+        return Plain::Other;
+    }
+}
+
 bool AmfRecordDecoder::readObjectInto(const RecordMeta &meta, const Target &target, bool wrap)
 {
     const uchar *const headerStart = m_p;
@@ -150,6 +225,15 @@ bool AmfRecordDecoder::readObjectInto(const RecordMeta &meta, const Target &targ
     };
     for (const Step &step : steps) {
         --m_pending;
+        // Numbers, flags and absent values of members with a place are read here, without
+        // a call per member: a catalogue has nearly a million of them.
+        if (step.offset >= 0 && m_p != m_end) {
+            const Plain plain = readPlain(step, target.data);
+            if (plain == Plain::Read)
+                continue;
+            if (plain == Plain::Failed)
+                return false;
+        }
         if (!readMember(step.field, step.offset, target, wrap))
             return false;
     }

@@ -41,6 +41,16 @@ public:
 
 private:
     bool readObjectInto(const RecordMeta &meta, const Target &target, bool wrap);
+    enum class Plain { Read, Failed, Other };
+    /// A number, flag or absent value of a member with a place in the record, when it is of
+    /// the field's kind (the marker is at m_p); Other, with nothing read, for anything else.
+    template<class Step> Plain readPlain(const Step &step, void *record);
+    /// Takes the marker looked at, as readU8 and addWeight(1) do.
+    bool taken()
+    {
+        ++m_p;
+        return addWeight(1);
+    }
     bool readMember(const Field *field, qsizetype offset, const Target &target, bool wrap);
     bool skipBody(quint8 marker);
     /// Reads the U29 header of a date or a list. A reference to an object read before is

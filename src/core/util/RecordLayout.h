@@ -2,6 +2,7 @@
 
 #include "RecordMeta.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <type_traits>
@@ -41,6 +42,15 @@ public:
         }
         if (member != value)
             member = value;
+    }
+
+    /// The same for an invalid date: every invalid date compares equal to every other, so an
+    /// invalid member is left as it is.
+    static void writeInvalid(void *record, qsizetype offset)
+    {
+        QDateTime &member = *reinterpret_cast<QDateTime *>(static_cast<char *>(record) + offset);
+        if (member.isValid())
+            member = QDateTime();
     }
 
     /// The same for a text the caller gives up: moved, without touching its count of users.
