@@ -37,9 +37,16 @@ qsizetype commonPrefix(const char *a, const char *b, qsizetype size)
 
 bool PayloadReader::decodeBase64(QByteArrayView text)
 {
+    const qsizetype limit = std::min(m_text.size(), text.size());
+    // Payloads of one element usually share as much as the last two did: that much is
+    // checked in one comparison, the rest character by character.
+    qsizetype from = 0;
+    if (m_same > 0 && m_same <= limit && std::memcmp(m_text.constData(), text.data(), m_same) == 0)
+        from = m_same;
     const qsizetype same =
-        commonPrefix(m_text.constData(), text.data(), std::min(m_text.size(), text.size()))
+        (from + commonPrefix(m_text.constData() + from, text.data() + from, limit - from))
         & ~qsizetype(3);
+    m_same = same;
     const qsizetype clean = PosReply::fromBase64(text, m_bytes, same);
     m_text.resize(clean);
     std::memcpy(m_text.data() + same, text.data() + same, size_t(clean - same));

@@ -31,5 +31,6 @@ private:
     // Payloads of one element start with the same traits, so a text usually begins with a
     // long stretch of the text before: the bytes decoded from that stretch are kept.
     QByteArray m_text; ///< the start of the last text: whole groups of the alphabet
+    qsizetype m_same = 0; ///< how much of it the last text shared with the one before
     LocalDates m_dates;
 };
