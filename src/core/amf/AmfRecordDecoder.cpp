@@ -129,7 +129,7 @@ bool AmfRecordDecoder::refuse(const char *why)
     return fail(QString::fromLatin1(why));
 }
 
-// What readMember does for these kinds, call for call.
+// What readMember does for these kinds, read for read and unit for unit of accounting.
 template<class Step>
 Q_ALWAYS_INLINE AmfRecordDecoder::Plain AmfRecordDecoder::readPlain(const Step &step, void *record)
 {
@@ -216,13 +216,6 @@ bool AmfRecordDecoder::readObjectInto(const RecordMeta &meta, const Target &targ
         return false;
     // A copy on the stack: nested records may need steps of their own, made in its place.
     const QVarLengthArray<Step, 64> steps = stepsFor(meta, traits, target.gadget).steps;
-    const QList<Field> &fields = meta.fields();
-    const qsizetype *offsets = target.gadget ? nullptr : RecordLayout::offsets(meta).constData();
-    auto member = [&](int index) {
-        return index < 0
-            ? readMember(nullptr, -1, target, wrap)
-            : readMember(&fields.at(index), offsets ? offsets[index] : -1, target, wrap);
-    };
     for (const Step &step : steps) {
         --m_pending;
         // Numbers, flags and absent values of members with a place are read here, without
@@ -238,6 +231,13 @@ bool AmfRecordDecoder::readObjectInto(const RecordMeta &meta, const Target &targ
             return false;
     }
     if (traits->dynamic) {
+        const qsizetype *offsets =
+            target.gadget ? nullptr : RecordLayout::offsets(meta).constData();
+        auto member = [&](int index) {
+            return index < 0
+                ? readMember(nullptr, -1, target, wrap)
+                : readMember(&meta.fields().at(index), offsets ? offsets[index] : -1, target, wrap);
+        };
         for (;;) {
             QString name;
             if (!readString(name))

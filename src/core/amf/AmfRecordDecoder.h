@@ -42,8 +42,9 @@ public:
 private:
     bool readObjectInto(const RecordMeta &meta, const Target &target, bool wrap);
     enum class Plain { Read, Failed, Other };
-    /// A number, flag or absent value of a member with a place in the record, when it is of
-    /// the field's kind (the marker is at m_p); Other, with nothing read, for anything else.
+    /// A number, flag, text or absent value of a member with a place in the record, when it is
+    /// of the field's kind (its marker is at m_p); Other, with nothing read, for anything else.
+    /// Step is the decoder's own description of a member.
     template<class Step> Plain readPlain(const Step &step, void *record);
     /// Takes the marker looked at, as readU8 and addWeight(1) do.
     bool taken()
