@@ -128,10 +128,10 @@ ArrayCollection *objectList(const PosReply &reply, const QString &element, Paylo
 }
 
 /// The records of a step in which every payload must be an object; the records are children
-/// of parent (when given). Each is handed to `each` as soon as it is read, while it is still in the
-/// processor's cache (work that allocates is better left until all are read: interleaved with
-/// the records' own allocations it costs more than it saves). False (and the reason in error)
-/// when one is empty, no object or undecodable.
+/// of parent (when given). Each is handed to `each` as soon as it is read, while it is still
+/// in the processor's cache (work that allocates is better left until all are read:
+/// interleaved with the records' own allocations it costs more than it saves). False (and the
+/// reason in error) when one is empty, no object or undecodable.
 template<class T, class Each>
 bool requiredRecords(const QByteArrayList &texts, const QString &element, Payloads &payloads,
                      QObject *parent, QList<T *> &records, QString &error, Each each)
