@@ -39,7 +39,7 @@ bool PayloadReader::decodeBase64(QByteArrayView text)
 {
     const qsizetype limit = std::min(m_text.size(), text.size());
     // Payloads of one element usually share as much as the last two did: that much is
-    // checked in one comparison, the rest character by character.
+    // checked in one comparison, and the comparison goes on from there.
     qsizetype from = 0;
     if (m_same > 0 && m_same <= limit && std::memcmp(m_text.constData(), text.data(), m_same) == 0)
         from = m_same;
