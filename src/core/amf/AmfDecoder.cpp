@@ -219,12 +219,10 @@ bool AmfDecoder::readObject(QVariant &out)
     if (object->traits->dynamic) {
         for (;;) {
             QString name;
-            if (!readString(name))
+            if (!readDynamicName(name))
                 return false;
             if (name.isEmpty())
                 break;
-            if (!addWeight(name.size()))
-                return false;
             auto &member = object->dynamicMembers.emplace_back(std::move(name), QVariant());
             if (!readValue(member.second))
                 return false;

@@ -15,6 +15,12 @@ protected:
     bool readValue(QVariant &out);
     /// The value whose marker has just been read (and counted).
     bool readBody(quint8 marker, QVariant &out);
+    /// The name of an object's next dynamic member, counted into the expanded size; empty
+    /// after the last member.
+    bool readDynamicName(QString &name)
+    {
+        return readString(name) && (name.isEmpty() || addWeight(name.size()));
+    }
     bool readTraits(const uchar *headerStart, quint32 header,
                     std::shared_ptr<const AmfTraits> &out);
     bool readCachedTraits(const uchar *headerStart, quint32 header,

@@ -240,12 +240,10 @@ bool AmfRecordDecoder::readObjectInto(const RecordMeta &meta, const Target &targ
         };
         for (;;) {
             QString name;
-            if (!readString(name))
+            if (!readDynamicName(name))
                 return false;
             if (name.isEmpty())
                 break;
-            if (!addWeight(name.size()))
-                return false;
             if (!member(meta.writableIndexOf(name)))
                 return false;
         }
