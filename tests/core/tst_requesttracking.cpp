@@ -146,7 +146,7 @@ private Q_SLOTS:
                                  << ServiceControl::RequestEnd::ConnectionFailed << 1;
         QTest::newRow("closed without reply")
             << Server::HangsUp << QByteArray() << ServiceControl::RequestEnd::ClosedWithoutReply
-            << 0;
+            << 1;
         // Sent and then silence: the outcome on the server is unknown, which callers that retry
         // must be able to tell from a request that never left.
         QTest::newRow("no reply in time")

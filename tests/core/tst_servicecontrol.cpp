@@ -315,15 +315,17 @@ private Q_SLOTS:
         QCOMPARE(failed.first().first().value<ServiceEvent>().data, toast);
     }
 
-    void serverClosingWithoutReplyReportsNothing_data()
+    void serverClosingWithoutReplyIsReportedAsUnanswered_data()
     {
         QTest::addColumn<QByteArray>("partial");
         QTest::newRow("nothing sent") << QByteArray();
         QTest::newRow("part of a reply sent") << QByteArray("<R><ResultCode>1</Resu");
     }
 
-    void serverClosingWithoutReplyReportsNothing()
+    void serverClosingWithoutReplyIsReportedAsUnanswered()
     {
+        // The request went out and nothing came back: the waiter must hear that the outcome
+        // is not known, not silence.
         QFETCH(QByteArray, partial);
         ToastRecorder toasts;
         QSignalSpy failed(ServiceControl::i(), &ServiceControl::failed);
@@ -336,10 +338,11 @@ private Q_SLOTS:
         peer.answer(0, ScriptedPeer::Answer::raw(partial));
         peer.answer(0, ScriptedPeer::Answer::close());
         QTRY_VERIFY(noRequestInFlight());
+        const QString unknown = QStringLiteral("服务器没有回应，操作结果未知，请核对后再试");
         QVERIFY(outcome.replies.isEmpty());
-        QVERIFY(outcome.failures.isEmpty());
-        QVERIFY(toasts.messages.isEmpty());
-        QCOMPARE(failed.size(), 0);
+        QCOMPARE(outcome.failures, QStringList{unknown});
+        QCOMPARE(toasts.messages, QStringList{unknown});
+        QCOMPARE(failed.size(), 1);
     }
 
     void eachReplyBelongsToItsOwnConnection()

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QScopedValueRollback>
 
 namespace {
 QHash<QString, QList<ServiceControl::Callback>> &handlerQueues()
@@ -45,33 +46,91 @@ void ServiceControl::send(const QString &type, const Fill &fill, const Handler &
         return request.toMessage();
     };
     const Ticket ticket = startRequest();
-    auto *connection = new ServiceConnection(build, this);
+    ServiceConnection *connection = openConnection(build);
     connect(connection, &ServiceConnection::replied, this,
             [this, ticket, handler, onFailure](const QByteArray &message) {
                 handle(ticket, [&] { judge(message, handler, onFailure); });
                 endRequest(RequestEnd::Handled);
             });
-    connect(
-        connection, &ServiceConnection::failed, this,
-        [this, ticket, onFailure](ServiceConnection::Failure failure, const QString &description) {
-            if (failure == ServiceConnection::Failure::ReplyTooLarge) {
+    connect(connection, &ServiceConnection::failed, this,
+            [this, ticket, type, onFailure](ServiceConnection::Failure failure,
+                                            const QString &description) {
+                if (failure == ServiceConnection::Failure::ReplyTooLarge) {
+                    handle(ticket, [&] {
+                        const QScopedValueRollback unknown(m_outcomeUnknown, true);
+                        reportFailure(t(QStringLiteral("服务器返回的数据过大!")), onFailure);
+                    });
+                    endRequest(RequestEnd::ReplyTooLarge, description);
+                    return;
+                }
+                if (failure == ServiceConnection::Failure::NotConnected) {
+                    handle(ticket, [&] { reportConnectionFailure(description, onFailure); });
+                    endRequest(RequestEnd::ConnectionFailed, description);
+                    return;
+                }
                 handle(ticket, [&] {
-                    reportFailure(t(QStringLiteral("服务器返回的数据过大!")), onFailure);
+                    const QScopedValueRollback unknown(m_outcomeUnknown, true);
+                    reportFailure(unansweredText(type), onFailure);
                 });
-                endRequest(RequestEnd::ReplyTooLarge, description);
-                return;
-            }
-            handle(ticket, [&] { reportConnectionFailure(description, onFailure); });
-            endRequest(failure == ServiceConnection::Failure::NotConnected
-                           ? RequestEnd::ConnectionFailed
-                           : RequestEnd::Unanswered,
-                       description);
+                endRequest(RequestEnd::Unanswered, description);
+            });
+    connect(connection, &ServiceConnection::ended, this, [this, ticket, type, onFailure] {
+        handle(ticket, [&] {
+            const QScopedValueRollback unknown(m_outcomeUnknown, true);
+            reportFailure(unansweredText(type), onFailure);
         });
-    connect(connection, &ServiceConnection::ended, this,
-            [this] { endRequest(RequestEnd::ClosedWithoutReply); });
+        endRequest(RequestEnd::ClosedWithoutReply);
+    });
+}
+
+void ServiceControl::exchange(const QByteArray &message, const Exchanged &done)
+{
+    startRequest();
+    ServiceConnection *connection = openConnection([message] { return message; });
+    connect(connection, &ServiceConnection::replied, this, [this, done](const QByteArray &bytes) {
+        const PosReply reply = PosReply::parse(bytes);
+        if (done)
+            done(RequestEnd::Handled, &reply, QString());
+        endRequest(RequestEnd::Handled);
+    });
+    connect(connection, &ServiceConnection::failed, this,
+            [this, done](ServiceConnection::Failure failure, const QString &description) {
+                const RequestEnd end = failure == ServiceConnection::Failure::NotConnected
+                    ? RequestEnd::ConnectionFailed
+                    : failure == ServiceConnection::Failure::ReplyTooLarge
+                    ? RequestEnd::ReplyTooLarge
+                    : RequestEnd::Unanswered;
+                if (done)
+                    done(end, nullptr, description);
+                endRequest(end, description);
+            });
+    connect(connection, &ServiceConnection::ended, this, [this, done] {
+        if (done)
+            done(RequestEnd::ClosedWithoutReply, nullptr, QString());
+        endRequest(RequestEnd::ClosedWithoutReply);
+    });
+}
+
+ServiceConnection *ServiceControl::openConnection(std::function<QByteArray()> build)
+{
+    auto *connection = new ServiceConnection(std::move(build), this);
     const AppConfig *config = AppConfig::i();
-    connection->open(config->host, config->port, m_connectTimeout, m_maxReplySize,
-                     m_replyTimeout);
+    connection->open(config->host, config->port, m_connectTimeout, m_maxReplySize, m_replyTimeout);
+    return connection;
+}
+
+QString ServiceControl::unansweredText(const QString &type)
+{
+    // Asking again is harmless for a request that only reads; for one that changes something
+    // the waiter must look before trying again.
+    static const QStringList reading = {
+        QStringLiteral("PdaLogin"),         QStringLiteral("PdaTokenLogin"),
+        QStringLiteral("PdaInit"),          QStringLiteral("TableStatus"),
+        QStringLiteral("TableDetail"),      QStringLiteral("SyncSoldOutProducts"),
+        QStringLiteral("SyncProductPhoto"), QStringLiteral("QueryCardByNo")};
+    if (reading.contains(type) || type.startsWith(QLatin1String("Get")))
+        return t(QStringLiteral("服务器没有回应，请稍后再试"));
+    return t(QStringLiteral("服务器没有回应，操作结果未知，请核对后再试"));
 }
 
 ServiceControl::Ticket ServiceControl::startRequest()

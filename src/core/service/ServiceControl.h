@@ -26,6 +26,7 @@ class ResDiscountModel;
 class ResOrderModel;
 class ResRegisterModel;
 class ResTableModel;
+class ServiceConnection;
 
 /// The client of the POS server. Every request runs on a TCP connection of its own to
 /// AppConfig's host and port; its operation returns at once and later calls either its result
@@ -49,6 +50,10 @@ public:
     /// The server version this client requires, sent with the login requests.
     static constexpr int REQUIRE_SERVER_VERSION = 119;
     static constexpr int CONNECT_TIMEOUT = 5000;
+    /// How long a sent request waits for its reply by default. A restaurant's Wi-Fi that drops
+    /// an answer, or a server that accepted the connection and then hangs, must end in words
+    /// the waiter can act on, not in a screen that waits for ever.
+    static constexpr int REPLY_TIMEOUT = 15000;
     /// The largest reply taken: a catalogue of 10,000 products is about 20 MB, so this leaves a
     /// margin of half as much again while keeping a runaway reply from taking the memory.
     static constexpr qsizetype MAX_REPLY_SIZE = qsizetype(32) * 1024 * 1024;
@@ -122,10 +127,30 @@ public:
     /// fresh RequestId when fill set none) and sends it; on the reply either reports a failure
     /// (failure reply, or a reply that is not a document) or calls the handler. A connection
     /// failure (a port outside 1..65535 included) is reported with the translated "无法连接服务器!"
-    /// and onFailure receives the error's description. A server that closes without replying
-    /// ends the request silently.
+    /// and onFailure receives the error's description. A request that was sent and got no
+    /// answer (none within the reply deadline, the connection broken or closed by the server)
+    /// is reported with unansweredText(type), and onFailure receives that text.
     void send(const QString &type, const Fill &fill, const Handler &handler,
               const Failure &onFailure = {});
+
+    /// How one exchange of exchange() ended. `reply` is set when a whole reply arrived
+    /// (end Handled; it may be a failure reply or not a document at all).
+    using Exchanged =
+        std::function<void(RequestEnd end, const PosReply *reply, const QString &description)>;
+    /// Sends a message that is already framed, byte for byte, and hands its outcome to done
+    /// without any toast or announcement: for a caller that decides itself what an outcome
+    /// means (the order outbox resends the same bytes until the server has answered). Counted
+    /// in requestsInFlight() like any request, under the reply deadline like any request.
+    void exchange(const QByteArray &message, const Exchanged &done);
+
+    /// While a failure callback of send() runs: whether the request was sent and then not
+    /// answered (no reply in time, the connection broken or closed, a reply too large), so
+    /// that the server may have carried it out.
+    bool failureLeavesOutcomeUnknown() const { return m_outcomeUnknown; }
+
+    /// The toast for a request of this type that was sent and not answered: for a request
+    /// that changes something on the server, it says that the outcome is not known.
+    static QString unansweredText(const QString &type);
 
     // Login (ServiceControlLogin.cpp). The reply's waiter becomes ModelLocator's user.
     void doLogin(const QString &waiterNo, const QString &password, const Callback &onLogin,
@@ -150,6 +175,13 @@ public:
     void purchaseProducts(const QString &tableNo, ArrayCollection *lines, bool openTable,
                           double guestQuantity, const ItemIdsCallback &onResult,
                           const Failure &onFailure = {}, const QString &requestId = QString());
+    /// Writes the elements of a "PurchaseProducts" request: the waiter, the table, the
+    /// open-table choice, the guest count and one ProductItem per line (its package components
+    /// refreshed with updateChild first, as ChildProductItem children). The order outbox builds
+    /// its message once with this and resends those bytes.
+    static void writePurchase(PosRequest &request, const QString &waiter, const QString &tableNo,
+                              const QList<ProductBillItemModel *> &lines, bool openTable,
+                              double guestQuantity);
     /// Asks for the live status of the tables and refills ModelLocator's resTables in place
     /// (emptied, then the reply's tables appended). A blank tableNo is not sent.
     void refreshTableStatus(const Callback &onSuccess, const Failure &onFailure = {},
@@ -157,11 +189,14 @@ public:
     /// The registers of one table, as a list of ResRegisterModel.
     void getTableDetail(const QString &tableNo, const ListCallback &onResult,
                         const Failure &onFailure = {});
-    /// Reverses a quantity of one bill item; failures reach the caller only as toast and
-    /// announcement. The item's id is read when the connection is made (the id at the call
-    /// when the item is gone by then).
+    /// Reverses a quantity of one bill item. The item's id is read when the connection is made
+    /// (the id at the call when the item is gone by then). onFailure hears how the request
+    /// failed: `answered` is false when the request may have reached the server without its
+    /// answer reaching us, so the bill must be read again before the line is reversed again.
+    using ReverseFailure = std::function<void(bool answered)>;
     void reverseProductItem(const QString &tableNo, const ProductBillItemModel *item,
-                            double quantity, const QString &reason, const Callback &onResult = {});
+                            double quantity, const QString &reason, const Callback &onResult = {},
+                            const ReverseFailure &onFailure = {});
     /// The ids of the sold-out products, as a list of texts.
     void getSyncSoldOutProducts(const ListCallback &onResult, const Failure &onFailure = {});
 
@@ -337,9 +372,9 @@ public:
     void setConnectTimeout(int milliseconds) { m_connectTimeout = milliseconds; }
     qsizetype maxReplySize() const { return m_maxReplySize; }
     void setMaxReplySize(qsizetype bytes) { m_maxReplySize = bytes; }
-    /// How long a sent request waits for its reply; 0 (the tablet's way) waits as long as the
-    /// connection lasts. A request that runs out of time ends Unanswered and is reported as a
-    /// connection failure.
+    /// How long a sent request waits for its reply (REPLY_TIMEOUT unless set); 0 waits as long
+    /// as the connection lasts. A request that runs out of time ends Unanswered and is reported
+    /// with unansweredText().
     int replyTimeout() const { return m_replyTimeout; }
     void setReplyTimeout(int milliseconds) { m_replyTimeout = milliseconds; }
 
@@ -384,6 +419,8 @@ private:
     /// Toast, failure announcement, then the failure callback (if any), all with the text.
     void reportFailure(const QString &text, const Failure &onFailure);
     void reportConnectionFailure(const QString &description, const Failure &onFailure);
+    /// Opens the connection of one request; its outcome signals are the caller's to connect.
+    ServiceConnection *openConnection(std::function<QByteArray()> build);
     void judge(const QByteArray &message, const Handler &handler, const Failure &onFailure);
     void sendLogin(const QString &type, const Fill &fill, const Callback &onLogin,
                    const Failure &onFailure);
@@ -422,8 +459,9 @@ private:
 
     int m_connectTimeout = CONNECT_TIMEOUT;
     qsizetype m_maxReplySize = MAX_REPLY_SIZE;
-    int m_replyTimeout = 0;
+    int m_replyTimeout = REPLY_TIMEOUT;
     int m_inFlight = 0;
+    bool m_outcomeUnknown = false; ///< see failureLeavesOutcomeUnknown()
     /// Set while the outcome of a request whose owner is gone is handled.
     bool m_ownerGone = false;
     /// The owner of the innermost RequestOwner alive, if any.
