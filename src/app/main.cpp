@@ -1,6 +1,7 @@
 #include "Orvanta.h"
 #include "OrvantaOptions.h"
 #include "app/AppConfig.h"
+#include "service/ServiceControl.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -26,6 +27,8 @@ int main(int argc, char *argv[])
         AppConfig::i()->host = options.host;
     if (options.port > 0)
         AppConfig::i()->port = options.port;
+    if (options.replyTimeoutMs > 0)
+        ServiceControl::i()->setReplyTimeout(options.replyTimeoutMs);
     window.start();
     if (options.quitAfterFirstPaint)
         window.quitAfterFirstPaint();

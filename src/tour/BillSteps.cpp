@@ -93,7 +93,7 @@ QList<TourStep> BillSteps::steps()
                  return false;
              const bool sent = c.driver.waitFor(
                  [] { return ModelLocator::i()->shopCart()->count() == 0; }, 20000);
-             return (sent && c.driver.waitIdle() && c.driver.waitToastGone())
+             return (sent && c.driver.waitOrdersSent() && c.driver.waitToastGone())
                  || c.driver.fail(QStringLiteral("the order was not sent"));
          }},
         {QStringLiteral("bill"),

@@ -89,7 +89,8 @@ QList<TourStep> OrderSteps::steps()
              // Two quick presses, as a hurried waiter makes them: one order goes out.
              QTest::mouseClick(sure, Qt::LeftButton);
              QTest::mouseClick(sure, Qt::LeftButton);
-             if (!c.driver.waitIdle() || !c.driver.waitToastGone() || !quiet(c) || !noPopUps(c))
+             if (!c.driver.waitOrdersSent() || !c.driver.waitToastGone() || !quiet(c)
+                 || !noPopUps(c))
                  return false;
              if (ModelLocator::i()->shopCart()->count() != 0)
                  return c.driver.fail(QStringLiteral("the cart was not emptied"));

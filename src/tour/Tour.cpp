@@ -5,6 +5,7 @@
 #include "app/AppConfig.h"
 #include "app/AppPaths.h"
 #include "app/Dialog.h"
+#include "service/ServiceControl.h"
 #include "util/SysUtil.h"
 #include "view/Toast.h"
 
@@ -50,6 +51,8 @@ int Tour::run(const QList<TourStep> &steps)
         window.preInit({language});
         AppConfig::i()->host = m_options.host;
         AppConfig::i()->port = m_options.port;
+        if (m_options.replyTimeoutMs > 0)
+            ServiceControl::i()->setReplyTimeout(m_options.replyTimeoutMs);
         window.start();
         window.show();
 

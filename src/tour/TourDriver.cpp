@@ -1,5 +1,6 @@
 #include "TourDriver.h"
 
+#include "service/OrderOutbox.h"
 #include "service/ServiceControl.h"
 #include "view/Navigator.h"
 #include "view/ProgressText.h"
@@ -117,6 +118,17 @@ bool TourDriver::waitIdle(int timeoutMs)
         timeoutMs);
     settle();
     return idle || fail(QStringLiteral("the application did not settle on %1").arg(topPage()));
+}
+
+bool TourDriver::waitOrdersSent(int timeoutMs)
+{
+    if (!waitFor([] { return OrderOutbox::i()->pendingCount() == 0; }, timeoutMs))
+        return fail(
+            QStringLiteral("%1 orders are still pending").arg(OrderOutbox::i()->pendingCount()));
+    if (OrderOutbox::i()->attentionCount() > 0)
+        return fail(QStringLiteral("an order was refused: %1")
+                        .arg(OrderOutbox::i()->entries().constLast().lastError));
+    return waitIdle();
 }
 
 bool TourDriver::waitToastGone(int timeoutMs)

@@ -32,6 +32,9 @@ public:
     /// Waits until no request is in flight (the photo sync aside), the busy indicator is gone
     /// and no toast fades in (the application takes no input then), then lets layouts and
     /// paints happen.
+    /// Waits until the order outbox holds nothing pending (every order the tour sent was
+    /// answered), then until the application is idle.
+    bool waitOrdersSent(int timeoutMs = 60000);
     bool waitIdle(int timeoutMs = 15000);
     /// Waits until the toast is gone altogether.
     bool waitToastGone(int timeoutMs = 5000);

@@ -51,6 +51,12 @@ TourOptions TourOptions::parse(const QStringList &arguments)
             options.password = value;
         } else if (name == QLatin1String("--until")) {
             options.until = value;
+        } else if (name == QLatin1String("--reply-timeout")) {
+            options.replyTimeoutMs = OrvantaOptions::parseReplyTimeout(value);
+            if (options.replyTimeoutMs == 0) {
+                options.error = QLatin1String(OrvantaOptions::REPLY_TIMEOUT_ERROR);
+                return options;
+            }
         } else {
             options.error = QStringLiteral("unknown option \"%1\"").arg(name);
             return options;
@@ -74,5 +80,6 @@ QString TourOptions::helpText()
         "  --waiter CODE     waiter number (default 001)\n"
         "  --password PW     the waiter's password (default 1234)\n"
         "  --until STEP      stop after this step\n"
+        "  --reply-timeout SECONDS  the tablet's reply deadline (default 15)\n"
         "Exits 0 when every step reached what it expects, 1 otherwise.\n");
 }

@@ -6,7 +6,7 @@
 
 /// The command line of orvanta-tour:
 ///   orvanta-tour --host HOST --port PORT --out DIR [--size WxH] [--locale zh_CN|en]
-///                [--waiter CODE] [--password PW] [--until STEP]
+///                [--waiter CODE] [--password PW] [--until STEP] [--reply-timeout SECONDS]
 struct TourOptions
 {
     QString host;
@@ -17,6 +17,7 @@ struct TourOptions
     QString waiter = QStringLiteral("001");
     QString password = QStringLiteral("1234");
     QString until; ///< the last step to run; empty: every step
+    int replyTimeoutMs = 0; ///< 0: the tablet's default deadline
     bool help = false;
     QString error;
 

@@ -2,6 +2,7 @@
 
 #include "app/AppConfig.h"
 #include "app/Startup.h"
+#include "service/OrderOutbox.h"
 #include "util/UiFonts.h"
 #include "view/LoginView.h"
 #include "view/Navigator.h"
@@ -46,6 +47,8 @@ void Orvanta::preInit(const QStringList &languages)
 
 void Orvanta::start()
 {
+    // Orders of an earlier run that never got their answer go out now, whoever logs in.
+    OrderOutbox::i()->open();
     m_navigator->pushView<LoginView>();
 }
 

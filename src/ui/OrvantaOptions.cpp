@@ -11,6 +11,15 @@ QSize OrvantaOptions::parseSize(const QString &text)
     return QSize(match.captured(1).toInt(), match.captured(2).toInt());
 }
 
+int OrvantaOptions::parseReplyTimeout(const QString &text)
+{
+    bool ok = false;
+    const double seconds = text.trimmed().toDouble(&ok);
+    if (!ok || !(seconds >= 0.1 && seconds <= 600))
+        return 0;
+    return int(seconds * 1000);
+}
+
 OrvantaOptions OrvantaOptions::parse(const QStringList &arguments)
 {
     OrvantaOptions options;
@@ -65,6 +74,14 @@ OrvantaOptions OrvantaOptions::parse(const QStringList &arguments)
                 options.error = QStringLiteral("--port wants a number from 1 to 65535");
                 return options;
             }
+        } else if (name == QLatin1String("--reply-timeout")) {
+            if (!takeValue())
+                return options;
+            options.replyTimeoutMs = parseReplyTimeout(value);
+            if (options.replyTimeoutMs == 0) {
+                options.error = QLatin1String(REPLY_TIMEOUT_ERROR);
+                return options;
+            }
         } else {
             options.error = QStringLiteral("unknown option \"%1\"").arg(arguments.at(i));
             return options;
@@ -82,6 +99,8 @@ QString OrvantaOptions::helpText()
         "  --fullscreen              fill the screen\n"
         "  --host HOST               POS server host for this run (the stored one stays)\n"
         "  --port PORT               POS server port for this run (the stored one stays)\n"
+        "  --reply-timeout SECONDS   how long a request waits for the server's answer before\n"
+        "                            the tablet says it got none (default 15)\n"
         "  --quit-after-first-paint  exit 0 once the login screen has been painted\n"
         "  --help                    this text\n");
 }

@@ -107,7 +107,7 @@ private Q_SLOTS:
         const Run one = cli(atServer(order), pin);
         const Run two = cli(atServer(order), pin);
         const QString oneId = json(one).value(QLatin1String("RequestId")).toString();
-        QCOMPARE(oneId.size(), 12);
+        QCOMPARE(oneId.size(), 18);
         QVERIFY(oneId.front().isDigit() && oneId.back().isDigit());
         QVERIFY(json(two).value(QLatin1String("RequestId")).toString() != oneId);
         QVERIFY(json(one).value(QLatin1String("ItemIds")).toString()

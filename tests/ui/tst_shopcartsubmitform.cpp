@@ -1,7 +1,6 @@
 // The order submit form against the reference server with the demo restaurant: its checks
 // before anything is sent, the table it sends to, the whole-order note, and the faults waiters
-// meet most: a double press, a failure and a lost reply, after which the same order is booked
-// once and a changed one anew.
+// meet most: a double press, and a lost reply, after which the order is booked once.
 
 #include "../posd/PosdTestServer.h"
 #include "OrderRelay.h"
@@ -19,6 +18,8 @@
 #include "object/ShopCart.h"
 #include "render/ProductImageRender.h"
 #include "resmodel/ResTableModel.h"
+#include "component/LinkButton.h"
+#include "service/OrderOutbox.h"
 #include "service/ServiceControl.h"
 #include "view/PopUpManager.h"
 #include "view/popup/ShopCartSubmitForm.h"
@@ -188,54 +189,38 @@ private Q_SLOTS:
         QCOMPARE(booked(QStringLiteral("A10")).size(), 1);
     }
 
-    void aRetryOfTheSameOrderIsBookedOnce_data()
+    void anOrderWithoutAnAnswerIsKeptAndTheCartIsFreeAtOnce()
     {
-        QTest::addColumn<QString>("fault");
-        QTest::addColumn<bool>("changeCart");
-        QTest::addColumn<QString>("tableNo");
-        QTest::addColumn<int>("bookings");
-        QTest::newRow("a lost reply, the same cart") << "lost" << false << "A11" << 1;
-        QTest::newRow("a lost reply, then a changed cart") << "lost" << true << "A12" << 2;
-        QTest::newRow("no connection, the same cart") << "refused" << false << "A13" << 1;
-    }
-    void aRetryOfTheSameOrderIsBookedOnce()
-    {
-        QFETCH(QString, fault);
-        QFETCH(bool, changeCart);
-        QFETCH(QString, tableNo);
-        QFETCH(int, bookings);
+        // The server books the order but its answer is lost: the form does not wait for it,
+        // the outbox keeps the order and sends it again until it hears the first answer.
         Tablet tablet;
         signedIn(tablet);
-        ProductBillItemModel *line = addLine(1101, 1);
+        addLine(1101, 1);
         OrderRelay relay(m_server->port());
-        relay.setLosingAnswers(fault == QLatin1String("lost"));
-        tablet.useServer(fault == QLatin1String("lost") ? relay.port() : unusedLocalPort());
-
-        ShopCartSubmitForm *form = ShopCartSubmitForm::open(SignedIn::topPage(tablet));
-        fill(tablet, QStringLiteral("1234"), tableNo);
-        QVERIFY(tablet.driver->tap(QStringLiteral("btnSure")));
-        QVERIFY(tablet.driver->waitIdle(SignedIn::replyTimeout));
-        const QString firstId = form->pendingRequestId();
-        QVERIFY(!firstId.isEmpty());
-        // The form stays with everything entered and the cart kept, ready for another try.
-        QVERIFY(form->isOpen());
-        QVERIFY(!form->isSending());
-        QVERIFY(tablet.driver->find(QStringLiteral("btnSure"))->isEnabled());
-        QCOMPARE(cartSize(), 1);
-        QCOMPARE(booked(tableNo).size(), fault == QLatin1String("lost") ? 1 : 0);
-
-        if (changeCart)
-            line->setQuantity(2);
-        relay.setLosingAnswers(false);
+        relay.setLosingAnswers(true);
         tablet.useServer(relay.port());
+        OrderOutbox::i()->setPauses(200, 200);
+        ShopCartSubmitForm *form = ShopCartSubmitForm::open(SignedIn::topPage(tablet));
+        fill(tablet, QStringLiteral("1234"), QStringLiteral("A11"));
         QVERIFY(tablet.driver->tap(QStringLiteral("btnSure")));
-        QVERIFY(tablet.driver->waitIdle(SignedIn::replyTimeout));
         QVERIFY(!form->isOpen());
         QCOMPARE(cartSize(), 0);
-        QCOMPARE(booked(tableNo).size(), bookings);
-        QCOMPARE(relay.requestIds.last() == firstId, !changeCart);
-        if (fault == QLatin1String("lost"))
-            QCOMPARE(relay.requestIds.first(), firstId);
+        QVERIFY(!ModelLocator::i()->currentTable());
+        QTRY_VERIFY(tablet.toasts.contains(QStringLiteral("网络异常，订单已保存，恢复后自动发送")));
+        QCOMPARE(OrderOutbox::i()->pendingCount(), 1);
+        // The menu says how many orders wait, and its list shows this one.
+        auto *count = tablet.driver->find<LinkButton>(QStringLiteral("outboxButton"));
+        QVERIFY(count && count->isVisible());
+        QCOMPARE(count->label(), QStringLiteral("待发送 1"));
+
+        relay.setLosingAnswers(false);
+        QTRY_COMPARE_WITH_TIMEOUT(OrderOutbox::i()->pendingCount(), 0, SignedIn::replyTimeout);
+        QCOMPARE(booked(QStringLiteral("A11")).size(), 1);
+        QCOMPARE(relay.requestIds.size(), 2);
+        QCOMPARE(relay.requestIds.first(), relay.requestIds.last());
+        QVERIFY(tablet.toasts.contains(QStringLiteral("点单已成功发送")));
+        QTRY_VERIFY(!count->isVisible());
+        OrderOutbox::i()->setPauses(OrderOutbox::FIRST_PAUSE, OrderOutbox::LONGEST_PAUSE);
     }
 
     void aWaiterBindsATableAndSendsTheOrderFromTheMainMenu()

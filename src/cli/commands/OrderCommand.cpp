@@ -15,7 +15,7 @@
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
-#include "object/OrderAttempt.h"
+#include "service/OrderOutbox.h"
 #include "object/OrderSubmitCheck.h"
 #include "object/ShopCart.h"
 #include "resmodel/ResTableModel.h"
@@ -83,7 +83,7 @@ int run(Context &context, const QStringList &arguments)
         return context.usage(error, name);
     const QString requestId = parsed->has(requestIdOption)
         ? parsed->value(requestIdOption).trimmed()
-        : OrderAttempt::freshRequestId();
+        : OrderOutbox::freshRequestId();
     if (!validRequestId(requestId))
         return context.usage(QStringLiteral("--request-id needs 1 to 32 characters without blanks"),
                              name);

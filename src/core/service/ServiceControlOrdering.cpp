@@ -34,6 +34,32 @@ void writeItem(PosElements &item, const ProductBillItemModel *line, int flag)
 
 } // namespace
 
+void ServiceControl::writePurchase(PosRequest &request, const QString &waiter,
+                                   const QString &tableNo,
+                                   const QList<ProductBillItemModel *> &lines, bool openTable,
+                                   double guestQuantity)
+{
+    request.text(QStringLiteral("Waiter"), waiter)
+        .text(QStringLiteral("TableNo"), tableNo)
+        .boolean(QStringLiteral("OpenTable"), openTable)
+        .real(QStringLiteral("GuestQuantity"), guestQuantity);
+    for (ProductBillItemModel *line : lines) {
+        if (!line)
+            continue;
+        // The package's components follow the line as it is now.
+        line->updateChild();
+        request.child(QStringLiteral("ProductItem"), [line](PosElements &item) {
+            writeItem(item, line, line->flag);
+            for (const ProductBillItemModel *component : line->child_items) {
+                item.child(QStringLiteral("ChildProductItem"),
+                           [component, line](PosElements &child) {
+                               writeItem(child, component, line->flag);
+                           });
+            }
+        });
+    }
+}
+
 void ServiceControl::purchaseProducts(const QString &tableNo, ArrayCollection *lines,
                                       bool openTable, double guestQuantity,
                                       const ItemIdsCallback &onResult, const Failure &onFailure,
@@ -42,25 +68,10 @@ void ServiceControl::purchaseProducts(const QString &tableNo, ArrayCollection *l
     const QPointer<ArrayCollection> cart(lines);
     auto fill = [cart, tableNo, openTable, guestQuantity, requestId](PosRequest &request) {
         request.setRequestId(requestId);
-        request.text(QStringLiteral("Waiter"), waiterCode())
-            .text(QStringLiteral("TableNo"), tableNo)
-            .boolean(QStringLiteral("OpenTable"), openTable)
-            .real(QStringLiteral("GuestQuantity"), guestQuantity);
-        if (!cart)
-            return;
-        for (ProductBillItemModel *line : cart->objects<ProductBillItemModel>()) {
-            // The package's components follow the line as it is now.
-            line->updateChild();
-            request.child(QStringLiteral("ProductItem"), [line](PosElements &item) {
-                writeItem(item, line, line->flag);
-                for (const ProductBillItemModel *component : line->child_items) {
-                    item.child(QStringLiteral("ChildProductItem"),
-                               [component, line](PosElements &child) {
-                                   writeItem(child, component, line->flag);
-                               });
-                }
-            });
-        }
+        writePurchase(request, waiterCode(), tableNo,
+                      cart ? cart->objects<ProductBillItemModel>()
+                           : QList<ProductBillItemModel *>(),
+                      openTable, guestQuantity);
     };
     send(
         QStringLiteral("PurchaseProducts"), fill,
@@ -124,7 +135,7 @@ void ServiceControl::getTableDetail(const QString &tableNo, const ListCallback &
 
 void ServiceControl::reverseProductItem(const QString &tableNo, const ProductBillItemModel *item,
                                         double quantity, const QString &reason,
-                                        const Callback &onResult)
+                                        const Callback &onResult, const ReverseFailure &onFailure)
 {
     // The bill screen may drop its registers before the connection is made; the id taken now
     // then still names the line.
@@ -137,10 +148,18 @@ void ServiceControl::reverseProductItem(const QString &tableNo, const ProductBil
             .real(QStringLiteral("ReverseQuantity"), quantity)
             .emptyNull(QStringLiteral("Reason"), reason);
     };
-    send(QStringLiteral("ReverseProduct"), fill, [this, onResult](const PosReply &) {
-        Q_EMIT completed();
-        deliver(onResult);
-    });
+    send(
+        QStringLiteral("ReverseProduct"), fill,
+        [this, onResult](const PosReply &) {
+            Q_EMIT completed();
+            deliver(onResult);
+        },
+        [this, onFailure](const QString &) {
+            // Only an answer (a refusal) or no connection at all says for sure that nothing
+            // was reversed.
+            if (onFailure)
+                onFailure(!failureLeavesOutcomeUnknown());
+        });
 }
 
 void ServiceControl::getSyncSoldOutProducts(const ListCallback &onResult, const Failure &onFailure)

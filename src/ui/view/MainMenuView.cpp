@@ -18,10 +18,12 @@
 #include "model/ArrayCollection.h"
 #include "model/ProductTypeModel.h"
 #include "object/ShopCart.h"
+#include "popup/OrderOutboxBox.h"
 #include "render/ProductImageRender.h"
 #include "render/ProductSubTypeTitleRender.h"
 #include "render/ProductTextRender.h"
 #include "resmodel/ResTableModel.h"
+#include "service/OrderOutbox.h"
 #include "service/ServiceControl.h"
 #include "touch/KineticScroll.h"
 #include "touch/SwipeRecognizer.h"
@@ -168,6 +170,35 @@ void MainMenuView::makeHeader()
     m_exit = headerButton(this, QStringLiteral("btnExit"), t(QStringLiteral("退出")),
                           QStringLiteral("exit"));
     connect(m_exit, &LinkButton::clicked, this, &MainMenuView::askLeave);
+    m_outbox = headerButton(this, QStringLiteral("outboxButton"), QString(), QString());
+    connect(m_outbox, &LinkButton::clicked, this, [this] { OrderOutboxBox::open(this); });
+    connect(OrderOutbox::i(), &OrderOutbox::changed, this, &MainMenuView::showOutboxCount);
+    showOutboxCount();
+}
+
+void MainMenuView::showOutboxCount()
+{
+    const OrderOutbox *outbox = OrderOutbox::i();
+    const int pending = outbox->pendingCount();
+    const int attention = outbox->attentionCount();
+    QStringList parts;
+    if (pending > 0)
+        parts.append(t(QStringLiteral("待发送 {0}"), {pending}));
+    if (attention > 0)
+        parts.append(t(QStringLiteral("需处理 {0}"), {attention}));
+    m_outbox->setLabel(parts.join(QStringLiteral(" · ")));
+    // Orange while orders wait for the network, red once one waits for the waiter.
+    const int back = attention > 0 ? 0xC0392B : 0xD9822B;
+    m_outbox->setStyle(QStringLiteral("backColor"), back);
+    m_outbox->setStyle(QStringLiteral("backOverColor"), back);
+    m_outbox->setVisible(!parts.isEmpty());
+    placeOutboxButton();
+}
+
+void MainMenuView::placeOutboxButton()
+{
+    const int width = qMax(m_outbox->sizeHint().width() + 24, 110);
+    m_outbox->setGeometry(m_bill->x() - 16 - width, 6, width, 48);
 }
 
 void MainMenuView::updateTileSizes()
@@ -210,6 +241,7 @@ void MainMenuView::placeChildren()
     const int billWidth = qMax(m_bill->sizeHint().width(), 110);
     m_exit->setGeometry(w - 16 - exitWidth, 6, exitWidth, 48);
     m_bill->setGeometry(w - 16 - exitWidth - 16 - billWidth, 6, billWidth, 48);
+    placeOutboxButton();
 }
 
 void MainMenuView::resizeEvent(QResizeEvent *)
@@ -414,12 +446,17 @@ void MainMenuView::showBill()
 
 void MainMenuView::askLeave()
 {
-    MobileAlert::confirm(t(QStringLiteral("确定重新登录?")), this, true,
-                         [nav = QPointer<Navigator>(navigator())] {
-                             // Every page above the login screen goes, this one included.
-                             while (nav && nav->length() > 1)
-                                 nav->popView();
-                         });
+    // Orders still on their way keep going after the waiter leaves; he should know they do.
+    const int pending = OrderOutbox::i()->pendingCount();
+    const QString question = pending > 0
+        ? t(QStringLiteral("还有 {0} 张订单等待发送，退出后会继续自动发送。确定重新登录?"),
+            {pending})
+        : t(QStringLiteral("确定重新登录?"));
+    MobileAlert::confirm(question, this, true, [nav = QPointer<Navigator>(navigator())] {
+        // Every page above the login screen goes, this one included.
+        while (nav && nav->length() > 1)
+            nav->popView();
+    });
 }
 
 void MainMenuView::keyPressEvent(QKeyEvent *event)

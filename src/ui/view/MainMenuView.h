@@ -94,6 +94,8 @@ protected:
 
 private:
     void makeHeader();
+    void showOutboxCount();
+    void placeOutboxButton();
     void placeChildren();
     void updateTileSizes();
     void slideTo(int x);
@@ -118,6 +120,8 @@ private:
     IconToggleButton *m_block = nullptr;
     IconToggleButton *m_line = nullptr;
     LinkButton *m_bill = nullptr;
+    /// The orders of the outbox not booked yet; hidden while there are none.
+    LinkButton *m_outbox = nullptr;
     LinkButton *m_exit = nullptr;
     QPointer<QWidget> m_submitForm;
 };

@@ -13,11 +13,10 @@
 #include "object/ShopCart.h"
 #include "resmodel/ResTableModel.h"
 #include "resmodel/ResWaiterModel.h"
-#include "service/ServiceControl.h"
+#include "service/OrderOutbox.h"
 #include "util/UiFonts.h"
 #include "view/FormStyle.h"
 #include "view/PopUpManager.h"
-#include "view/ProgressText.h"
 #include "view/ViewLabel.h"
 
 #include <QGridLayout>
@@ -43,15 +42,6 @@ ShopCartSubmitForm::ShopCartSubmitForm(QWidget *owner) : QWidget(owner), m_owner
     setFixedWidth(WIDTH);
     createChildren();
     setFixedHeight(sizeHint().height());
-
-    // A connection the server closes without an answer reports nothing to the request's
-    // callbacks. The button comes back on: a second try carries the same RequestId, so it
-    // cannot book the order twice even when this end belonged to another request.
-    connect(ServiceControl::i(), &ServiceControl::requestEnded, this,
-            [this](ServiceControl::RequestEnd end) {
-                if (m_sending && end == ServiceControl::RequestEnd::ClosedWithoutReply)
-                    failed(m_serial);
-            });
 }
 
 ShopCartSubmitForm *ShopCartSubmitForm::formOf(const QWidget *owner)
@@ -163,10 +153,6 @@ void ShopCartSubmitForm::refill()
     const ResWaiterModel *waiter = session->user();
     m_txtName->setText(waiter ? waiter->waiter_code : QString());
     m_waiterPassword->clear();
-    // Showing the form again is the way out of a request that never ends; an answer it
-    // still gets counts only when it is for the same order (see succeeded).
-    m_sending = false;
-    ++m_serial;
     m_btnSure->setEnabled(true);
     const ResTableModel *table = session->currentTable();
     m_resTable->setText(table ? table->table_no : QString());
@@ -176,7 +162,8 @@ void ShopCartSubmitForm::refill()
 
 void ShopCartSubmitForm::submit()
 {
-    if (m_sending || !m_btnSure->isEnabled())
+    // A second press lands on a form already closed by the first: the order has gone.
+    if (!isOpen() || !m_btnSure->isEnabled())
         return;
     QString error;
     const ResTableModel *table =
@@ -185,65 +172,31 @@ void ShopCartSubmitForm::submit()
         Dialog::alert(error);
         return;
     }
-    m_sending = true;
-    m_btnSure->setEnabled(false);
-
     ModelLocator *session = ModelLocator::i();
-    ArrayCollection *cart = session->shopCart()->purchasedBillItems();
-    const QList<ProductBillItemModel *> lines = cart->objects<ProductBillItemModel>();
-    OrderSubmitCheck::spreadNote(lines, allNote);
-    // The components as the request will send them, so that the fingerprint matches it.
-    for (ProductBillItemModel *line : lines)
-        line->updateChild();
-    const QString tableNo = table->table_no;
-    const bool openTable = m_openTable->selected();
-    const double guests = m_count->value();
-    const ResWaiterModel *waiter = session->user();
-    const QString requestId = m_attempt.requestIdFor(OrderAttempt::fingerprint(
-        waiter ? waiter->waiter_code : QString(), tableNo, openTable, guests, lines));
-    const int serial = ++m_serial;
-
-    QPointer<ShopCartSubmitForm> self(this);
-    ServiceControl::RequestOwner owner(this);
-    ServiceControl::i()->purchaseProducts(
-        tableNo, cart, openTable, guests,
-        [self, requestId](const QString &) {
-            if (self)
-                self->succeeded(requestId);
-        },
-        [self, serial](const QString &) {
-            if (self)
-                self->failed(serial);
-        },
-        requestId);
-    ProgressText::instance()->show(ViewLabel::t(this, QStringLiteral("加载中...")), this);
-}
-
-void ShopCartSubmitForm::succeeded(const QString &requestId)
-{
-    // An answer for an order since changed (or already handled) books nothing of the cart.
-    if (requestId != m_attempt.requestId())
+    ShopCart *cart = session->shopCart();
+    const QList<ProductBillItemModel *> lines =
+        cart->purchasedBillItems()->objects<ProductBillItemModel>();
+    if (lines.isEmpty()) {
+        close();
         return;
-    m_attempt.booked();
-    m_sending = false;
-    ProgressText::instance()->hide();
-    m_btnSure->setEnabled(true);
-    ModelLocator *session = ModelLocator::i();
-    RenderLocator::getInstance()->emptyCart(session->shopCart());
+    }
+    OrderSubmitCheck::spreadNote(lines, allNote);
+    const ResWaiterModel *waiter = session->user();
+    // The order belongs to the outbox from here on: written down before it is sent, sent
+    // again with the same RequestId until the server answers, so the cart is free at once.
+    const qint64 entry =
+        OrderOutbox::i()->submit(waiter ? waiter->waiter_code : QString(), table->table_no,
+                                 m_openTable->selected(), m_count->value(), lines);
+    if (entry == 0) {
+        Dialog::alert(ViewLabel::t(this, QStringLiteral("订单无法保存，没有发送，请重试")));
+        return;
+    }
+    RenderLocator::getInstance()->emptyCart(cart);
     session->setCurrentTable(nullptr);
     m_count->setValue(0);
     close();
     if (onSent)
         onSent();
-}
-
-void ShopCartSubmitForm::failed(int serial)
-{
-    if (!m_sending || serial != m_serial)
-        return;
-    m_sending = false;
-    ProgressText::instance()->hide();
-    m_btnSure->setEnabled(true);
 }
 
 void ShopCartSubmitForm::cancel()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "object/OrderAttempt.h"
-
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -18,15 +16,10 @@ class QLabel;
 /// the cart. The checks are OrderSubmitCheck's; the whole-order note reaches the lines without
 /// a note of their own.
 ///
-/// Sending is safe against the faults waiters meet most. The button is off from the first
-/// press until the answer, so two quick presses send one order. A failure, or a connection the
-/// server closes without an answer, leaves the form open with the cart kept and the button on
-/// again. Sending the same order again (nothing the request carries changed) carries the
-/// RequestId of the try before, so an order that was booked although its answer was lost is
-/// not booked twice; a changed order is a new one with a new RequestId (OrderAttempt).
-///
-/// On success (the server client has shown "点单已成功发送") the cart is emptied, the table
-/// unbound, the guest count set to 0 and the form closed; then onSent runs.
+/// Confirming hands the order to the OrderOutbox, which has written it down before this
+/// returns and sends it until the server has answered it (each try with the same RequestId);
+/// the cart is emptied, the table unbound, the guest count set to 0 and the form closed at
+/// once, and then onSent runs. The waiter hears of the answer from the outbox's toasts.
 ///
 /// One form per owner page, made on first use and reused while the page lives; every showing
 /// refills the fields (the waiter's code, an empty password, the bound table, the check box
@@ -57,10 +50,6 @@ public:
     Sent onSent;
 
     bool isOpen() const;
-    /// Whether an order of this form is on its way.
-    bool isSending() const { return m_sending; }
-    /// The RequestId of the order last sent and not known to be booked; empty otherwise.
-    QString pendingRequestId() const { return m_attempt.requestId(); }
 
     /// The form's actions, as its buttons run them.
     void submit();
@@ -73,8 +62,6 @@ private:
     explicit ShopCartSubmitForm(QWidget *owner);
     void createChildren();
     void refill();
-    void succeeded(const QString &requestId);
-    void failed(int serial);
     void close();
 
     QPointer<QWidget> m_owner;
@@ -85,7 +72,4 @@ private:
     MobileNumericStepper *m_count = nullptr;
     QLabel *m_txtMoney = nullptr;
     LinkButton *m_btnSure = nullptr;
-    OrderAttempt m_attempt;
-    bool m_sending = false;
-    int m_serial = 0;
 };
