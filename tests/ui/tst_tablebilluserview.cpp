@@ -2,6 +2,7 @@
 // restaurant: the lines a bill shows and their total, grouped by root type, the cancel-item
 // right, the dialog's checks in their order, and a reversal that the reloaded bill shows.
 
+#include "OrderRelay.h"
 #include "PagesFixture.h"
 #include "app/Dialog.h"
 #include "component/BillItemGroupList.h"
@@ -199,6 +200,55 @@ private Q_SLOTS:
         page = openBill(QStringLiteral("V01"));
         QVERIFY(page);
         QCOMPARE(names(page), (QStringList{"海鲜大咖", "茅台飞天53度", "双人套餐"}));
+    }
+
+    void twoQuickPressesReverseOnce()
+    {
+        TableBillUserView *page = openBill(QStringLiteral("A03"));
+        QVERIFY(page);
+        QCOMPARE(row(page, QStringLiteral("白米饭"))->billItem()->quantity, 4.0);
+        GroupReverseProductItem *dialog = openDialog(page, QStringLiteral("白米饭"));
+        QVERIFY(dialog);
+        QVERIFY(m_tablet->driver->type(QStringLiteral("password"), QStringLiteral("1234")));
+        dialog->findChild<MobileNumericStepper *>(QStringLiteral("numberTxt"))->setValue(1);
+        tap(dialog->findChild<QWidget *>(QStringLiteral("reason0")));
+        auto *sure = dialog->findChild<QWidget *>(QStringLiteral("btnSure"));
+        QTest::mouseClick(sure, Qt::LeftButton, Qt::NoModifier, sure->rect().center());
+        QTest::mouseClick(sure, Qt::LeftButton, Qt::NoModifier, sure->rect().center());
+        QTRY_VERIFY_WITH_TIMEOUT(!PopUpManager::isPopUp(dialog), PagesFixture::replyTimeout);
+        QVERIFY(m_tablet->driver->waitIdle(PagesFixture::replyTimeout));
+        ViewControl::i()->back();
+        page = openBill(QStringLiteral("A03"));
+        QVERIFY(page);
+        QCOMPARE(row(page, QStringLiteral("白米饭"))->billItem()->quantity, 3.0);
+    }
+
+    void aReversalWithoutAnAnswerReadsTheBillAgain()
+    {
+        // The server reversed the line but its answer was lost: the dialog closes and the
+        // bill is read again, so the waiter never reverses from a bill that is out of date.
+        TableBillUserView *page = openBill(QStringLiteral("A03"));
+        QVERIFY(page);
+        GroupReverseProductItem *dialog = openDialog(page, QStringLiteral("青岛啤酒"));
+        QVERIFY(dialog);
+        QVERIFY(m_tablet->driver->type(QStringLiteral("password"), QStringLiteral("1234")));
+        dialog->findChild<MobileNumericStepper *>(QStringLiteral("numberTxt"))->setValue(1);
+        tap(dialog->findChild<QWidget *>(QStringLiteral("reason0")));
+        OrderRelay relay(m_server->port());
+        relay.setLosingAnswers(true);
+        m_tablet->useServer(relay.port());
+        tap(dialog->findChild<QWidget *>(QStringLiteral("btnSure")));
+        // Only the reversal's answer is lost; the bill read after it comes through.
+        QTRY_COMPARE(relay.requestIds.size(), 1);
+        relay.setLosingAnswers(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!PopUpManager::isPopUp(dialog), PagesFixture::replyTimeout);
+        QVERIFY(m_tablet->toasts.contains(
+            QStringLiteral("服务器没有回应，操作结果未知，请核对后再试")));
+        QTRY_COMPARE_WITH_TIMEOUT(row(page, QStringLiteral("青岛啤酒"))
+                                      ? row(page, QStringLiteral("青岛啤酒"))->billItem()->quantity
+                                      : -1.0,
+                                  1.0, PagesFixture::replyTimeout);
+        m_tablet->useServer(m_server->port());
     }
 };
 

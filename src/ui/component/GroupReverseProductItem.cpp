@@ -144,6 +144,8 @@ void GroupReverseProductItem::showEvent(QShowEvent *event)
 
 void GroupReverseProductItem::confirm()
 {
+    if (m_sending)
+        return;
     const double quantity = m_numberTxt->value();
     const QString why = reason();
     QString error;
@@ -151,15 +153,31 @@ void GroupReverseProductItem::confirm()
         Dialog::alert(error);
         return;
     }
-    const QPointer<GroupReverseProductItem> self(this);
+    // One reversal at a time: a second press while the first is on its way would reverse
+    // the line twice.
+    setSending(true);
     ServiceControl::RequestOwner owner(this);
-    ServiceControl::i()->reverseProductItem(m_billItem->table_no, m_billItem, quantity, why,
-                                            [self] {
-                                                if (!self)
-                                                    return;
-                                                Q_EMIT self->refreshBill();
-                                                self->close();
-                                            });
+    ServiceControl::i()->reverseProductItem(
+        m_billItem->table_no, m_billItem, quantity, why,
+        [this] {
+            setSending(false);
+            Q_EMIT refreshBill();
+            close();
+        },
+        [this](bool answered) {
+            setSending(false);
+            if (answered)
+                return; // refused: nothing was reversed, the waiter may try again
+            // It may have been reversed: the bill is read again before this line can be.
+            Q_EMIT refreshBill();
+            close();
+        });
+}
+
+void GroupReverseProductItem::setSending(bool sending)
+{
+    m_sending = sending;
+    m_sure->setEnabled(!sending);
 }
 
 void GroupReverseProductItem::cancel()

@@ -13,8 +13,11 @@ class QLabel;
 /// The dialog that reverses (cancels) a quantity of one line of a table's bill: the waiter
 /// enters the password again, chooses how many and why, and the reversal goes to the server.
 /// The checks run in order and the first that fails is told in the toast: the password, a
-/// quantity above the line's, a missing reason. After the server has reversed the line the
-/// dialog announces refreshBill and closes; a failure leaves it open for another try.
+/// quantity above the line's, a missing reason. One reversal is on its way at a time (the
+/// confirm button is off until it ends). After the server has reversed the line the dialog
+/// announces refreshBill and closes; a refusal leaves it open for another try; a reversal
+/// whose answer never came announces refreshBill and closes too, so the line is reversed
+/// again only from the bill as the server has it now.
 ///
 /// One dialog serves its bill page for every line; each time it opens the password field is
 /// empty, while the quantity and the reason keep what was chosen.
@@ -41,7 +44,7 @@ public:
     void cancel();
 
 Q_SIGNALS:
-    /// The server reversed the line: the bill should be loaded again.
+    /// The server reversed the line, or may have: the bill should be loaded again.
     void refreshBill();
 
 protected:
@@ -52,6 +55,7 @@ private:
     void buildReasons();
     void chooseReason(int index);
     void close();
+    void setSending(bool sending);
     QString t(const QString &text) const;
 
     QPointer<ProductBillItemModel> m_billItem;
@@ -63,4 +67,5 @@ private:
     int m_reason = -1;
     LinkButton *m_sure;
     LinkButton *m_cancel;
+    bool m_sending = false;
 };
