@@ -5,6 +5,7 @@
 #include "app/ModelLocator.h"
 #include "model/ProductModel.h"
 #include "service/ProductPhotoSync.h"
+#include "service/ServiceControl.h"
 #include "util/ImagePool.h"
 #include "util/LabelUtil.h"
 
@@ -150,12 +151,16 @@ private Q_SLOTS:
         QVERIFY(!sync.isRunning());
     }
 
-    void fetchesNothingOnceThePhotoFolderExists()
+    void fetchesNothingOnceASyncHasCompleted()
     {
         ScriptedPeer peer;
         peer.serve();
         useCatalogue({{u"A"_qs}});
         QVERIFY(QDir().mkpath(m_folders->cacheFolder() + u"/orvanta"_qs));
+        QFile mark(m_folders->cacheFolder() + u"/orvanta/"_qs
+                   + QLatin1String(ProductPhotoSync::COMPLETE_MARK));
+        QVERIFY(mark.open(QIODevice::WriteOnly));
+        mark.close();
         ProductPhotoSync sync;
         QSignalSpy progress(&sync, &ProductPhotoSync::progress);
         QSignalSpy finished(&sync, &ProductPhotoSync::finished);
@@ -164,6 +169,41 @@ private Q_SLOTS:
         QCOMPARE(progress.size(), 0);
         QTest::qWait(50);
         QVERIFY(peer.requests().isEmpty());
+    }
+
+    void aStalledServerEndsTheSyncAndTheNextOneFetchesWhatIsMissing()
+    {
+        const QString mark = m_folders->cacheFolder() + u"/orvanta/"_qs
+            + QLatin1String(ProductPhotoSync::COMPLETE_MARK);
+        const int deadline = ServiceControl::i()->replyTimeout();
+        ServiceControl::i()->setReplyTimeout(300);
+        useCatalogue({{u"A"_qs}, {u"B"_qs}});
+        {
+            ScriptedPeer peer;
+            peer.serve();
+            peer.enqueue(Answer::reply(photoReply("pA")));
+            peer.enqueue(Answer::hold());
+            ProductPhotoSync sync;
+            QSignalSpy finished(&sync, &ProductPhotoSync::finished);
+            QSignalSpy gaveUp(&sync, &ProductPhotoSync::gaveUp);
+            sync.start();
+            QTRY_COMPARE(gaveUp.size(), 1);
+            QCOMPARE(finished.size(), 0);
+            QVERIFY(!sync.isRunning());
+            QCOMPARE(fileBytes(photo(u"A"_qs)), QByteArray("pA")); // what came stays
+            QVERIFY(!QFile::exists(mark));
+        }
+        ScriptedPeer peer;
+        peer.serve();
+        for (const char *picture : {"pB", "tA", "tB"})
+            peer.enqueue(Answer::reply(photoReply(picture)));
+        ProductPhotoSync sync;
+        QSignalSpy finished(&sync, &ProductPhotoSync::finished);
+        sync.start();
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(asked(peer), QStringList({u"B"_qs, u"A~"_qs, u"B~"_qs}));
+        QVERIFY(QFile::exists(mark));
+        ServiceControl::i()->setReplyTimeout(deadline);
     }
 
     void passesOverProducts_data()

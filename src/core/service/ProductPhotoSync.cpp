@@ -46,10 +46,12 @@ void ProductPhotoSync::start()
     m_productsThumb = m_products;
     m_length = int(m_products.size());
     m_failures = 0;
+    m_passedOver = false;
     ++m_run;
     const AppConfig *config = AppConfig::i();
     // Without photo folders the files would land wherever the process happens to run.
-    if (QDir(AppPaths::cacheFolder() + QStringLiteral("/orvanta")).exists()
+    if (QFileInfo::exists(AppPaths::cacheFolder() + QStringLiteral("/orvanta/")
+                          + QLatin1String(COMPLETE_MARK))
         || config->dishPhotoPath.isEmpty() || config->dishPhotoThumbPath.isEmpty()) {
         m_products.clear();
         m_productsThumb.clear();
@@ -83,6 +85,8 @@ void ProductPhotoSync::download()
         QStringList &list = m_isThumb ? m_productsThumb : m_products;
         if (list.isEmpty()) {
             m_running = false;
+            if (!m_passedOver)
+                markComplete();
             Q_EMIT finished();
             return;
         }
@@ -109,7 +113,8 @@ void ProductPhotoSync::request()
     };
     m_connection = new ServiceConnection(build, this);
     connect(m_connection, &ServiceConnection::replied, this, &ProductPhotoSync::onReplied);
-    connect(m_connection, &ServiceConnection::failed, this, &ProductPhotoSync::onConnectionFailed);
+    connect(m_connection, &ServiceConnection::failed, this,
+            [this](ServiceConnection::Failure failure) { onFailed(int(failure)); });
     connect(m_connection, &ServiceConnection::ended, this, &ProductPhotoSync::onConnectionFailed);
     const AppConfig *config = AppConfig::i();
     // The requests' reply time limit holds for the photos too (a silent server must not hold
@@ -128,14 +133,41 @@ void ProductPhotoSync::onReplied(const QByteArray &message)
     downloadLater();
 }
 
+void ProductPhotoSync::onFailed(int failure)
+{
+    if (ServiceConnection::Failure(failure) != ServiceConnection::Failure::NoReplyInTime) {
+        onConnectionFailed();
+        return;
+    }
+    // A server that takes a request and then says nothing would hold every product for the
+    // whole deadline; the waiter gets the login screen back instead.
+    m_connection = nullptr;
+    m_running = false;
+    ++m_run;
+    m_products.clear();
+    m_productsThumb.clear();
+    Q_EMIT gaveUp();
+}
+
 void ProductPhotoSync::onConnectionFailed()
 {
     m_connection = nullptr;
-    if (++m_failures < MAX_FAILURES)
+    if (++m_failures < MAX_FAILURES) {
         (m_isThumb ? m_productsThumb : m_products).prepend(m_current);
-    else
+    } else {
         m_failures = 0; // a server that keeps failing on one product must not stall the sync
+        m_passedOver = true;
+    }
     downloadLater();
+}
+
+void ProductPhotoSync::markComplete()
+{
+    const QString folder = AppPaths::cacheFolder() + QStringLiteral("/orvanta");
+    QDir().mkpath(folder);
+    QFile mark(folder + QLatin1Char('/') + QLatin1String(COMPLETE_MARK));
+    if (mark.open(QIODevice::WriteOnly))
+        mark.close();
 }
 
 void ProductPhotoSync::downloadLater()

@@ -179,8 +179,7 @@ void LoginView::onCatalogue()
 void LoginView::downLoadShow()
 {
     m_loginBox->hide();
-    // Leaving for the settings now would end the sync half done, and the photos already
-    // fetched would keep later logins from fetching the rest.
+    // The settings screen clears the photo folder: not while the sync writes into it.
     m_settings->hide();
     m_txtLoad->show();
     m_syncBar->setValue(0);
@@ -189,6 +188,7 @@ void LoginView::downLoadShow()
         m_sync = new ProductPhotoSync(this);
         connect(m_sync, &ProductPhotoSync::progress, this, &LoginView::onSyncProgress);
         connect(m_sync, &ProductPhotoSync::finished, this, &LoginView::onSyncFinished);
+        connect(m_sync, &ProductPhotoSync::gaveUp, this, &LoginView::onSyncGaveUp);
     }
     m_sync->start();
 }
@@ -204,11 +204,23 @@ void LoginView::onSyncProgress(const QString &text)
 
 void LoginView::onSyncFinished()
 {
+    hideSync();
+    ViewControl::i()->toUserHome();
+}
+
+void LoginView::onSyncGaveUp()
+{
+    // The photos fetched so far stay; the next login fetches the rest.
+    hideSync();
+    Dialog::alert(t(QStringLiteral("服务器没有回应，菜品图片未全部更新，下次登录时继续")));
+}
+
+void LoginView::hideSync()
+{
     m_loginBox->show();
     m_settings->show();
     m_txtLoad->hide();
     m_syncBar->hide();
-    ViewControl::i()->toUserHome();
 }
 
 void LoginView::paintEvent(QPaintEvent *)

@@ -35,6 +35,8 @@ private:
     void onCatalogue();
     void downLoadShow();
     void onSyncFinished();
+    void onSyncGaveUp();
+    void hideSync();
     void onSyncProgress(const QString &text);
 
     QWidget *m_loginBox = nullptr;
