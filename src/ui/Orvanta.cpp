@@ -1,7 +1,9 @@
 #include "Orvanta.h"
 
 #include "app/AppConfig.h"
+#include "app/ModelLocator.h"
 #include "app/Startup.h"
+#include "object/CartKeeper.h"
 #include "service/OrderOutbox.h"
 #include "util/UiFonts.h"
 #include "view/LoginView.h"
@@ -49,6 +51,7 @@ void Orvanta::start()
 {
     // Orders of an earlier run that never got their answer go out now, whoever logs in.
     OrderOutbox::i()->open();
+    new CartKeeper(ModelLocator::i()->shopCart(), &OrderOutbox::i()->store(), this);
     m_navigator->pushView<LoginView>();
 }
 

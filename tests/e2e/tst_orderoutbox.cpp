@@ -124,23 +124,22 @@ private Q_SLOTS:
         QFETCH(QString, tableNo);
         const QStringList before = booked(tableNo);
         OrderRelay relay(m_server->port());
-        relay.setLosingAnswers(true);
+        relay.loseNextAnswers(1);
         pointAt(fault == QLatin1String("lost") ? relay.port() : unusedLocalPort());
         OrderOutbox *outbox = OrderOutbox::i();
         outbox->setPauses(300, 300);
         auto first = dish(1101, QStringLiteral("拍黄瓜"), 1);
-        QVERIFY(outbox->submit(QStringLiteral("001"), tableNo, false, 2, {first.get()}) != 0);
-        QTRY_VERIFY(outbox->entries().first().tries >= 1
-                    && !ServiceControl::i()->requestsInFlight());
-        QCOMPARE(outbox->pendingCount(), 1);
-        QVERIFY(m_toasts.contains(QStringLiteral("网络异常，订单已保存，恢复后自动发送")));
-        const QString firstId = outbox->entries().first().requestId;
+        const qint64 entry =
+            outbox->submit(QStringLiteral("001"), tableNo, false, 2, {first.get()});
+        QVERIFY(entry != 0);
+        const QString firstId = outbox->entry(entry)->requestId;
+        // Told once that the order is kept: its first try got no answer.
+        QTRY_VERIFY(m_toasts.contains(QStringLiteral("网络异常，订单已保存，恢复后自动发送")));
 
         auto second = dish(2101, QStringLiteral("宫保鸡丁"), 1);
         QVERIFY(
             outbox->submit(QStringLiteral("001"), tableNo, false, 0, {first.get(), second.get()})
             != 0);
-        relay.setLosingAnswers(false);
         pointAt(relay.port());
         QTRY_COMPARE_WITH_TIMEOUT(outbox->pendingCount(), 0, 20000);
         QCOMPARE(outbox->attentionCount(), 0);

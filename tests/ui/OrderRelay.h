@@ -23,6 +23,8 @@ public:
 
     quint16 port() const { return m_listener.serverPort(); }
     void setLosingAnswers(bool losing) { m_losing = losing; }
+    /// Loses the answers of the next `count` connections only.
+    void loseNextAnswers(int count) { m_losingNext = count; }
     /// The RequestId of every request passed on, in arrival order.
     QStringList requestIds;
 
@@ -33,7 +35,7 @@ private:
             tablet->setParent(this);
             auto *server = new QTcpSocket(this);
             auto *request = new QByteArray;
-            const bool losing = m_losing;
+            const bool losing = m_losing || (m_losingNext > 0 && m_losingNext-- > 0);
             QPointer<QTcpSocket> toTablet(tablet);
             connect(tablet, &QTcpSocket::readyRead, this, [this, tablet, server, request] {
                 const QByteArray bytes = tablet->readAll();
@@ -71,4 +73,5 @@ private:
     QTcpServer m_listener;
     quint16 m_serverPort;
     bool m_losing = false;
+    int m_losingNext = 0;
 };

@@ -9,6 +9,7 @@
 #include "SignedInTablet.h"
 #include "app/AppConfig.h"
 #include "app/ModelLocator.h"
+#include "component/LinkButton.h"
 #include "component/MobileCheckBox.h"
 #include "component/MobileNumericStepper.h"
 #include "manager/StaticManager.h"
@@ -18,7 +19,6 @@
 #include "object/ShopCart.h"
 #include "render/ProductImageRender.h"
 #include "resmodel/ResTableModel.h"
-#include "component/LinkButton.h"
 #include "service/OrderOutbox.h"
 #include "service/ServiceControl.h"
 #include "view/PopUpManager.h"
@@ -197,7 +197,7 @@ private Q_SLOTS:
         signedIn(tablet);
         addLine(1101, 1);
         OrderRelay relay(m_server->port());
-        relay.setLosingAnswers(true);
+        relay.loseNextAnswers(1);
         tablet.useServer(relay.port());
         OrderOutbox::i()->setPauses(200, 200);
         ShopCartSubmitForm *form = ShopCartSubmitForm::open(SignedIn::topPage(tablet));
@@ -212,8 +212,6 @@ private Q_SLOTS:
         auto *count = tablet.driver->find<LinkButton>(QStringLiteral("outboxButton"));
         QVERIFY(count && count->isVisible());
         QCOMPARE(count->label(), QStringLiteral("待发送 1"));
-
-        relay.setLosingAnswers(false);
         QTRY_COMPARE_WITH_TIMEOUT(OrderOutbox::i()->pendingCount(), 0, SignedIn::replyTimeout);
         QCOMPARE(booked(QStringLiteral("A11")).size(), 1);
         QCOMPARE(relay.requestIds.size(), 2);

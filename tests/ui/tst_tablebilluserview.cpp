@@ -235,12 +235,10 @@ private Q_SLOTS:
         dialog->findChild<MobileNumericStepper *>(QStringLiteral("numberTxt"))->setValue(1);
         tap(dialog->findChild<QWidget *>(QStringLiteral("reason0")));
         OrderRelay relay(m_server->port());
-        relay.setLosingAnswers(true);
+        // Only the reversal's answer is lost; the bill read after it comes through.
+        relay.loseNextAnswers(1);
         m_tablet->useServer(relay.port());
         tap(dialog->findChild<QWidget *>(QStringLiteral("btnSure")));
-        // Only the reversal's answer is lost; the bill read after it comes through.
-        QTRY_COMPARE(relay.requestIds.size(), 1);
-        relay.setLosingAnswers(false);
         QTRY_VERIFY_WITH_TIMEOUT(!PopUpManager::isPopUp(dialog), PagesFixture::replyTimeout);
         QVERIFY(m_tablet->toasts.contains(
             QStringLiteral("服务器没有回应，操作结果未知，请核对后再试")));

@@ -17,12 +17,14 @@
 #include "manager/StaticManager.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductTypeModel.h"
+#include "object/CartKeeper.h"
 #include "object/ShopCart.h"
 #include "popup/OrderOutboxBox.h"
 #include "render/ProductImageRender.h"
 #include "render/ProductSubTypeTitleRender.h"
 #include "render/ProductTextRender.h"
 #include "resmodel/ResTableModel.h"
+#include "resmodel/ResWaiterModel.h"
 #include "service/OrderOutbox.h"
 #include "service/ServiceControl.h"
 #include "touch/KineticScroll.h"
@@ -88,8 +90,19 @@ MainMenuView::~MainMenuView()
 
 void MainMenuView::createChildren()
 {
-    // Every login starts with an empty cart.
-    ModelLocator::i()->shopCart()->clear();
+    // Every login starts with the cart this waiter left unsent (after a crash, say), or an
+    // empty one.
+    ModelLocator *session = ModelLocator::i();
+    session->shopCart()->clear();
+    if (const ResWaiterModel *waiter = session->user()) {
+        const QString tableNo = CartKeeper::restore(session->shopCart(), &OrderOutbox::i()->store(),
+                                                    waiter->waiter_code);
+        if (session->shopCart()->count() > 0) {
+            if (!session->currentTable() && !tableNo.isEmpty())
+                session->setCurrentTable(StaticManager::findTableByNo(tableNo));
+            Dialog::alert(t(QStringLiteral("已恢复上次没有下单的购物车")));
+        }
+    }
 
     makeHeader();
     m_roots = new RootTypeList(this);
