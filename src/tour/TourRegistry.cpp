@@ -8,6 +8,7 @@ QList<TourStep> TourRegistry::steps()
     all += OrderSteps::steps();
     all += PagesSteps::steps();
     all += BillSteps::steps();
+    all += OutboxSteps::steps();
     return all;
 }
 

@@ -42,3 +42,9 @@ QList<TourStep> steps();
 namespace BillSteps {
 QList<TourStep> steps();
 }
+
+/// The steps of an order sent while the server cannot be reached: kept in the outbox, shown
+/// on the menu and in its list, and sent once the server is back.
+namespace OutboxSteps {
+QList<TourStep> steps();
+}

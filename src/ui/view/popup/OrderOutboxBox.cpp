@@ -45,7 +45,7 @@ OrderOutboxBox::OrderOutboxBox(QWidget *owner) : QWidget(owner), m_owner(owner)
     setObjectName(QStringLiteral("OrderOutboxBox"));
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedWidth(WIDTH);
-    const int height = owner ? qMin(owner->height() - 80, 640) : 560;
+    const int height = owner ? qMin(owner->height() - 80, 560) : 480;
     setFixedHeight(qMax(320, height));
 
     auto *title =
@@ -57,7 +57,9 @@ OrderOutboxBox::OrderOutboxBox(QWidget *owner) : QWidget(owner), m_owner(owner)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_rows = new QWidget(scroll);
-    m_rows->setStyleSheet(QStringLiteral("background: white;"));
+    m_rows->setObjectName(QStringLiteral("outboxRows"));
+    // Named, so the rows' own labels keep their transparent background.
+    m_rows->setStyleSheet(QStringLiteral("#outboxRows { background: white; }"));
     m_rowsLayout = new QVBoxLayout(m_rows);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(12);
@@ -87,8 +89,11 @@ void OrderOutboxBox::rebuild()
     }
     const QList<OutboxEntry> &entries = OrderOutbox::i()->entries();
     if (entries.isEmpty()) {
-        m_rowsLayout->addWidget(
-            label(m_rows, ViewLabel::t(this, QStringLiteral("所有订单都已发送")), 18, "#7A7875"));
+        QLabel *none =
+            label(m_rows, ViewLabel::t(this, QStringLiteral("所有订单都已发送")), 18, "#7A7875");
+        none->setAlignment(Qt::AlignCenter);
+        m_rowsLayout->addSpacing(24);
+        m_rowsLayout->addWidget(none);
     }
     for (const OutboxEntry &entry : entries)
         m_rowsLayout->addWidget(makeRow(entry));
