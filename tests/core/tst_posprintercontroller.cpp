@@ -10,6 +10,8 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -67,6 +69,27 @@ protected:
 private:
     QList<int> m_stalled;
 };
+
+/// Listens on 127.0.0.1 with a receive buffer of a few kilobytes for every connection it
+/// accepts, so that a job of some ten kilobytes stays partly unacknowledged while the printer
+/// does not read it.
+bool listenWithSmallWindow(QTcpServer &server)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int small = 4096;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // Set before listening: the window a connection offers is fixed when it is opened.
+    if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small) != 0
+        || ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+        || ::listen(fd, 8) != 0 || !server.setSocketDescriptor(fd)) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    return true;
+}
 
 quint16 freePort()
 {
@@ -348,6 +371,37 @@ private Q_SLOTS:
         QCOMPARE(printed.at(1).at(0).toStringList(), big);
         QCOMPARE(printer.received.size(), 2);
         QVERIFY(printer.received.at(1) == bytesOf(big));
+    }
+
+    void aJobStillUnacknowledgedWhenTheCloseTimesOutIsSentAgain()
+    {
+        // Far more than the printer's window, far less than what our side buffers: every byte
+        // leaves the queue at once, and the printer, which reads nothing and keeps its side
+        // open, has acknowledged only the first few kilobytes when the close times out.
+        QStringList job;
+        const QString line(1000, u'x');
+        for (int n = 0; n < 64; ++n)
+            job << line << QStringLiteral("\n");
+
+        Printer printer;
+        printer.stallFirst = true;
+        QVERIFY(listenWithSmallWindow(printer));
+        usePrinter(QStringLiteral("127.0.0.1"), printer.serverPort());
+        PosPrinterController *controller = PosPrinterController::i();
+        controller->setMonitorInterval(50);
+        controller->setCloseTimeout(300);
+        // Longer than the wait below: the job must go back at the close, not at a stall in
+        // the writing.
+        controller->setWriteTimeout(60'000);
+        QSignalSpy printed(controller, &PosPrinterController::jobPrinted);
+        QTest::ignoreMessage(QtDebugMsg, "connect error the printer did not take the whole job");
+        controller->print(job);
+        QTRY_COMPARE_WITH_TIMEOUT(printed.size(), 1, 20000);
+        // Printed by the second connection, the one that read it.
+        QCOMPARE(printer.connections, 2);
+        QCOMPARE(printer.received.size(), 1);
+        QVERIFY(printer.received.first() == bytesOf(job));
+        QVERIFY(controller->queue().isEmpty());
     }
 
 private:
