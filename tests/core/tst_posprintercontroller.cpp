@@ -10,6 +10,8 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -32,6 +34,13 @@ public:
     {
         for (const int descriptor : std::as_const(m_stalled))
             ::close(descriptor);
+    }
+
+    /// The stalled connection closes its sending side, having read nothing.
+    void closeStalledEarly()
+    {
+        for (const int descriptor : std::as_const(m_stalled))
+            ::shutdown(descriptor, SHUT_WR);
     }
 
 protected:
@@ -67,6 +76,27 @@ protected:
 private:
     QList<int> m_stalled;
 };
+
+/// Listens on 127.0.0.1 with a receive buffer of a few kilobytes for every connection it
+/// accepts, so that a job of some ten kilobytes stays partly unacknowledged while the printer
+/// does not read it.
+bool listenWithSmallWindow(QTcpServer &server)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int small = 4096;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // Set before listening: the window a connection offers is fixed when it is opened.
+    if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small) != 0
+        || ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+        || ::listen(fd, 8) != 0 || !server.setSocketDescriptor(fd)) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    return true;
+}
 
 quint16 freePort()
 {
@@ -226,27 +256,24 @@ private Q_SLOTS:
         const quint16 port = freePort();
         usePrinter(QStringLiteral("127.0.0.1"), port);
         PosPrinterController *controller = PosPrinterController::i();
-        controller->setMonitorInterval(50);
+        // No tick until the printer is up: the queue holds still after the first try.
+        controller->setMonitorInterval(3'600'000);
 
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^connect error .+")));
         const QStringList a{"A", "\n"};
         const QStringList b{"B", "\n"};
         controller->print(a);
         controller->print(b);
-        QTRY_COMPARE(controller->queue().size(), 2);
-        // Each failed try goes behind the job that waited, so the two take turns.
-        const QList<QStringList> before = controller->queue();
-        QTRY_VERIFY(!controller->currentContent()
-                    && controller->queue() == QList<QStringList>({before[1], before[0]}));
+        // The failed try goes behind the job that waited.
+        QTRY_COMPARE(controller->queue(), (QList<QStringList>{b, a}));
+        QVERIFY(!controller->currentContent());
         QVERIFY(controller->isMonitorRunning());
 
-        // No event is handled between here and the printer coming up, so this is the order in
-        // which the next ticks take the jobs.
-        const QList<QStringList> order = controller->queue();
         Printer printer;
         QVERIFY(printer.listen(LOOPBACK, port));
+        controller->setMonitorInterval(50);
         QTRY_COMPARE(printer.received.size(), 2);
-        QCOMPARE(printer.received, QList<QByteArray>({bytesOf(order[0]), bytesOf(order[1])}));
+        QCOMPARE(printer.received, QList<QByteArray>({bytesOf(b), bytesOf(a)}));
         QTRY_VERIFY(!controller->isMonitorRunning());
     }
 
@@ -348,6 +375,53 @@ private Q_SLOTS:
         QCOMPARE(printed.at(1).at(0).toStringList(), big);
         QCOMPARE(printer.received.size(), 2);
         QVERIFY(printer.received.at(1) == bytesOf(big));
+    }
+
+    void aJobNotWhollyAcknowledgedIsSentAgain_data()
+    {
+        QTest::addColumn<bool>("printerCloses");
+        QTest::newRow("the printer keeps its side open until the close times out") << false;
+        QTest::newRow("the printer closes its side before it has read the job") << true;
+    }
+    void aJobNotWhollyAcknowledgedIsSentAgain()
+    {
+        QFETCH(bool, printerCloses);
+        // Far more than the printer's window, far less than what our side buffers: every byte
+        // leaves the queue at once, and the printer, which reads nothing, has acknowledged only
+        // the first few kilobytes when it closes or the close times out.
+        QStringList job;
+        const QString line(1000, u'x');
+        for (int n = 0; n < 64; ++n)
+            job << line << QStringLiteral("\n");
+
+        Printer printer;
+        printer.stallFirst = true;
+        QVERIFY(listenWithSmallWindow(printer));
+        usePrinter(QStringLiteral("127.0.0.1"), printer.serverPort());
+        PosPrinterController *controller = PosPrinterController::i();
+        controller->setMonitorInterval(50);
+        // Longer than the waits below: the job must go back at the close, not at a stall in
+        // the writing or at the close's own deadline.
+        controller->setWriteTimeout(60'000);
+        controller->setCloseTimeout(printerCloses ? 60'000 : 300);
+        QSignalSpy printed(controller, &PosPrinterController::jobPrinted);
+        QTest::ignoreMessage(QtDebugMsg,
+                             printerCloses
+                                 ? "connect error the printer closed before taking the whole job"
+                                 : "connect error the printer did not take the whole job");
+        controller->print(job);
+        if (printerCloses) {
+            // The queue lets go of its socket once every byte has left it, and waits for the
+            // printer's answer to its close on a descriptor of its own.
+            QTRY_VERIFY_WITH_TIMEOUT(controller->findChildren<QTcpSocket *>().isEmpty(), 20000);
+            printer.closeStalledEarly();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(printed.size(), 1, 20000);
+        // Printed by the second connection, the one that read it.
+        QCOMPARE(printer.connections, 2);
+        QCOMPARE(printer.received.size(), 1);
+        QVERIFY(printer.received.first() == bytesOf(job));
+        QVERIFY(controller->queue().isEmpty());
     }
 
 private:

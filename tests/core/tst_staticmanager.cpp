@@ -110,6 +110,9 @@ private Q_SLOTS:
         QTest::newRow("limited to area 3, asked for area 3")
             << general(30, 10, [](ProductPriceModel &p) { p.res_table_area_id = 3; }) << 3 << none
             << 30.0;
+        QTest::newRow("area 0 is every area") << general(30, 10) << 7 << none << 30.0;
+        QTest::newRow("a rate record of area 0 applies in every area")
+            << both(general(20, 99), general(15, 1, rate(a))) << 7 << a << 15.0;
         QTest::newRow("a negative area is every area")
             << general(30, 10, [](ProductPriceModel &p) { p.res_table_area_id = -1; }) << 7 << none
             << 30.0;

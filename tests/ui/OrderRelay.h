@@ -2,10 +2,11 @@
 
 // A go-between on 127.0.0.1 in front of the real server: every request goes through to it, and
 // its answer comes back, or, while the relay loses answers, the server's answer is read and the
-// tablet's connection closed without it, as when a reply is lost on the way. Each request's
-// RequestId is noted. Header-only.
+// tablet's connection closed without it, as when a reply is lost on the way. Each request is
+// kept as it went on the wire. Header-only.
 
 #include <QByteArray>
+#include <QList>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
@@ -27,6 +28,20 @@ public:
     void loseNextAnswers(int count) { m_losingNext = count; }
     /// The RequestId of every request passed on, in arrival order.
     QStringList requestIds;
+    /// Every request document passed on (without its zero byte), in arrival order.
+    QList<QByteArray> requests;
+
+    /// The requests of that type (the root's "type" attribute), in arrival order.
+    QList<QByteArray> requestsOf(const QString &type) const
+    {
+        const QByteArray attribute = "type=\"" + type.toUtf8() + '"';
+        QList<QByteArray> found;
+        for (const QByteArray &request : requests) {
+            if (request.left(request.indexOf('>')).contains(attribute))
+                found.append(request);
+        }
+        return found;
+    }
 
 private:
     void accept()
@@ -41,6 +56,7 @@ private:
                 const QByteArray bytes = tablet->readAll();
                 request->append(bytes);
                 if (bytes.contains('\0')) {
+                    requests.append(request->left(request->indexOf('\0')));
                     static const QRegularExpression id(
                         QStringLiteral("<RequestId>([^<]*)</RequestId>"));
                     requestIds.append(id.match(QString::fromUtf8(*request)).captured(1));

@@ -1,5 +1,6 @@
 #include "component/IconButton.h"
 #include "component/MobileNumericStepper.h"
+#include "touch/LongPressRecognizer.h"
 
 #include <QLabel>
 #include <QPointingDevice>
@@ -9,6 +10,16 @@
 namespace {
 // Long enough for the 500 ms hold, with room for a loaded machine.
 constexpr int HOLD_WAIT_MS = 700;
+
+/// Waits until the button's hold is recognised, however long the machine takes to get there.
+bool waitForHold(QWidget *button)
+{
+    auto *recognizer = button->findChild<LongPressRecognizer *>();
+    if (!recognizer)
+        return false;
+    QSignalSpy held(recognizer, &LongPressRecognizer::longPress);
+    return held.wait(30'000);
+}
 } // namespace
 
 class TestMobileNumericStepper : public QObject
@@ -123,7 +134,7 @@ private Q_SLOTS:
         QSignalSpy change(m_stepper, &MobileNumericStepper::change);
         IconButton *target = button(control.constData());
         QTest::mousePress(target, Qt::LeftButton);
-        QTest::qWait(HOLD_WAIT_MS);
+        QVERIFY(waitForHold(target));
         QCOMPARE(m_stepper->value(), expected);
         // The release that ends the hold is not a tap as well.
         QTest::mouseRelease(target, Qt::LeftButton);
@@ -136,8 +147,8 @@ private Q_SLOTS:
         m_stepper->setStep(0.1);
         m_stepper->setValue(1);
         IconButton *add = button("add");
+        // Released before the event loop turns, so before any hold can be recognised.
         QTest::mousePress(add, Qt::LeftButton, {}, QPoint(24, 24));
-        QTest::qWait(200);
         QTest::mouseRelease(add, Qt::LeftButton, {}, QPoint(24, 24));
         QCOMPARE(m_stepper->value(), 1.1); // a tap
         QTest::mousePress(add, Qt::LeftButton, {}, QPoint(24, 24));
@@ -155,7 +166,7 @@ private Q_SLOTS:
         QPointingDevice *finger = device.get();
         const QPoint onAdd = button("add")->mapTo(m_window.get(), QPoint(24, 24));
         QTest::touchEvent(m_window.get(), finger).press(0, onAdd, m_window.get());
-        QTest::qWait(HOLD_WAIT_MS);
+        QVERIFY(waitForHold(button("add")));
         QTest::touchEvent(m_window.get(), finger).release(0, onAdd, m_window.get());
         QCOMPARE(m_stepper->value(), 2.0);
         // and a quick touch right after it is a tap (Qt makes it a double click)

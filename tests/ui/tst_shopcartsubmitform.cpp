@@ -24,6 +24,7 @@
 #include "view/PopUpManager.h"
 #include "view/popup/ShopCartSubmitForm.h"
 
+#include <QDomDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -43,6 +44,15 @@ ProductBillItemModel *addLine(int productId, double quantity, const QString &not
 int cartSize()
 {
     return int(ModelLocator::i()->shopCart()->purchasedBillItems()->length());
+}
+
+/// The text of the request document's first child element of that name.
+QString sentElement(const QByteArray &document, const QString &name)
+{
+    QDomDocument parsed;
+    if (!parsed.setContent(document))
+        return QStringLiteral("(not a document)");
+    return parsed.documentElement().firstChildElement(name).text();
 }
 } // namespace
 
@@ -143,9 +153,19 @@ private Q_SLOTS:
         QVERIFY(!driver.find<MobileCheckBox>(QStringLiteral("open_table"))->selected());
         driver.find<MobileNumericStepper>(QStringLiteral("count"))->setValue(3);
 
+        // The server finds a table by either of its numbers, so only what went on the wire
+        // tells which one the tablet sent.
+        OrderRelay relay(m_server->port());
+        tablet.useServer(relay.port());
         fill(tablet, QStringLiteral("1234"), QStringLiteral("8")); // A08's pda_table_no
         QVERIFY(driver.tap(QStringLiteral("btnSure")));
+        QVERIFY(driver.waitFor(
+            [&] { return !relay.requestsOf(QStringLiteral("PurchaseProducts")).isEmpty(); },
+            SignedIn::replyTimeout));
         QVERIFY(driver.waitIdle(SignedIn::replyTimeout));
+        const QList<QByteArray> orders = relay.requestsOf(QStringLiteral("PurchaseProducts"));
+        QCOMPARE(orders.size(), 1);
+        QCOMPARE(sentElement(orders.first(), QStringLiteral("TableNo")), QStringLiteral("A08"));
         QCOMPARE(booked(QStringLiteral("A08")), QStringList{QStringLiteral("拍黄瓜||")});
         QVERIFY(tablet.toasts.contains(QStringLiteral("点单已成功发送")));
         QVERIFY(!form->isOpen());
