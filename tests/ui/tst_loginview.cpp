@@ -10,6 +10,7 @@
 #include "render/ProductImageRender.h"
 #include "resmodel/ResTableModel.h"
 #include "util/SysUtil.h"
+#include "view/LoginView.h"
 #include "view/MobileAlert.h"
 #include "view/Navigator.h"
 #include "view/ProgressText.h"
@@ -144,17 +145,19 @@ private Q_SLOTS:
         auto *photos = tablet.driver->find<MobileCheckBox>(QStringLiteral("checkImage"));
         QVERIFY(photos && photos->selected());
         typeLogin(tablet, QStringLiteral("001"), QStringLiteral("1234"), QString());
-        QVERIFY(tablet.driver->tap(QStringLiteral("btnLogin")));
+        // Every text the screen shows, with the login box hidden; a phase may pass between two
+        // turns of the event loop, and the tap itself lets some pass.
         QStringList shown;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                if (auto *progress = tablet.driver->find<QLabel>(QStringLiteral("txtLoad"))) {
-                    if (!tablet.driver->find(QStringLiteral("loginBox")))
-                        shown.append(progress->text());
-                }
-                return tablet.topPage() == QLatin1String("MainMenuView");
-            }(),
-            60000);
+        auto *page = tablet.driver->find<LoginView>(QStringLiteral("LoginView"));
+        QVERIFY(page);
+        connect(page, &LoginView::syncProgressShown, this, [&](const QString &text) {
+            const auto *progress = tablet.driver->find<QLabel>(QStringLiteral("txtLoad"));
+            if (progress && progress->text() == text
+                && !tablet.driver->find(QStringLiteral("loginBox")))
+                shown.append(text);
+        });
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnLogin")));
+        QTRY_COMPARE_WITH_TIMEOUT(tablet.topPage(), QStringLiteral("MainMenuView"), 60000);
         QVERIFY(!shown.isEmpty());
         QVERIFY(shown.first().startsWith(QStringLiteral("图片加载中...")));
         QVERIFY(shown.contains(QStringLiteral("缩略图加载中...")));

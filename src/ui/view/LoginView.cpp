@@ -196,6 +196,7 @@ void LoginView::downLoadShow()
 void LoginView::onSyncProgress(const QString &text)
 {
     m_txtLoad->setText(text);
+    Q_EMIT syncProgressShown(text);
     const int length = m_sync->length();
     m_syncBar->setRange(0, qMax(1, 2 * length));
     m_syncBar->setValue(

@@ -24,6 +24,11 @@ public:
     LoginView();
     ~LoginView() override;
 
+Q_SIGNALS:
+    /// Each text of the photo sync's progress, as the screen shows it: the phases can be far
+    /// shorter than any look at the screen would catch.
+    void syncProgressShown(const QString &text);
+
 protected:
     void init() override;
     void createChildren() override;
