@@ -179,15 +179,30 @@ private Q_SLOTS:
     void aNewToastReplacesTheOneShowingAndStaysItsFullTime()
     {
         Toast *toast = Toast::getInstance();
-        Dialog::alert(QStringLiteral("第一条"));
-        QTRY_COMPARE(toast->phase(), Toast::Holding);
+        QSignalSpy phases(toast, &Toast::phaseChanged);
         QElapsedTimer sinceSecond;
-        Dialog::alert(QStringLiteral("第二条"));
-        sinceSecond.start();
-        QCOMPARE(toast->text(), QStringLiteral("第二条"));
-        QCOMPARE(toast->phase(), Toast::FadingIn);
-        QTRY_VERIFY_WITH_TIMEOUT(toast->phase() == Toast::Hidden, 6000);
+        QString replaced;
+        // The second message comes while the first one holds, however late the test runs.
+        const auto whileHolding =
+            connect(toast, &Toast::phaseChanged, this, [&](Toast::Phase phase) {
+                if (phase != Toast::Holding || sinceSecond.isValid())
+                    return;
+                Dialog::alert(QStringLiteral("第二条"));
+                sinceSecond.start();
+                replaced = toast->text();
+            });
+        Dialog::alert(QStringLiteral("第一条"));
+        QTRY_VERIFY_WITH_TIMEOUT(toast->phase() == Toast::Hidden && sinceSecond.isValid(), 6000);
         const qint64 shown = sinceSecond.elapsed();
+        disconnect(whileHolding);
+        QCOMPARE(replaced, QStringLiteral("第二条"));
+        // The first never faded out: the second took its place and ran its whole course.
+        QList<Toast::Phase> seen;
+        for (const QList<QVariant> &change : std::as_const(phases))
+            seen.append(change.at(0).value<Toast::Phase>());
+        QCOMPARE(seen,
+                 (QList<Toast::Phase>{Toast::FadingIn, Toast::Holding, Toast::FadingIn,
+                                      Toast::Holding, Toast::FadingOut, Toast::Hidden}));
         // Never earlier than 0.5 s in, 1 s held and 0.5 s out from the second call.
         QVERIFY2(shown >= 1950, qPrintable(QString::number(shown)));
         // Centred at rest, one line: text plus 4 plus 20 of margins.
@@ -199,11 +214,18 @@ private Q_SLOTS:
     void theToastIsDrawnAboveEverythingAndFollowsTheWindow()
     {
         MobileAlert *dialog = MobileAlert::alert(QStringLiteral("?"), m_window.get());
+        // Taken while the toast is fully shown, however late the test runs.
+        QImage shot;
+        const auto whileHolding =
+            connect(Toast::getInstance(), &Toast::phaseChanged, this, [&](Toast::Phase phase) {
+                if (phase == Toast::Holding && shot.isNull())
+                    shot = m_window->grab().toImage();
+            });
         Dialog::alert(QStringLiteral("点单已成功发送"));
-        QTRY_COMPARE(Toast::getInstance()->phase(), Toast::Holding);
+        QTRY_VERIFY(!shot.isNull());
+        disconnect(whileHolding);
         const QWidget *panel = Toast::getInstance()->panel();
         // Black at 80 % over whatever lies beneath, the dialog included.
-        const QImage shot = m_window->grab().toImage();
         const QColor middle =
             shot.pixelColor(panel->geometry().left() + 4, panel->geometry().center().y());
         QVERIFY2(middle.lightness() < 60, qPrintable(middle.name()));
@@ -219,7 +241,7 @@ private Q_SLOTS:
         Dialog::alert(QStringLiteral("请输入服务员工号"));
         tap(m_pageButton);
         QCOMPARE(clicked.size(), 0);
-        QTRY_COMPARE(Toast::getInstance()->phase(), Toast::Holding);
+        QTRY_VERIFY(Toast::getInstance()->phase() != Toast::FadingIn);
         tap(m_pageButton);
         QCOMPARE(clicked.size(), 1);
     }

@@ -113,6 +113,7 @@ void Toast::show(const QString &message)
     m_phase = FadingIn;
     setBlocking(true);
     m_fadeIn.start();
+    Q_EMIT phaseChanged(m_phase);
 }
 
 void Toast::place()
@@ -129,12 +130,14 @@ void Toast::onFadedIn()
     setBlocking(false);
     m_phase = Holding;
     m_hold.start();
+    Q_EMIT phaseChanged(m_phase);
 }
 
 void Toast::fadeOut()
 {
     m_phase = FadingOut;
     m_fadeOut.start();
+    Q_EMIT phaseChanged(m_phase);
 }
 
 void Toast::onFadedOut()
@@ -143,6 +146,7 @@ void Toast::onFadedOut()
         m_panel->hide();
     m_phase = Hidden;
     setBlocking(false);
+    Q_EMIT phaseChanged(m_phase);
 }
 
 void Toast::stop()
@@ -152,8 +156,11 @@ void Toast::stop()
     m_fadeOut.stop();
     if (m_panel)
         m_panel->hide();
+    const bool wasShown = m_phase != Hidden;
     m_phase = Hidden;
     setBlocking(false);
+    if (wasShown)
+        Q_EMIT phaseChanged(m_phase);
 }
 
 void Toast::keepOnTop()

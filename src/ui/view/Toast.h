@@ -50,6 +50,12 @@ public:
     /// Where the panel rests when fully shown.
     int restingY() const { return m_y0; }
 
+Q_SIGNALS:
+    /// The toast has entered the phase; a new message starting the fade-in again says
+    /// FadingIn once more. Emitted once the change is complete, so a listener may show another
+    /// message at once. The phases can be far shorter than any look at the screen would catch.
+    void phaseChanged(Toast::Phase phase);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
