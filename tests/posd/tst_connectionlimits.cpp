@@ -87,10 +87,12 @@ private Q_SLOTS:
 
     void onePeerCannotTakeEveryConnection()
     {
+        // The silent connections are held far longer than the test takes, so the third one
+        // meets both of them however slowly it comes; then their peer lets them go.
         Server server(m_demo, [](PosdConfig &config) {
             config.maxConnections = 10;
             config.maxConnectionsPerPeer = 2;
-            config.openTimeoutMs = 300;
+            config.openTimeoutMs = 60'000;
         });
         QVERIFY(server.start());
         std::vector<std::unique_ptr<PosExchange>> idle;
@@ -102,6 +104,7 @@ private Q_SLOTS:
         const RawReply busy = rawCall(server, tableStatus + QByteArray(1, '\0'));
         QCOMPARE(busy.resultCode(), QStringLiteral("503"));
         QCOMPARE(busy.resultMessage(), QStringLiteral("服务器繁忙，请稍后再试"));
+        idle.clear();
         QTRY_COMPARE(server.server().connectionCount(), 0);
         QVERIFY(!rawCall(server, tableStatus + QByteArray(1, '\0')).failed());
     }
