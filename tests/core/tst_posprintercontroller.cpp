@@ -249,27 +249,24 @@ private Q_SLOTS:
         const quint16 port = freePort();
         usePrinter(QStringLiteral("127.0.0.1"), port);
         PosPrinterController *controller = PosPrinterController::i();
-        controller->setMonitorInterval(50);
+        // No tick until the printer is up: the queue holds still after the first try.
+        controller->setMonitorInterval(3'600'000);
 
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^connect error .+")));
         const QStringList a{"A", "\n"};
         const QStringList b{"B", "\n"};
         controller->print(a);
         controller->print(b);
-        QTRY_COMPARE(controller->queue().size(), 2);
-        // Each failed try goes behind the job that waited, so the two take turns.
-        const QList<QStringList> before = controller->queue();
-        QTRY_VERIFY(!controller->currentContent()
-                    && controller->queue() == QList<QStringList>({before[1], before[0]}));
+        // The failed try goes behind the job that waited.
+        QTRY_COMPARE(controller->queue(), (QList<QStringList>{b, a}));
+        QVERIFY(!controller->currentContent());
         QVERIFY(controller->isMonitorRunning());
 
-        // No event is handled between here and the printer coming up, so this is the order in
-        // which the next ticks take the jobs.
-        const QList<QStringList> order = controller->queue();
         Printer printer;
         QVERIFY(printer.listen(LOOPBACK, port));
+        controller->setMonitorInterval(50);
         QTRY_COMPARE(printer.received.size(), 2);
-        QCOMPARE(printer.received, QList<QByteArray>({bytesOf(order[0]), bytesOf(order[1])}));
+        QCOMPARE(printer.received, QList<QByteArray>({bytesOf(b), bytesOf(a)}));
         QTRY_VERIFY(!controller->isMonitorRunning());
     }
 
