@@ -1,14 +1,24 @@
 #include "component/IconButton.h"
 #include "component/MobileNumericStepper.h"
+#include "touch/LongPressRecognizer.h"
 
 #include <QLabel>
 #include <QPointingDevice>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 namespace {
 // Long enough for the 500 ms hold, with room for a loaded machine.
 constexpr int HOLD_WAIT_MS = 700;
+
+/// The button's holds as its recogniser tells them: a test waits for one however long the
+/// machine takes to get there, instead of for a time.
+std::unique_ptr<QSignalSpy> holdsOf(QWidget *button)
+{
+    return std::make_unique<QSignalSpy>(button->findChild<LongPressRecognizer *>(),
+                                        &LongPressRecognizer::longPress);
+}
 } // namespace
 
 class TestMobileNumericStepper : public QObject
@@ -122,8 +132,10 @@ private Q_SLOTS:
         m_stepper->setValue(start);
         QSignalSpy change(m_stepper, &MobileNumericStepper::change);
         IconButton *target = button(control.constData());
+        const auto held = holdsOf(target);
+        QVERIFY(held->isValid());
         QTest::mousePress(target, Qt::LeftButton);
-        QTest::qWait(HOLD_WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(held->size(), 1, 30'000);
         QCOMPARE(m_stepper->value(), expected);
         // The release that ends the hold is not a tap as well.
         QTest::mouseRelease(target, Qt::LeftButton);
@@ -136,8 +148,8 @@ private Q_SLOTS:
         m_stepper->setStep(0.1);
         m_stepper->setValue(1);
         IconButton *add = button("add");
+        // Released before the event loop turns, so before any hold can be recognised.
         QTest::mousePress(add, Qt::LeftButton, {}, QPoint(24, 24));
-        QTest::qWait(200);
         QTest::mouseRelease(add, Qt::LeftButton, {}, QPoint(24, 24));
         QCOMPARE(m_stepper->value(), 1.1); // a tap
         QTest::mousePress(add, Qt::LeftButton, {}, QPoint(24, 24));
@@ -154,8 +166,10 @@ private Q_SLOTS:
         const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
         QPointingDevice *finger = device.get();
         const QPoint onAdd = button("add")->mapTo(m_window.get(), QPoint(24, 24));
+        const auto held = holdsOf(button("add"));
+        QVERIFY(held->isValid());
         QTest::touchEvent(m_window.get(), finger).press(0, onAdd, m_window.get());
-        QTest::qWait(HOLD_WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(held->size(), 1, 30'000);
         QTest::touchEvent(m_window.get(), finger).release(0, onAdd, m_window.get());
         QCOMPARE(m_stepper->value(), 2.0);
         // and a quick touch right after it is a tap (Qt makes it a double click)
