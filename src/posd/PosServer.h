@@ -36,6 +36,8 @@ public:
     /// Bytes held by requests not yet answered.
     qsizetype pendingBytes() const { return m_budget.held(); }
     PosDatabase &database() { return m_db; }
+    /// The password check and its back-off; null before start().
+    const LoginGate *loginGate() const { return m_gate.get(); }
     const PosdConfig &config() const { return m_config; }
 
 private:

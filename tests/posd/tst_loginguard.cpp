@@ -2,6 +2,7 @@
 // peer down without changing them, an unknown number looks exactly like a wrong password, and
 // hashing leaves the event loop free for everyone else.
 
+#include "LoginGate.h"
 #include "PasswordHash.h"
 #include "PosdTestServer.h"
 
@@ -83,7 +84,11 @@ private Q_SLOTS:
         QVERIFY(!right.reply.text(QStringLiteral("Token")).isEmpty());
         const Timed afterwards = login(server, QStringLiteral("001"), QStringLiteral("0000"));
         QCOMPARE(afterwards.reply.resultCode(), QStringLiteral("401"));
-        QVERIFY(afterwards.ms < delayMs);
+        // One failure since: no wait for the number nor the peer. Asked of the gate, not timed,
+        // since how fast an answer comes depends on the machine.
+        const LoginGate *gate = server.server().loginGate();
+        QVERIFY(gate);
+        QCOMPARE(gate->delayMs(QStringLiteral("001"), QHostAddress(QHostAddress::LocalHost)), 0);
     }
 
     void anUnknownNumberIsAnsweredLikeAWrongPassword()
