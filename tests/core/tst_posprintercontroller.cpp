@@ -36,6 +36,13 @@ public:
             ::close(descriptor);
     }
 
+    /// The stalled connection closes its sending side, having read nothing.
+    void closeStalledEarly()
+    {
+        for (const int descriptor : std::as_const(m_stalled))
+            ::shutdown(descriptor, SHUT_WR);
+    }
+
 protected:
     void incomingConnection(qintptr descriptor) override
     {
@@ -370,11 +377,18 @@ private Q_SLOTS:
         QVERIFY(printer.received.at(1) == bytesOf(big));
     }
 
-    void aJobStillUnacknowledgedWhenTheCloseTimesOutIsSentAgain()
+    void aJobNotWhollyAcknowledgedIsSentAgain_data()
     {
+        QTest::addColumn<bool>("printerCloses");
+        QTest::newRow("the printer keeps its side open until the close times out") << false;
+        QTest::newRow("the printer closes its side before it has read the job") << true;
+    }
+    void aJobNotWhollyAcknowledgedIsSentAgain()
+    {
+        QFETCH(bool, printerCloses);
         // Far more than the printer's window, far less than what our side buffers: every byte
-        // leaves the queue at once, and the printer, which reads nothing and keeps its side
-        // open, has acknowledged only the first few kilobytes when the close times out.
+        // leaves the queue at once, and the printer, which reads nothing, has acknowledged only
+        // the first few kilobytes when it closes or the close times out.
         QStringList job;
         const QString line(1000, u'x');
         for (int n = 0; n < 64; ++n)
@@ -386,13 +400,22 @@ private Q_SLOTS:
         usePrinter(QStringLiteral("127.0.0.1"), printer.serverPort());
         PosPrinterController *controller = PosPrinterController::i();
         controller->setMonitorInterval(50);
-        controller->setCloseTimeout(300);
-        // Longer than the wait below: the job must go back at the close, not at a stall in
-        // the writing.
+        // Longer than the waits below: the job must go back at the close, not at a stall in
+        // the writing or at the close's own deadline.
         controller->setWriteTimeout(60'000);
+        controller->setCloseTimeout(printerCloses ? 60'000 : 300);
         QSignalSpy printed(controller, &PosPrinterController::jobPrinted);
-        QTest::ignoreMessage(QtDebugMsg, "connect error the printer did not take the whole job");
+        QTest::ignoreMessage(QtDebugMsg,
+                             printerCloses
+                                 ? "connect error the printer closed before taking the whole job"
+                                 : "connect error the printer did not take the whole job");
         controller->print(job);
+        if (printerCloses) {
+            // The queue lets go of its socket once every byte has left it, and waits for the
+            // printer's answer to its close on a descriptor of its own.
+            QTRY_VERIFY_WITH_TIMEOUT(controller->findChildren<QTcpSocket *>().isEmpty(), 20000);
+            printer.closeStalledEarly();
+        }
         QTRY_COMPARE_WITH_TIMEOUT(printed.size(), 1, 20000);
         // Printed by the second connection, the one that read it.
         QCOMPARE(printer.connections, 2);

@@ -263,6 +263,12 @@ void PosPrinterController::onClosingReadable()
         if (n > 0)
             continue; // what a printer says back (status bytes) is not ours to read
         if (n == 0) {
+            // A printer that closes before it has acknowledged every byte closed early.
+            if (!everyByteAcknowledged()) {
+                fail(
+                    QStringLiteral("connect error the printer closed before taking the whole job"));
+                return;
+            }
             printed();
             return;
         }
@@ -277,12 +283,19 @@ void PosPrinterController::onClosingReadable()
 void PosPrinterController::onCloseTimeout()
 {
     // A printer may keep its side open; it has the job when it has acknowledged every byte.
-    int unacknowledged = 0;
-    if (::ioctl(m_closingFd, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged == 0) {
+    if (everyByteAcknowledged()) {
         printed();
         return;
     }
     fail(QStringLiteral("connect error the printer did not take the whole job"));
+}
+
+bool PosPrinterController::everyByteAcknowledged() const
+{
+    // The kernel's count of what the printer has not acknowledged includes our FIN, and a
+    // printer that closes once it has the last byte may do so before the FIN has reached it.
+    int unacknowledged = 0;
+    return ::ioctl(m_closingFd, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged <= 1;
 }
 
 void PosPrinterController::printed()

@@ -23,10 +23,11 @@ class QTcpSocket;
 /// A job counts as printed only once the printer has taken all of it: after the last byte the
 /// queue shuts its sending side and waits up to CLOSE_TIMEOUT for the printer's orderly close
 /// (or, when the printer keeps its side open, until every byte is acknowledged). A printer
-/// that resets the connection instead, one that closes early, and one that takes nothing of the
-/// job for WRITE_TIMEOUT (it accepted and stopped reading) send the job back to the queue like
-/// an unreachable printer, so the jobs behind it are not stuck. A slow printer that keeps
-/// reading is never cut off: the deadline counts from the last bytes it took.
+/// that resets the connection instead, one that closes early (before it has acknowledged every
+/// byte, in the writing or at the close), and one that takes nothing of the job for
+/// WRITE_TIMEOUT (it accepted and stopped reading) send the job back to the queue like an
+/// unreachable printer, so the jobs behind it are not stuck. A slow printer that keeps reading
+/// is never cut off: the deadline counts from the last bytes it took.
 class PosPrinterController final : public Singleton
 {
     Q_OBJECT
@@ -91,6 +92,8 @@ private:
     void beginClosing();
     void onClosingReadable();
     void onCloseTimeout();
+    /// Whether the printer has acknowledged every byte of the job on the closing connection.
+    bool everyByteAcknowledged() const;
     void printed();
     void fail(const QString &reason);
     void closeClosing();
