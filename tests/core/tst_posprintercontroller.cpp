@@ -105,6 +105,16 @@ quint16 freePort()
     return probe.serverPort();
 }
 
+/// A job of that many lines of a thousand characters.
+QStringList longJob(int lines)
+{
+    QStringList job;
+    const QString line(1000, u'x');
+    for (int n = 0; n < lines; ++n)
+        job << line << QStringLiteral("\n");
+    return job;
+}
+
 QByteArray bytesOf(const QStringList &job)
 {
     QByteArray bytes;
@@ -353,10 +363,7 @@ private Q_SLOTS:
     void aPrinterThatStopsReadingDoesNotHoldTheQueue()
     {
         // More than the kernel buffers of both ends hold, so the writing cannot finish.
-        QStringList big;
-        const QString line(1000, u'x');
-        for (int n = 0; n < 12000; ++n)
-            big << line << QStringLiteral("\n");
+        const QStringList big = longJob(12000);
         const QStringList small{"next", "\n"};
 
         Printer printer;
@@ -389,10 +396,7 @@ private Q_SLOTS:
         // Far more than the printer's window, far less than what our side buffers: every byte
         // leaves the queue at once, and the printer, which reads nothing, has acknowledged only
         // the first few kilobytes when it closes or the close times out.
-        QStringList job;
-        const QString line(1000, u'x');
-        for (int n = 0; n < 64; ++n)
-            job << line << QStringLiteral("\n");
+        const QStringList job = longJob(64);
 
         Printer printer;
         printer.stallFirst = true;

@@ -145,9 +145,8 @@ private Q_SLOTS:
         auto *photos = tablet.driver->find<MobileCheckBox>(QStringLiteral("checkImage"));
         QVERIFY(photos && photos->selected());
         typeLogin(tablet, QStringLiteral("001"), QStringLiteral("1234"), QString());
-        QVERIFY(tablet.driver->tap(QStringLiteral("btnLogin")));
         // Every text the screen shows, with the login box hidden; a phase may pass between two
-        // turns of the event loop.
+        // turns of the event loop, and the tap itself lets some pass.
         QStringList shown;
         auto *page = tablet.driver->find<LoginView>(QStringLiteral("LoginView"));
         QVERIFY(page);
@@ -157,6 +156,7 @@ private Q_SLOTS:
                 && !tablet.driver->find(QStringLiteral("loginBox")))
                 shown.append(text);
         });
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnLogin")));
         QTRY_COMPARE_WITH_TIMEOUT(tablet.topPage(), QStringLiteral("MainMenuView"), 60000);
         QVERIFY(!shown.isEmpty());
         QVERIFY(shown.first().startsWith(QStringLiteral("图片加载中...")));

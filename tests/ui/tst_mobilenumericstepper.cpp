@@ -6,19 +6,18 @@
 #include <QPointingDevice>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 namespace {
 // Long enough for the 500 ms hold, with room for a loaded machine.
 constexpr int HOLD_WAIT_MS = 700;
 
-/// Waits until the button's hold is recognised, however long the machine takes to get there.
-bool waitForHold(QWidget *button)
+/// The button's holds as its recogniser tells them: a test waits for one however long the
+/// machine takes to get there, instead of for a time.
+std::unique_ptr<QSignalSpy> holdsOf(QWidget *button)
 {
-    auto *recognizer = button->findChild<LongPressRecognizer *>();
-    if (!recognizer)
-        return false;
-    QSignalSpy held(recognizer, &LongPressRecognizer::longPress);
-    return held.wait(30'000);
+    return std::make_unique<QSignalSpy>(button->findChild<LongPressRecognizer *>(),
+                                        &LongPressRecognizer::longPress);
 }
 } // namespace
 
@@ -133,8 +132,10 @@ private Q_SLOTS:
         m_stepper->setValue(start);
         QSignalSpy change(m_stepper, &MobileNumericStepper::change);
         IconButton *target = button(control.constData());
+        const auto held = holdsOf(target);
+        QVERIFY(held->isValid());
         QTest::mousePress(target, Qt::LeftButton);
-        QVERIFY(waitForHold(target));
+        QTRY_COMPARE_WITH_TIMEOUT(held->size(), 1, 30'000);
         QCOMPARE(m_stepper->value(), expected);
         // The release that ends the hold is not a tap as well.
         QTest::mouseRelease(target, Qt::LeftButton);
@@ -165,8 +166,10 @@ private Q_SLOTS:
         const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
         QPointingDevice *finger = device.get();
         const QPoint onAdd = button("add")->mapTo(m_window.get(), QPoint(24, 24));
+        const auto held = holdsOf(button("add"));
+        QVERIFY(held->isValid());
         QTest::touchEvent(m_window.get(), finger).press(0, onAdd, m_window.get());
-        QVERIFY(waitForHold(button("add")));
+        QTRY_COMPARE_WITH_TIMEOUT(held->size(), 1, 30'000);
         QTest::touchEvent(m_window.get(), finger).release(0, onAdd, m_window.get());
         QCOMPARE(m_stepper->value(), 2.0);
         // and a quick touch right after it is a tap (Qt makes it a double click)
