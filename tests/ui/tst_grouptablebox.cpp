@@ -200,7 +200,7 @@ private Q_SLOTS:
         Tablet tablet;
         SignedIn::signIn(tablet, m_server->port());
         ModelLocator::i()->setCurrentTable(StaticManager::findTableByNo(QStringLiteral("A05")));
-        QCOMPARE(GroupTableBox::bindTable(number), !bound.isEmpty());
+        QCOMPARE(ModelLocator::i()->bindTableByNo(number), !bound.isEmpty());
         const ResTableModel *current = ModelLocator::i()->currentTable();
         QCOMPARE(current ? current->table_no : QString(), bound);
         QCOMPARE(tablet.toasts, toasts);

@@ -6,7 +6,6 @@
 #include "app/ModelLocator.h"
 #include "component/LinkButton.h"
 #include "component/MobileTextInput.h"
-#include "manager/StaticManager.h"
 #include "model/ArrayCollection.h"
 #include "resmodel/ResTableAreaModel.h"
 #include "resmodel/ResTableModel.h"
@@ -79,17 +78,6 @@ GroupTableBox *GroupTableBox::open(QWidget *owner, const OkHandler &okHandler, b
     PopUpManager::addPopUp(box, owner);
     box->opening();
     return box;
-}
-
-bool GroupTableBox::bindTable(const QString &tableNo)
-{
-    if (tableNo.isEmpty())
-        return true;
-    ResTableModel *table = StaticManager::findTableByNo(tableNo);
-    ModelLocator::i()->setCurrentTable(table);
-    if (!table)
-        Dialog::alert(QStringLiteral("绑定的用户桌台号不正确！"));
-    return table != nullptr;
 }
 
 void GroupTableBox::createChildren()
