@@ -7,6 +7,7 @@
 #include "component/LinkButton.h"
 #include "component/MobileTextInput.h"
 #include "model/ArrayCollection.h"
+#include "object/WaiterSignIn.h"
 #include "resmodel/ResTableAreaModel.h"
 #include "resmodel/ResTableModel.h"
 #include "resmodel/ResWaiterModel.h"
@@ -210,13 +211,13 @@ void GroupTableBox::signIn()
         return;
     QPointer<GroupTableBox> self(this);
     ServiceControl::RequestOwner owner(this);
-    ServiceControl::i()->doLogin(
+    WaiterSignIn::send(
         m_txtUser->text(), m_txtPassword->text(),
         [self] {
             if (self && !self->m_closed)
                 self->showMain();
         },
-        [self](const QString &) {
+        [self] {
             if (self && !self->m_closed)
                 Dialog::alert(ViewLabel::t(self, QStringLiteral("用户名或密码不正确")));
         });
