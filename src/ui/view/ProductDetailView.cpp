@@ -206,6 +206,8 @@ void ProductDetailView::setProduct(ProductModel *product)
                     if (m_billItem)
                         m_stepper->setValue(m_billItem->quantity);
                 }),
+        connect(line, &ProductBillItemModel::send_statusChanged, this,
+                &ProductDetailView::showStatus),
     };
     showInCart();
     placeChildren();
@@ -214,14 +216,21 @@ void ProductDetailView::setProduct(ProductModel *product)
 void ProductDetailView::initBillItem()
 {
     ProductBillItemModel *line = m_billItem;
-    m_status = line->send_status == ProductBillItemModel::TRANSFER_WAIT ? 1 : 0;
-    m_statusBox->setCurrent(m_status);
-    m_statusText->setText(m_statusArray.at(m_status).name);
+    showStatus();
     m_stepper->setValue(line->quantity);
     line->updateChild();
     const bool package = m_product->is_package;
     m_packageBox->setVisible(package);
     m_packageBox->setText(package ? BillItemSmallRender::packageText(line) : QString());
+}
+
+void ProductDetailView::showStatus()
+{
+    if (!m_billItem)
+        return;
+    m_status = m_billItem->send_status == ProductBillItemModel::TRANSFER_WAIT ? 1 : 0;
+    m_statusBox->setCurrent(m_status);
+    m_statusText->setText(m_statusArray.at(m_status).name);
 }
 
 void ProductDetailView::setTaste()

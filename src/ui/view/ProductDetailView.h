@@ -71,6 +71,7 @@ private:
     void setTaste();
     void showTaste();
     void showPrice();
+    void showStatus();
     void showInCart();
     void stepperChanged();
     void chooseStatus(int index);
