@@ -48,9 +48,11 @@ private Q_SLOTS:
         QSignalSpy quantity(dish, &ProductModel::selectQuantityChanged);
         QSignalSpy added(cart.purchasedBillItems(), &ArrayCollection::itemsAdded);
         QSignalSpy total(&cart, &ShopCart::totalMoneyChanged);
+        QSignalSpy changed(&cart, &ShopCart::productChanged);
         ProductBillItemModel *line = lineOf(10, 2);
 
         cart.addToCart(line);
+        QCOMPARE(changed.count(), 1);
         QCOMPARE(cart.count(), 1);
         QCOMPARE(cart.purchasedBillItems()->objectAt<ProductBillItemModel>(0), line);
         QCOMPARE(line->parent(), &cart);
@@ -64,6 +66,7 @@ private Q_SLOTS:
         QCOMPARE(statsOf(cart), (QList<ProductTypeStat>{{QStringLiteral("热菜"), 2}}));
 
         cart.removeFromCart(line);
+        QCOMPARE(changed.count(), 2);
         QCOMPARE(cart.count(), 0);
         QCOMPARE(dish->beSelected, false);
         QCOMPARE(dish->selectQuantity, 0.0);

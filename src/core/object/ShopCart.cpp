@@ -147,6 +147,8 @@ void ShopCart::addToCart(ProductBillItemModel *line)
     adopt(line);
     m_purchasedBillItems->addItem(line);
     syncStat();
+    if (!m_editing)
+        Q_EMIT productChanged(line->product_id);
 }
 
 void ShopCart::adopt(ProductBillItemModel *line)
@@ -184,6 +186,8 @@ void ShopCart::removeFromCart(ProductBillItemModel *line)
     markProduct(line->getProduct(), false, 0.0);
     m_purchasedBillItems->removeItem(line);
     syncStat();
+    if (!m_editing)
+        Q_EMIT productChanged(line->product_id);
 }
 
 void ShopCart::syncStat()
@@ -223,11 +227,17 @@ void ShopCart::clear()
             spare->deleteLater();
     }
     m_spares.clear();
-    for (ProductBillItemModel *line : m_purchasedBillItems->objects<ProductBillItemModel>())
+    const QList<ProductBillItemModel *> lines =
+        m_purchasedBillItems->objects<ProductBillItemModel>();
+    for (ProductBillItemModel *line : lines)
         markProduct(line->getProduct(), false);
     m_purchasedBillItems->removeAll();
     setTotalMoney(0);
     m_productTypeStat->removeAll();
+    if (!m_editing) {
+        for (const ProductBillItemModel *line : lines)
+            Q_EMIT productChanged(line->product_id);
+    }
 }
 
 void ShopCart::setTotalMoney(double value)

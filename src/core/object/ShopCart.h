@@ -106,7 +106,8 @@ public:
 
 Q_SIGNALS:
     void totalMoneyChanged();
-    /// The quantity of the dish's line changed, or its line entered or left the cart.
+    /// The quantity of the dish's line changed, or its line entered or left the cart (by any
+    /// of the cart's operations, addToCart and clear included): once per dish and operation.
     void productChanged(int productId);
 
 private:
