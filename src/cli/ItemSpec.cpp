@@ -1,6 +1,6 @@
 #include "ItemSpec.h"
 
-#include <cmath>
+#include "object/ShopCart.h"
 
 namespace Cli {
 
@@ -41,8 +41,10 @@ std::optional<ItemSpec> ItemSpec::parse(const QString &text, QString *error)
     if (x >= 0) {
         bool ok = false;
         const double quantity = code.mid(x + 1).toDouble(&ok);
-        if (!ok || !std::isfinite(quantity) || quantity <= 0)
-            return fail(QStringLiteral("the quantity after x must be a number above 0"));
+        if (!ok || !ShopCart::quantityError(quantity).isEmpty())
+            return fail(QStringLiteral("the quantity after x must be a number above 0 and at "
+                                       "most %1")
+                            .arg(ShopCart::MAX_QUANTITY));
         spec.quantity = quantity;
         code = code.left(x);
     }

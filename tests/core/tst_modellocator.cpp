@@ -1,5 +1,6 @@
 #include "CatalogueFixture.h"
 #include "TestSupport.h"
+#include "app/Dialog.h"
 #include "app/ModelLocator.h"
 #include "model/ProductModel.h"
 #include "object/ShopCart.h"
@@ -178,6 +179,61 @@ private Q_SLOTS:
         // ...and gone afterwards.
         QVERIFY(!table);
         QVERIFY(!site);
+    }
+
+    void bindsATableByEitherNumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("bound");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QStringList>("toasts");
+        QTest::newRow("table_no") << "A01"
+                                  << "A01" << true << QStringList();
+        QTest::newRow("pda_table_no") << "6"
+                                      << "A06" << true << QStringList();
+        QTest::newRow("empty changes nothing") << ""
+                                               << "A06" << true << QStringList();
+        QTest::newRow("unknown unbinds")
+            << "Z9"
+            << "" << false << QStringList{QStringLiteral("绑定的用户桌台号不正确！")};
+    }
+
+    void bindsATableByEitherNumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, bound);
+        QFETCH(bool, found);
+        QFETCH(QStringList, toasts);
+        CatalogueFixture catalogue;
+        catalogue.table(1, QStringLiteral("A01"), QStringLiteral("1"));
+        ResTableModel *before = catalogue.table(6, QStringLiteral("A06"), QStringLiteral("6"));
+        catalogue.install();
+        ModelLocator *session = ModelLocator::i();
+        session->setCurrentTable(before);
+        QStringList shown;
+        const Dialog::Presenter previous =
+            Dialog::setPresenter([&shown](const QString &text) { shown << text; });
+        const bool answer = session->bindTableByNo(typed);
+        Dialog::setPresenter(previous);
+        QCOMPARE(answer, found);
+        QCOMPARE(shown, toasts);
+        const ResTableModel *table = session->currentTable();
+        QCOMPARE(table ? table->table_no : QString(), bound);
+    }
+
+    void soldOutIdsAreKeptAsSentAndTestedAsNumbers()
+    {
+        ModelLocator *session = ModelLocator::i();
+        QSignalSpy changed(session, &ModelLocator::soldOutChanged);
+        const QStringList sent{QStringLiteral("12"), QStringLiteral(" 7 "), QStringLiteral("x")};
+        session->setSoldOutIds(sent);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(session->soldOutIds(), sent);
+        QVERIFY(session->isSoldOut(12));
+        QVERIFY(session->isSoldOut(7));
+        QVERIFY(!session->isSoldOut(0));
+        session->setSoldOutIds({});
+        QVERIFY(!session->isSoldOut(12));
     }
 
     void keepsTheBoundTableAliveUntilItChanges()

@@ -3,6 +3,7 @@
 #include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
 #include "object/OrderSubmitCheck.h"
+#include "object/ShopCart.h"
 #include "resmodel/ResTableModel.h"
 
 #include <QTest>
@@ -68,6 +69,31 @@ private Q_SLOTS:
         const ResTableModel *table = OrderSubmitCheck::check(password, tableNo, &shown);
         QCOMPARE(shown, error);
         QCOMPARE(table ? table->table_no : QString(), sentTableNo);
+    }
+
+    void theFormOpensOnlyForACartWorthSending()
+    {
+        CatalogueFixture catalogue;
+        catalogue.type(1, QStringLiteral("热菜"));
+        ProductModel *fish = catalogue.product(1, QStringLiteral("鱼"), 1);
+        ResTableModel *table = catalogue.table(1, QStringLiteral("A01"));
+        catalogue.install();
+        ModelLocator *session = ModelLocator::i();
+        ShopCart *cart = session->shopCart();
+        const QString emptyCart = QStringLiteral("请先点菜");
+        QCOMPARE(OrderSubmitCheck::beforeForm(emptyCart), emptyCart);
+
+        ProductBillItemModel *line = cart->lineFor(fish);
+        cart->setQuantity(line, 2);
+        QCOMPARE(OrderSubmitCheck::beforeForm(emptyCart), QStringLiteral("请先选择桌台号"));
+        session->setCurrentTable(table);
+        QCOMPARE(OrderSubmitCheck::beforeForm(emptyCart), QString());
+
+        // A line that reached 0 past the cart (a silent write) still keeps the form shut.
+        line->quantity = 0;
+        QCOMPARE(OrderSubmitCheck::beforeForm(emptyCart),
+                 QStringLiteral("购物车中有数量为0的菜品"));
+        cart->empty();
     }
 
     void spreadsTheNoteOverLinesWithoutOne()

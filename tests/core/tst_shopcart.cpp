@@ -48,9 +48,11 @@ private Q_SLOTS:
         QSignalSpy quantity(dish, &ProductModel::selectQuantityChanged);
         QSignalSpy added(cart.purchasedBillItems(), &ArrayCollection::itemsAdded);
         QSignalSpy total(&cart, &ShopCart::totalMoneyChanged);
+        QSignalSpy changed(&cart, &ShopCart::productChanged);
         ProductBillItemModel *line = lineOf(10, 2);
 
         cart.addToCart(line);
+        QCOMPARE(changed.count(), 1);
         QCOMPARE(cart.count(), 1);
         QCOMPARE(cart.purchasedBillItems()->objectAt<ProductBillItemModel>(0), line);
         QCOMPARE(line->parent(), &cart);
@@ -64,6 +66,7 @@ private Q_SLOTS:
         QCOMPARE(statsOf(cart), (QList<ProductTypeStat>{{QStringLiteral("热菜"), 2}}));
 
         cart.removeFromCart(line);
+        QCOMPARE(changed.count(), 2);
         QCOMPARE(cart.count(), 0);
         QCOMPARE(dish->beSelected, false);
         QCOMPARE(dish->selectQuantity, 0.0);
@@ -219,6 +222,119 @@ private Q_SLOTS:
         QCOMPARE(MenuFixture::product(10)->beSelected, false);
         QCOMPARE(MenuFixture::product(10)->selectQuantity, 2.0);
         QCOMPARE(MenuFixture::product(11)->selectQuantity, 3.0);
+    }
+
+    void theScreensEditTheDishLineThroughTheCart()
+    {
+        ShopCart cart;
+        ProductModel *dish = MenuFixture::product(10);
+        QSignalSpy changed(&cart, &ShopCart::productChanged);
+        ProductBillItemModel *spare = cart.lineFor(dish);
+        QVERIFY(spare);
+        QCOMPARE(cart.lineFor(dish), spare);
+        QCOMPARE(spare->quantity, 0.0);
+        QCOMPARE(spare->price, 20.0);
+        QCOMPARE(cart.count(), 0);
+        QCOMPARE(changed.count(), 0);
+
+        QVERIFY(cart.setQuantity(spare, 2));
+        QCOMPARE(cart.lineOf(10), spare);
+        QCOMPARE(dish->beSelected, true);
+        QCOMPARE(cart.totalMoney(), 40.0);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).toInt(), 10);
+
+        QCOMPARE(cart.setQuantity(spare, 2), false);
+        QCOMPARE(changed.count(), 1);
+        // The largest quantity the server takes, however far a caller asks.
+        cart.setQuantity(spare, 12345);
+        QCOMPARE(spare->quantity, ShopCart::MAX_QUANTITY);
+
+        // A quantity set on the line itself (the cart screen's taste picker) names the dish too.
+        spare->setQuantity(3);
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(dish->selectQuantity, 3.0);
+
+        QVERIFY(cart.setQuantity(spare, 0));
+        QCOMPARE(cart.count(), 0);
+        QCOMPARE(dish->beSelected, false);
+        QCOMPARE(changed.count(), 4);
+        // The dish starts afresh.
+        QPointer<ProductBillItemModel> next = cart.lineFor(dish);
+        QVERIFY(next != spare);
+        QCOMPARE(next->quantity, 0.0);
+        cart.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!next);
+    }
+
+    void oneLinePerDish()
+    {
+        ShopCart cart;
+        ProductModel *dish = MenuFixture::product(10);
+        cart.setQuantity(cart.lineFor(dish), 1);
+        const std::unique_ptr<ProductBillItemModel> second(lineOf(10, 0));
+        QCOMPARE(cart.setQuantity(second.get(), 4), false);
+        QCOMPARE(second->quantity, 0.0);
+        QCOMPARE(cart.count(), 1);
+        QCOMPARE(cart.lineOf(10)->quantity, 1.0);
+    }
+
+    void emptyDropsEveryLineToZeroAndNamesEachDish()
+    {
+        ShopCart cart;
+        ProductBillItemModel *fish = cart.lineFor(MenuFixture::product(10));
+        ProductBillItemModel *cola = cart.lineFor(MenuFixture::product(11));
+        cart.setQuantity(fish, 2);
+        cart.setQuantity(cola, 3);
+        QSignalSpy quantity(fish, &ProductBillItemModel::quantityChanged);
+        QSignalSpy changed(&cart, &ShopCart::productChanged);
+
+        cart.empty();
+        QCOMPARE(cart.count(), 0);
+        QCOMPARE(cart.totalMoney(), 0.0);
+        QCOMPARE(fish->quantity, 0.0);
+        QCOMPARE(quantity.count(), 1);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.at(0).at(0).toInt(), 10);
+        QCOMPARE(changed.at(1).at(0).toInt(), 11);
+        QCOMPARE(MenuFixture::product(11)->beSelected, false);
+    }
+
+    void holdAndSendNowForOneLineOrAll()
+    {
+        ShopCart cart;
+        ProductBillItemModel *fish = cart.lineFor(MenuFixture::product(10));
+        ProductBillItemModel *cola = cart.lineFor(MenuFixture::product(11));
+        cart.setQuantity(fish, 1);
+        cart.setQuantity(cola, 1);
+        QSignalSpy forwarded(cart.purchasedBillItems(), &ArrayCollection::itemChanged);
+        cart.setSendStatus(cola, ProductBillItemModel::TRANSFER_WAIT);
+        QCOMPARE(cola->send_status, ProductBillItemModel::TRANSFER_WAIT);
+        QCOMPARE(fish->send_status, ProductBillItemModel::TRANSFER_INSTANT);
+        cart.setAllSendStatus(ProductBillItemModel::TRANSFER_WAIT);
+        QCOMPARE(fish->send_status, ProductBillItemModel::TRANSFER_WAIT);
+        // Every change reaches whoever saves the cart.
+        QVERIFY(forwarded.count() >= 2);
+    }
+
+    void quantityError_data()
+    {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("zero") << 0.0 << "数量必须大于0";
+        QTest::newRow("negative") << -1.0 << "数量必须大于0";
+        QTest::newRow("not a number") << qQNaN() << "数量必须大于0";
+        QTest::newRow("a half") << 0.5 << "";
+        QTest::newRow("the bound") << 9999.0 << "";
+        QTest::newRow("past the bound") << 9999.5 << "数量不能超过9999";
+    }
+
+    void quantityError()
+    {
+        QFETCH(double, quantity);
+        QFETCH(QString, error);
+        QCOMPARE(ShopCart::quantityError(quantity), error);
     }
 
     void aLineDeletedElsewhereLeavesTheCart()

@@ -1,4 +1,5 @@
 #include "CatalogueFixture.h"
+#include "app/Dialog.h"
 #include "app/ModelLocator.h"
 #include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
@@ -275,6 +276,73 @@ private Q_SLOTS:
         QCOMPARE(fish->quantity, quantity);
         QCOMPARE(fish->price, expectedPrice);
         QCOMPARE(fish->orig_price, 33.5);
+    }
+
+    void submitRefusesAQuantityNoLineMayHold_data()
+    {
+        QTest::addColumn<QString>("quantityText");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("zero") << "0"
+                              << "数量必须大于0";
+        QTest::newRow("zero with a unit") << "0.0份"
+                                          << "数量必须大于0";
+        QTest::newRow("above the bound") << "10000"
+                                         << "数量不能超过9999";
+    }
+
+    void submitRefusesAQuantityNoLineMayHold()
+    {
+        QFETCH(QString, quantityText);
+        QFETCH(QString, toast);
+        CatalogueFixture catalogue;
+        fillCatalogue(catalogue);
+        const auto fish = lineOf(1, 3);
+        fish->taste_demand = QStringLiteral("T1");
+        TasteChoice choice;
+        choice.setBillItem(fish.get());
+        choice.init();
+        choice.setSelectedIndices(0, {1});
+        QStringList toasts;
+        const Dialog::Presenter previous =
+            Dialog::setPresenter([&toasts](const QString &text) { toasts << text; });
+        QSignalSpy submitted(&choice, &TasteChoice::submitted);
+
+        QCOMPARE(choice.submit(QStringLiteral("葱花"), quantityText), false);
+        Dialog::setPresenter(previous);
+        QCOMPARE(toasts, QStringList{toast});
+        QCOMPARE(submitted.count(), 0);
+        QCOMPARE(fish->quantity, 3.0);
+        QCOMPARE(fish->taste_demand, QStringLiteral("T1"));
+
+        QVERIFY(choice.submit(QString(), QStringLiteral("9999")));
+        QCOMPARE(fish->quantity, 9999.0);
+    }
+
+    void applyKeepsTheFreeTextAndChangesOnlyWhatDiffers()
+    {
+        CatalogueFixture catalogue;
+        fillCatalogue(catalogue);
+        const auto fish = lineOf(1, 2);
+        fish->taste_demand = QStringLiteral("T1,不要蒜,少辣");
+        fish->method = QStringLiteral("M02");
+        fish->price = 12; // a price the waiter was given; only a new choice recomputes it
+        TasteChoice choice;
+        choice.setBillItem(fish.get());
+        choice.init();
+        QCOMPARE(choice.freeText(), QStringLiteral("不要蒜,少辣"));
+        QSignalSpy tastes(fish.get(), &ProductBillItemModel::taste_demandChanged);
+
+        // Nothing chosen yet: the line is as it was.
+        QCOMPARE(choice.apply(), false);
+        QCOMPARE(tastes.count(), 0);
+        QCOMPARE(fish->price, 12.0);
+
+        choice.setSelectedIndices(0, {0, 1});
+        QVERIFY(choice.apply());
+        QCOMPARE(fish->taste_demand, QStringLiteral("T1,T12,不要蒜,少辣"));
+        QCOMPARE(fish->method, QStringLiteral("M02"));
+        QCOMPARE(fish->quantity, 2.0);
+        QCOMPARE(fish->price, 33.5);
     }
 
     void submitWithoutALineDoesNothing()

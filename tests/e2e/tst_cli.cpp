@@ -69,6 +69,8 @@ private Q_SLOTS:
             << order + QStringList{"x2"} << pin << 2 << "no product code";
         QTest::newRow("item of quantity 0")
             << order + QStringList{"2101x0"} << pin << 2 << "quantity";
+        QTest::newRow("item above the largest quantity")
+            << order + QStringList{"2101x10000"} << pin << 2 << "at most 9999";
         QTest::newRow("item with an unknown part")
             << order + QStringList{"2101:spicy"} << pin << 2 << "unknown part";
         QTest::newRow("unknown table")

@@ -3,6 +3,7 @@
 // and what the callers do with the number.
 
 #include "../posd/PosdTestServer.h"
+#include "ScriptedPeer.h"
 #include "SignedInTablet.h"
 #include "app/ModelLocator.h"
 #include "manager/StaticManager.h"
@@ -106,6 +107,30 @@ private Q_SLOTS:
         QVERIFY(PopUpManager::popUps().isEmpty());
     }
 
+    void aConnectionFailureIsNoWrongPassword()
+    {
+        Tablet tablet;
+        SignedIn::signIn(tablet, m_server->port());
+        GroupTableBox::open(SignedIn::topPage(tablet), [](const QString &) {});
+        TourDriver &driver = *tablet.driver;
+        QVERIFY(driver.waitIdle(SignedIn::replyTimeout));
+        tablet.toasts.clear();
+        tablet.useServer(unusedLocalPort());
+        QVERIFY(driver.type(QStringLiteral("txtPassword"), QStringLiteral("1234")));
+        QVERIFY(driver.tap(QStringLiteral("btnSignIn")));
+        QVERIFY(driver.waitIdle(SignedIn::replyTimeout));
+        // Typing ends with Enter, which signs in too: each try says only that the server
+        // could not be reached.
+        QStringList shown = tablet.toasts;
+        shown.removeDuplicates();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first() != QStringLiteral("用户名或密码不正确"));
+        QVERIFY(driver.find(QStringLiteral("signInBox")));
+        QCOMPARE(driver.find<QLineEdit>(QStringLiteral("txtPassword"))->text(),
+                 QStringLiteral("1234"));
+        QVERIFY(driver.tap(QStringLiteral("btnSignInCancel")));
+    }
+
     void withoutThePasswordTheTablesShowAtOnce()
     {
         Tablet tablet;
@@ -200,7 +225,7 @@ private Q_SLOTS:
         Tablet tablet;
         SignedIn::signIn(tablet, m_server->port());
         ModelLocator::i()->setCurrentTable(StaticManager::findTableByNo(QStringLiteral("A05")));
-        QCOMPARE(GroupTableBox::bindTable(number), !bound.isEmpty());
+        QCOMPARE(ModelLocator::i()->bindTableByNo(number), !bound.isEmpty());
         const ResTableModel *current = ModelLocator::i()->currentTable();
         QCOMPARE(current ? current->table_no : QString(), bound);
         QCOMPARE(tablet.toasts, toasts);

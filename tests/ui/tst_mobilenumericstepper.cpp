@@ -52,7 +52,7 @@ private Q_SLOTS:
         QTest::newRow("whole number") << 2.0 << 1.0 << u"2"_qs;
         QTest::newRow("half") << 2.5 << 1.0 << u"2.5"_qs;
         QTest::newRow("below min") << 0.0 << 1.0 << u"1"_qs;
-        QTest::newRow("above max") << 150.0 << 1.0 << u"99"_qs;
+        QTest::newRow("above max kept as given") << 150.0 << 1.0 << u"150"_qs;
         QTest::newRow("zero allowed") << 0.0 << 0.0 << u"0"_qs;
         QTest::newRow("negative half up") << -0.25 << -5.0 << u"-0.2"_qs;
     }
@@ -91,6 +91,19 @@ private Q_SLOTS:
         QTest::mouseClick(button("remove"), Qt::LeftButton); // at min
         QCOMPARE(m_stepper->value(), 1.0);
         QCOMPARE(change.size(), 3);
+    }
+
+    void aValueAboveTheMaximumIsNeverLowered()
+    {
+        // A line of 120 typed in the cart's taste picker, shown by a stepper that stops at 99.
+        m_stepper->setValue(120);
+        QCOMPARE(m_stepper->value(), 120.0);
+        QTest::mouseClick(button("add"), Qt::LeftButton);
+        QCOMPARE(m_stepper->value(), 120.0);
+        QTest::mouseClick(button("remove"), Qt::LeftButton);
+        QCOMPARE(m_stepper->value(), 119.0);
+        m_stepper->setMaxValue(50);
+        QCOMPARE(m_stepper->value(), 119.0);
     }
 
     void autoHideHidesAtTheBounds()

@@ -3,6 +3,7 @@
 // message; cancel sends nothing.
 
 #include "../posd/PosdTestServer.h"
+#include "ScriptedPeer.h"
 #include "SignedInTablet.h"
 #include "app/ModelLocator.h"
 #include "resmodel/ResWaiterModel.h"
@@ -78,6 +79,33 @@ private Q_SLOTS:
         QVERIFY(driver.waitIdle(SignedIn::replyTimeout));
         QCOMPARE(steps, 1);
         QVERIFY(!PopUpManager::isPopUp(box));
+    }
+
+    void aConnectionFailureIsNoWrongPassword()
+    {
+        Tablet tablet;
+        SignedIn::signIn(tablet, m_server->port());
+        int steps = 0;
+        QPointer<PasswordBox> box = PasswordBox::open(SignedIn::topPage(tablet), [&] { ++steps; });
+        tablet.useServer(unusedLocalPort());
+        QVERIFY(tablet.driver->type(QStringLiteral("txtPassword"), QStringLiteral("1234")));
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnSure")));
+        QVERIFY(tablet.driver->waitIdle(SignedIn::replyTimeout));
+        // The connection toast stays the last word, and the right password stays typed.
+        // Typing ends with Enter, which signs in too: each try says only that the server
+        // could not be reached.
+        QStringList shown = tablet.toasts;
+        shown.removeDuplicates();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first() != QStringLiteral("用户名或密码不正确"));
+        QVERIFY(PopUpManager::isPopUp(box));
+        QCOMPARE(tablet.driver->find<QLineEdit>(QStringLiteral("txtPassword"))->text(),
+                 QStringLiteral("1234"));
+        QCOMPARE(steps, 0);
+        tablet.useServer(m_server->port());
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnSure")));
+        QVERIFY(tablet.driver->waitIdle(SignedIn::replyTimeout));
+        QCOMPARE(steps, 1);
     }
 
     void cancelSendsNothingAndCallsNothing()

@@ -13,10 +13,14 @@
 #include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
 #include "object/ShopCart.h"
+#include "render/BillItemSmallRender.h"
 #include "render/ProductImageRender.h"
+#include "util/NumberUtil.h"
+#include "util/TextField.h"
 #include "view/ProductDetailView.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -78,7 +82,7 @@ private Q_SLOTS:
     {
         PagesFixture::backToMenu();
         cart()->clear();
-        ProductDetailView::setSoldOutIds({});
+        ModelLocator::i()->setSoldOutIds({});
         m_tablet->toasts.clear();
         m_tablet->driver->waitToastGone();
     }
@@ -167,6 +171,43 @@ private Q_SLOTS:
         QCOMPARE(page->findChild<MobileNumericStepper *>(QStringLiteral("stepper"))->value(), 0.0);
     }
 
+    void openingChangesNothingAndEveryRowFollowsAPaidMethod()
+    {
+        // 扬州炒饭 (28) in the cart with a taste and a free text typed in the cart screen.
+        ProductBillItemModel *line = cart()->lineFor(product(5102));
+        line->setTasteDemand(QStringLiteral("T01,不要蒜"));
+        cart()->setQuantity(line, 2);
+        BillItemSmallRender row; // the side panel's row of the line
+        row.setBillItem(line);
+        QSignalSpy touched(cart()->purchasedBillItems(), &ArrayCollection::itemChanged);
+
+        ProductDetailView *page = open(5102);
+        QVERIFY(page);
+        QCOMPARE(page->billItem(), line);
+        QVERIFY(m_tablet->driver->swipe(QStringLiteral("photoStrip"), -200));
+        QTRY_VERIFY(page->product()->id != 5102);
+        QVERIFY(m_tablet->driver->swipe(QStringLiteral("photoStrip"), 200));
+        QTRY_COMPARE(page->product()->id, 5102);
+        m_tablet->driver->settle(10);
+        QCOMPARE(touched.count(), 0);
+        QCOMPARE(line->taste_demand, QStringLiteral("T01,不要蒜"));
+
+        // A paid method: the line, the page and the row show its price at once.
+        tap(child(page, QStringLiteral("tasteRow")));
+        tap(child(page->tasteBox(), QStringLiteral("modifier_M12")));
+        tap(child(page, QStringLiteral("txtName")));
+        QCOMPARE(line->method, QStringLiteral("M12"));
+        QCOMPARE(line->taste_demand, QStringLiteral("T01,不要蒜"));
+        QCOMPARE(line->price, 36.0);
+        QCOMPARE(cart()->totalMoney(), 72.0);
+        const QString price = NumberUtil::formatMoney(36);
+        QVERIFY(static_cast<QLabel *>(child(page, QStringLiteral("txtPrice")))
+                    ->text()
+                    .startsWith(price));
+        QCOMPARE(row.priceLabel()->text(), price);
+        QCOMPARE(line->quantity, 2.0);
+    }
+
     void holdOnACartLineChangesItAtOnceAndBackHandsOverTheDishShown()
     {
         // The dish goes into the cart with its tile's stepper, as on the menu.
@@ -232,7 +273,7 @@ private Q_SLOTS:
 
     void aSoldOutDishCanBeSeenButNotOrdered()
     {
-        ProductDetailView::setSoldOutIds({QStringLiteral("2101")});
+        ModelLocator::i()->setSoldOutIds({QStringLiteral("2101")});
         ProductDetailView *page = open(2101);
         QVERIFY(page);
         QVERIFY(!child(page, QStringLiteral("bottomArea"))->isEnabled());

@@ -128,8 +128,7 @@ void TestRenderLayout::menuCanvas()
             });
     }
     catalogue.install();
-    ProductImageRender::setSoldOutIds({QStringLiteral("102")});
-    ProductTextRender::setSoldOutIds({QStringLiteral("102")});
+    ModelLocator::i()->setSoldOutIds({QStringLiteral("102")});
     // Two dishes already in the cart.
     for (int i : {0, 4}) {
         auto *line = new ProductBillItemModel;
@@ -199,8 +198,7 @@ void TestRenderLayout::menuCanvas()
         window.grab(style == 0 ? QRect(845, 280, 345, 90) : QRect(135, 196, 522, 82));
     QVERIFY(soldOut.scaled(soldOut.size() * 2).save(file.chopped(4) + "-soldout.png"));
     cache->clearProxy();
-    ProductImageRender::setSoldOutIds({});
-    ProductTextRender::setSoldOutIds({});
+    ModelLocator::i()->setSoldOutIds({});
 }
 
 void TestRenderLayout::billRows()

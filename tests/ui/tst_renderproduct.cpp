@@ -29,15 +29,10 @@ struct Dishes
 {
     Dishes()
     {
-        ProductImageRender::setSoldOutIds({});
-        ProductTextRender::setSoldOutIds({});
+        ModelLocator::i()->setSoldOutIds({});
         catalogue.type(1, QStringLiteral("热菜"));
     }
-    ~Dishes()
-    {
-        ProductImageRender::setSoldOutIds({});
-        ProductTextRender::setSoldOutIds({});
-    }
+    ~Dishes() { ModelLocator::i()->setSoldOutIds({}); }
     ProductModel *product(int id, const QString &name, double price, const QString &unit)
     {
         return catalogue.product(id, name, 1, [&](ProductModel &p) {
@@ -118,12 +113,7 @@ void TestRenderProduct::soldOutFollowsTheLatestList()
     Dishes d;
     ProductModel *dish = d.product(12, QStringLiteral("回锅肉"), 42.5, QStringLiteral("份"));
     d.install();
-    auto setList = [&](const QStringList &ids) {
-        if (picture)
-            ProductImageRender::setSoldOutIds(ids);
-        else
-            ProductTextRender::setSoldOutIds(ids);
-    };
+    auto setList = [](const QStringList &ids) { ModelLocator::i()->setSoldOutIds(ids); };
     auto render = makeRender(picture);
     // The server sends the ids as texts; an entry matches by its integer value.
     setList({QStringLiteral("5"), QStringLiteral("012")});
@@ -151,7 +141,8 @@ void TestRenderProduct::showsTheCartLine()
     d.install();
     auto render = makeRender(picture);
 
-    // Not in the cart: a fresh line at today's price, quantity 0, not in the cart.
+    // Not in the cart: the cart's spare line at today's price, quantity 0, not in the cart,
+    // the same one for every tile and page of the dish.
     render->setProduct(dish);
     QPointer<ProductBillItemModel> fresh = render->billItem();
     QVERIFY(fresh);
@@ -159,9 +150,9 @@ void TestRenderProduct::showsTheCartLine()
     QCOMPARE(fresh->price, 32.0);
     QCOMPARE(fresh->quantity, 0.0);
     QCOMPARE(ModelLocator::i()->shopCart()->count(), 0);
-    // Drawing another dish drops a fresh line nobody took.
     render->setProduct(other);
-    QVERIFY(!fresh);
+    render->setProduct(dish);
+    QCOMPARE(render->billItem(), fresh.data());
 
     // In the cart: the cart's own line.
     auto *line = new ProductBillItemModel;
@@ -197,14 +188,12 @@ void TestRenderProduct::stepperRunsTheCartLine()
     };
 
     // Sold out: the stepper takes no taps.
-    ProductImageRender::setSoldOutIds({QStringLiteral("3")});
-    ProductTextRender::setSoldOutIds({QStringLiteral("3")});
+    ModelLocator::i()->setSoldOutIds({QStringLiteral("3")});
     render->setProduct(dish);
     QVERIFY(!render->stepper()->isEnabled());
     tap("add");
     QCOMPARE(cart->count(), 0);
-    ProductImageRender::setSoldOutIds({});
-    ProductTextRender::setSoldOutIds({});
+    ModelLocator::i()->setSoldOutIds({});
     render->setProduct(dish);
     QVERIFY(render->stepper()->isEnabled());
     QCOMPARE(render->stepper()->value(), 0.0);
@@ -224,7 +213,8 @@ void TestRenderProduct::stepperRunsTheCartLine()
     QCOMPARE(second->billItem(), line);
     QCOMPARE(second->stepper()->value(), 2.0);
 
-    // Down to 0 takes it out; up again puts the same line back.
+    // Down to 0 takes it out, and the dish starts afresh, as on its detail page.
+    line->setTasteDemand(QStringLiteral("T01"));
     tap("remove");
     tap("remove");
     QCOMPARE(cart->count(), 0);
@@ -233,7 +223,10 @@ void TestRenderProduct::stepperRunsTheCartLine()
     QCOMPARE(cart->count(), 0);
     tap("add");
     QCOMPARE(cart->count(), 1);
-    QCOMPARE(cart->purchasedBillItems()->objectAt<ProductBillItemModel>(0), line);
+    const ProductBillItemModel *again =
+        cart->purchasedBillItems()->objectAt<ProductBillItemModel>(0);
+    QCOMPARE(again->quantity, 1.0);
+    QCOMPARE(again->taste_demand, QString());
 }
 
 void TestRenderProduct::tileShowsItsPhoto()
@@ -258,7 +251,7 @@ void TestRenderProduct::tileShowsItsPhoto()
     QCOMPARE(tile.pictureUrl(), dish->imageThumbPath());
     QTRY_VERIFY(photoColour().red() > 180 && photoColour().green() < 80);
     // Sold out: the same photo in grey.
-    ProductImageRender::setSoldOutIds({QStringLiteral("8")});
+    ModelLocator::i()->setSoldOutIds({QStringLiteral("8")});
     tile.setProduct(dish);
     const QColor grey = photoColour();
     QVERIFY2(qAbs(grey.red() - grey.green()) < 8 && qAbs(grey.green() - grey.blue()) < 8,

@@ -22,6 +22,7 @@
 #include "view/popup/ShopCartSubmitForm.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -185,6 +186,38 @@ private Q_SLOTS:
         QVERIFY(!PopUpManager::isPopUp(box));
         QCOMPARE(chicken->taste_demand, QStringLiteral("T01"));
         QCOMPARE(row->txtName()->text(), QStringLiteral("宫保鸡丁(T01)"));
+    }
+
+    void thePickerKeepsTheFreeTextAndRefusesAQuantityNoLineMayHold()
+    {
+        ProductBillItemModel *chicken = order(2101, 3);
+        chicken->setTasteDemand(QStringLiteral("T01,不要蒜"));
+        ShopCarView *page = openCart();
+        QVERIFY(page);
+        BillItemBigRender *row = page->list()->renders().last();
+        tap(row->actionButton());
+        TasteBox *box = page->tasteBox();
+        QVERIFY(box && PopUpManager::isPopUp(box));
+        auto *freeText = box->findChild<QLineEdit *>(QStringLiteral("txtTaste"));
+        auto *quantity = box->findChild<QLineEdit *>(QStringLiteral("txtQuantity"));
+        QCOMPARE(freeText->text(), QStringLiteral("不要蒜"));
+
+        quantity->setText(QStringLiteral("0"));
+        tap(box->findChild<QWidget *>(QStringLiteral("btnSure")));
+        QVERIFY(PopUpManager::isPopUp(box));
+        QCOMPARE(m_tablet->toasts, QStringList{QStringLiteral("数量必须大于0")});
+        QCOMPARE(chicken->quantity, 3.0);
+        QCOMPARE(cart()->count(), 1);
+
+        // 120 is a quantity the server takes: the row shows it, and + never lowers it.
+        quantity->setText(QStringLiteral("120"));
+        tap(box->findChild<QWidget *>(QStringLiteral("btnSure")));
+        QVERIFY(!PopUpManager::isPopUp(box));
+        QCOMPARE(chicken->taste_demand, QStringLiteral("T01,不要蒜"));
+        QCOMPARE(chicken->quantity, 120.0);
+        QCOMPARE(row->stepper()->value(), 120.0);
+        tap(row->stepper()->addButton());
+        QCOMPARE(chicken->quantity, 121.0);
     }
 
     void theSidePanelOpensTheCartScreenAfterThePassword()

@@ -1,3 +1,5 @@
+#include "component/IconButton.h"
+#include "component/MobileNumericStepper.h"
 #include "touch/KineticScroll.h"
 #include "touch/SwipeRecognizer.h"
 
@@ -5,8 +7,11 @@
 #include <QPointingDevice>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
+#include <QScrollerProperties>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 class TestTouch : public QObject
 {
@@ -78,6 +83,60 @@ private Q_SLOTS:
         }
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
         QTRY_VERIFY(area.verticalScrollBar()->value() > 100);
+    }
+
+    void aPressThatBecomesAScrollIsCancelled_data()
+    {
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<double>("pressDelay");
+        QTest::newRow("moved at once") << 0 << 0.1;
+        // Past the scroller's press delay: the button has been drawn pressed already.
+        QTest::newRow("held, then moved") << 300 << 0.1;
+        // The menu hands presses on at once, so its tiles' steppers answer without delay.
+        QTest::newRow("no press delay") << 0 << 0.0;
+    }
+
+    void aPressThatBecomesAScrollIsCancelled()
+    {
+        QFETCH(int, holdMs);
+        QFETCH(double, pressDelay);
+        QScrollArea area;
+        auto *content = new QWidget;
+        content->resize(300, 3000);
+        auto *stepper = new MobileNumericStepper(content);
+        stepper->setMinValue(0);
+        stepper->move(20, 300);
+        area.setWidget(content);
+        area.resize(300, 400);
+        KineticScroll::enable(&area);
+        QScroller *scroller = QScroller::scroller(area.viewport());
+        QScrollerProperties properties = scroller->scrollerProperties();
+        properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, pressDelay);
+        scroller->setScrollerProperties(properties);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        IconButton *add = stepper->addButton();
+        QSignalSpy clicked(add, &IconButton::clicked);
+        QSignalSpy pressedShown(add, &IconButton::pressedChanged);
+        // Through the window, as the platform delivers them: the scroller and the button
+        // each see what they would.
+        QWindow *window = area.windowHandle();
+        QPoint at = add->mapTo(&area, add->rect().center());
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QTest::qWait(holdMs);
+        for (int i = 0; i < 10; ++i) {
+            at.ry() -= 25;
+            QTest::qWait(16);
+            QTest::mouseMove(window, at);
+        }
+        QVERIFY(!add->pressed());
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        QTRY_VERIFY(area.verticalScrollBar()->value() > 100);
+        QVERIFY(!add->pressed());
+        QCOMPARE(clicked.count(), 0);
+        QCOMPARE(stepper->value(), 0.0);
+        if (!pressedShown.isEmpty())
+            QCOMPARE(pressedShown.last().at(0).toBool(), false);
     }
 };
 

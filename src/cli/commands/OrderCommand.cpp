@@ -101,7 +101,7 @@ int run(Context &context, const QStringList &arguments)
         return status;
     // The submit form asks for the password again and checks the table number it is given.
     const QString typedTable = parsed->positional.at(1);
-    const ResTableModel *table = OrderSubmitCheck::check(password, typedTable, &error);
+    ResTableModel *table = OrderSubmitCheck::check(password, typedTable, &error);
     if (!table) {
         if (!StaticManager::findTableByNo(typedTable) || typedTable.isEmpty()) {
             return context.usage(
@@ -125,6 +125,13 @@ int run(Context &context, const QStringList &arguments)
     for (ProductBillItemModel *line : *lines)
         cart->addToCartForMenu(line);
     cart->syncStat();
+    // The screens' checks before the form, on the cart as built.
+    ModelLocator::i()->setCurrentTable(table);
+    if (const QString blocked = OrderSubmitCheck::beforeForm(QStringLiteral("no item to order"));
+        !blocked.isEmpty()) {
+        emptyCart(cart);
+        return context.usage(blocked, name);
+    }
     OrderSubmitCheck::spreadNote(*lines, parsed->value(noteOption));
 
     // The form sends the table's own number even when the waiter typed its pda_table_no.

@@ -1,7 +1,9 @@
 #include "ModelLocator.h"
 
 #include "app/Clock.h"
+#include "app/Dialog.h"
 #include "manager/CatalogueIndex.h"
+#include "manager/StaticManager.h"
 #include "model/ProductModel.h"
 #include "model/ResModifierModel.h"
 #include "object/ShopCart.h"
@@ -240,6 +242,30 @@ void ModelLocator::setCurrentTable(ResTableModel *table)
         m_keptTable = nullptr;
     }
     Q_EMIT currentTableChanged();
+}
+
+bool ModelLocator::bindTableByNo(const QString &tableNo)
+{
+    if (tableNo.isEmpty())
+        return true;
+    ResTableModel *table = StaticManager::findTableByNo(tableNo);
+    setCurrentTable(table);
+    if (!table)
+        Dialog::alert(QStringLiteral("绑定的用户桌台号不正确！"));
+    return table != nullptr;
+}
+
+void ModelLocator::setSoldOutIds(const QStringList &ids)
+{
+    m_soldOutIds = ids;
+    m_soldOut.clear();
+    for (const QString &id : ids) {
+        bool ok = false;
+        const int value = id.trimmed().toInt(&ok);
+        if (ok)
+            m_soldOut.insert(value);
+    }
+    Q_EMIT soldOutChanged();
 }
 
 void ModelLocator::keepCurrentTableOf(const QObject *oldOwner)

@@ -9,7 +9,9 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class CatalogueIndex;
@@ -189,6 +191,18 @@ public:
     ResTableModel *currentTable() const;
     void setCurrentTable(ResTableModel *table);
 
+    /// Binds the table whose table_no or pda_table_no is the number (findTableByNo), as the
+    /// login screen, the menu and the table picker's callers do. An empty number changes
+    /// nothing and answers true; a number of no table unbinds the table, toasts
+    /// "绑定的用户桌台号不正确！" and answers false.
+    bool bindTableByNo(const QString &tableNo);
+
+    /// The sold-out dishes as the server lists them (product ids as texts of integers; texts
+    /// that are no integer count for no dish). Empty until the menu first asks.
+    const QStringList &soldOutIds() const { return m_soldOutIds; }
+    void setSoldOutIds(const QStringList &ids);
+    bool isSoldOut(int productId) const { return m_soldOut.contains(productId); }
+
     /// The cart; made with the session state, never replaced, owned by it.
     ShopCart *shopCart() const { return m_shopCart; }
 
@@ -245,6 +259,7 @@ Q_SIGNALS:
     void paymentMethodsChanged();
     void configChanged();
     void currentTableChanged();
+    void soldOutChanged();
     void currentStyleChanged();
     void currentPageChanged();
     void currentRootProductTypeIndexChanged();
@@ -289,6 +304,8 @@ private:
     QPointer<ResTableModel> m_currentTable;
     QObject *m_keptTable = nullptr; ///< a bound table whose list was replaced, owned here
     ShopCart *m_shopCart = nullptr;
+    QStringList m_soldOutIds;
+    QSet<int> m_soldOut;
     QString m_currentStyle = QStringLiteral("thumbnail");
     int m_currentPage = 1;
     int m_currentRootProductTypeIndex = 0;

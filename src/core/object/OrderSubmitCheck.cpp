@@ -3,6 +3,20 @@
 #include "app/ModelLocator.h"
 #include "manager/StaticManager.h"
 #include "model/ProductBillItemModel.h"
+#include "object/ShopCart.h"
+
+QString OrderSubmitCheck::beforeForm(const QString &emptyCartText)
+{
+    const ModelLocator *session = ModelLocator::i();
+    const ShopCart *cart = session->shopCart();
+    if (cart->count() == 0)
+        return emptyCartText;
+    if (!session->currentTable())
+        return QStringLiteral("请先选择桌台号");
+    if (cart->zeroLine())
+        return QStringLiteral("购物车中有数量为0的菜品");
+    return QString();
+}
 
 ResTableModel *OrderSubmitCheck::check(const QString &password, const QString &tableNo,
                                        QString *error)

@@ -11,6 +11,13 @@ class ResTableModel;
 class OrderSubmitCheck final
 {
 public:
+    /// The tests before the submit form may open, made by every screen that opens it: the
+    /// session's cart must hold a line (else emptyCartText, which differs by screen), a table
+    /// must be bound ("请先选择桌台号"), and no line may hold 0 ("购物车中有数量为0的菜品": a
+    /// line of 0 makes the server refuse the whole order). The first that fails gives its text
+    /// (untranslated, for the screen's own translation); "" when all pass.
+    static QString beforeForm(const QString &emptyCartText);
+
     /// The tests of the form's confirm, in order; the first that fails gives nullptr and its
     /// toast text (shown untranslated) in *error:
     /// an empty password "点单必须服务员来操作，请输入服务员密码确认身份"; a password other than

@@ -1,10 +1,12 @@
 #include "TasteChoice.h"
 
+#include "app/Dialog.h"
 #include "app/ModelLocator.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
 #include "model/ResModifierModel.h"
+#include "object/ShopCart.h"
 #include "util/LabelUtil.h"
 #include "util/NumberUtil.h"
 
@@ -212,22 +214,69 @@ QString TasteChoice::priceText() const
     return m_billItem ? plainNumber(m_billItem->price) : QStringLiteral("");
 }
 
-void TasteChoice::submit(const QString &freeText, const QString &quantityText)
+QString TasteChoice::freeText() const
 {
-    ProductBillItemModel *line = m_billItem;
-    if (!line)
-        return;
+    const ProductBillItemModel *line = m_billItem;
+    if (!line || line->taste_demand.isEmpty())
+        return QString();
+    QStringList kept;
+    for (const QString &part : line->taste_demand.split(QLatin1Char(','))) {
+        const bool isCode =
+            std::any_of(m_groups.begin(), m_groups.end(), [&part](const TasteGroup &group) {
+                return std::any_of(
+                    group.entries.begin(), group.entries.end(),
+                    [&part](const ResModifierModel *entry) { return entry->code == part; });
+            });
+        if (!isCode && !part.isEmpty())
+            kept.append(part);
+    }
+    return joined(kept);
+}
+
+QString TasteChoice::tastesWith(const QString &freeText) const
+{
     QString tastes = getSelectedTasteCodes();
     // A field of blanks only adds nothing: no trailing "," on the line's tastes.
     const QString free = withoutSurroundingBlanks(freeText);
     if (!free.isEmpty())
         tastes += (tastes.isEmpty() ? QString() : QStringLiteral(",")) + free;
-    line->setTasteDemand(tastes);
+    return tastes;
+}
+
+bool TasteChoice::submit(const QString &freeText, const QString &quantityText)
+{
+    ProductBillItemModel *line = m_billItem;
+    if (!line)
+        return false;
+    const std::optional<double> quantity = leadingNumber(quantityText);
+    if (quantity) {
+        if (const QString error = ShopCart::quantityError(*quantity); !error.isEmpty()) {
+            Dialog::alert(LabelUtil::viewLabel(className, error));
+            return false;
+        }
+    }
+    line->setTasteDemand(tastesWith(freeText));
     line->setMethod(getSelectedMethodsCodes());
-    if (const std::optional<double> quantity = leadingNumber(quantityText))
+    if (quantity)
         line->setQuantity(*quantity);
     resetBillItemPrice();
     Q_EMIT submitted();
+    return true;
+}
+
+bool TasteChoice::apply()
+{
+    ProductBillItemModel *line = m_billItem;
+    if (!line)
+        return false;
+    const QString tastes = tastesWith(freeText());
+    const QString methods = getSelectedMethodsCodes();
+    if (tastes == line->taste_demand && methods == line->method)
+        return false;
+    line->setTasteDemand(tastes);
+    line->setMethod(methods);
+    resetBillItemPrice();
+    return true;
 }
 
 void TasteChoice::resetBillItemPrice()

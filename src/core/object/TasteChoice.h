@@ -96,12 +96,24 @@ public:
     QString quantityText() const;
     QString priceText() const;
 
+    /// The parts of the line's taste_demand (split at ",") that are no code of an entry of
+    /// the groups, joined by ",": the free text typed into the picker before ("不要蒜" of
+    /// "T01,不要蒜"). Call after init.
+    QString freeText() const;
+
     /// The confirm of the picker: taste_demand = the chosen taste codes followed (after ","
     /// when there are some) by the free text without surrounding white space, when that is not
     /// empty; method = the chosen method codes; the quantity = the leading decimal number of
     /// quantityText when it starts with one (otherwise the quantity stays); then
-    /// resetBillItemPrice. Announces submitted. Does nothing without a line.
-    void submit(const QString &freeText, const QString &quantityText);
+    /// resetBillItemPrice. Announces submitted. A quantity that no line may hold (0, or above
+    /// ShopCart::MAX_QUANTITY) changes nothing of the line: its ShopCart::quantityError is
+    /// toasted (translated in the picker's table) and the answer is false. Does nothing without
+    /// a line.
+    bool submit(const QString &freeText, const QString &quantityText);
+    /// Writes the choice into the line as submit does, keeping the line's freeText and its
+    /// quantity, and only when the choice differs from what the line holds (then the price is
+    /// recomputed as well). Returns whether the line changed.
+    bool apply();
     /// The line's price from today's price of its dish plus the surcharges of its chosen
     /// modifiers (a free line keeps price 0 and only orig_price follows). Announces
     /// priceChanged.
@@ -120,6 +132,7 @@ Q_SIGNALS:
 
 private:
     const TasteGroup *group(int index) const;
+    QString tastesWith(const QString &freeText) const;
 
     QPointer<ProductBillItemModel> m_billItem;
     QList<TasteGroup> m_groups;

@@ -1,10 +1,9 @@
 #include "RenderLocator.h"
 
 #include "app/AppConfig.h"
+#include "app/ModelLocator.h"
 #include "cache/ObjectPool.h"
 #include "cache/RenderProxy.h"
-#include "model/ArrayCollection.h"
-#include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
 #include "object/ShopCart.h"
 #include "render/ProductImageRender.h"
@@ -32,6 +31,7 @@ void RenderLocator::setCanvas(QWidget *canvas)
     m_canvas = canvas;
     if (!canvas)
         return;
+    listenToCart();
     for (QPointer<QWidget> *marker : {&m_first, &m_last}) {
         auto *made = new QWidget(canvas);
         made->setObjectName(marker == &m_first ? QStringLiteral("first") : QStringLiteral("last"));
@@ -217,18 +217,33 @@ ProductSubTypeTitleRender *RenderLocator::getTitle()
 
 void RenderLocator::updateRender(ProductModel *product)
 {
-    if (!product)
+    if (product)
+        updateRender(product->id);
+}
+
+void RenderLocator::updateRender(int productId)
+{
+    const QPointer<ProductRender> render = cacheMap.value(productId);
+    if (!render)
         return;
-    const QPointer<ProductRender> render = cacheMap.value(product->id);
-    if (render && render->shownProduct() && render->shownProduct()->id == product->id)
-        render->setData(QVariant::fromValue(product));
+    if (ProductModel *shown = render->shownProduct(); shown && shown->id == productId)
+        render->setData(QVariant::fromValue(shown));
+}
+
+void RenderLocator::listenToCart()
+{
+    // The session state (and its cart) is made again after a test or a new session, so the
+    // cache follows the cart of the moment a canvas is set.
+    ShopCart *cart = ModelLocator::i()->shopCart();
+    if (cart == m_cart)
+        return;
+    if (m_cart)
+        QObject::disconnect(m_cart, nullptr, this, nullptr);
+    m_cart = cart;
+    connect(cart, &ShopCart::productChanged, this, qOverload<int>(&RenderLocator::updateRender));
 }
 
 void RenderLocator::emptyCart(ShopCart *cart)
 {
-    for (ProductBillItemModel *line : cart->purchasedBillItems()->objects<ProductBillItemModel>()) {
-        line->setProperty("quantity", 0.0);
-        updateRender(line->getProduct());
-    }
-    cart->clear();
+    cart->empty();
 }

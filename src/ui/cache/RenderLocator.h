@@ -68,11 +68,12 @@ public:
     /// The visibility pass: placeholders that came near the window get a renderer, those that
     /// left it give theirs back.
     void loop();
-    /// Redraws the product's renderer when the one recorded in cacheMap still shows it.
+    /// Redraws the product's renderer when the one recorded in cacheMap still shows it. The
+    /// cache does so by itself for every dish the session's cart announces (productChanged),
+    /// from the first canvas set on.
     void updateRender(ProductModel *product);
-    /// Empties the cart under the menu's eyes: the tiles show the quantity of their dish's
-    /// line, so each line drops to 0 and its tile is redrawn before the cart lets go of the
-    /// lines.
+    void updateRender(int productId);
+    /// ShopCart::empty, kept for the submit form.
     void emptyCart(ShopCart *cart);
     /// A title renderer from the pool, on the canvas.
     ProductSubTypeTitleRender *getTitle();
@@ -102,8 +103,10 @@ private:
     bool rebuildOrder();
     void bind(RenderProxy *proxy);
     void addToCanvas(QWidget *render);
+    void listenToCart();
 
     QPointer<QWidget> m_canvas;
+    QPointer<ShopCart> m_cart;
     QPointer<QWidget> m_first;
     QPointer<QWidget> m_last;
     /// Renderers taken off the canvas by setStyle wait here, owned, until popped again.

@@ -48,7 +48,9 @@ QString MobileNumericStepper::valueText(double value)
 
 void MobileNumericStepper::setValue(double value)
 {
-    const double kept = qBound(m_minValue, roundValue(value), qMax(m_minValue, m_maxValue));
+    // Only the buttons stop at maxValue: a value given above it (a quantity typed elsewhere)
+    // is shown as it is, never quietly lowered.
+    const double kept = qMax(m_minValue, roundValue(value));
     const bool differs = kept != m_value;
     m_value = kept;
     updateControls();
@@ -104,8 +106,8 @@ void MobileNumericStepper::onAdd()
     // The release that ends a long press is not a tap as well.
     if (m_holdAdd->recognized())
         return;
-    if (m_value != m_maxValue)
-        setValue(m_value + m_step);
+    if (m_value < m_maxValue)
+        setValue(qMin(m_value + m_step, m_maxValue));
     Q_EMIT change();
 }
 
@@ -125,7 +127,7 @@ void MobileNumericStepper::onHoldAdd()
     const double jumped = m_value + 10 * m_step;
     if (jumped < m_maxValue)
         setValue(jumped);
-    else if (m_value != m_maxValue)
+    else if (m_value < m_maxValue)
         setValue(m_maxValue);
     Q_EMIT change();
 }
@@ -147,7 +149,7 @@ void MobileNumericStepper::updateControls()
     m_lbl->setText(valueText(m_value));
     m_remove->setVisible(!(m_autoHide && m_value == m_minValue));
     m_lbl->setVisible(!(m_autoHide && m_value == m_minValue));
-    m_add->setVisible(!(m_autoHide && m_value == m_maxValue));
+    m_add->setVisible(!(m_autoHide && m_value >= m_maxValue));
 }
 
 QSize MobileNumericStepper::sizeHint() const

@@ -8,10 +8,12 @@ class QLabel;
 
 /// The quantity stepper of tiles, rows, the product detail and the submit form: a minus button
 /// ("remove"), the value ("lbl") and a plus button ("add") in a centred row with gap 10, each
-/// button a 48 × 48 target. The value is kept to one decimal (halves up) within
-/// [minValue, maxValue]; every tap on plus or minus announces change(), even when the value is
-/// already at its bound; holding a button 500 ms moves by 10 steps when the step is 0.5 or
-/// less. With autoHide the minus button and the value hide at minValue and plus at maxValue.
+/// button a 48 × 48 target. The value is kept to one decimal (halves up) and at least
+/// minValue; the buttons stop at maxValue, while a value given above it is kept as it is (plus
+/// then leaves it alone, minus lowers it by a step). Every tap on plus or minus announces
+/// change(), even when the value is already at its bound; holding a button 500 ms moves by 10
+/// steps when the step is 0.5 or less. With autoHide the minus button and the value hide at
+/// minValue and plus at maxValue and above.
 class MobileNumericStepper : public QWidget
 {
     Q_OBJECT
@@ -29,7 +31,7 @@ public:
     explicit MobileNumericStepper(QWidget *parent = nullptr);
 
     double value() const { return m_value; }
-    /// Rounds to one decimal (value × 10 rounded, halves up, ÷ 10), clamps to the bounds and
+    /// Rounds to one decimal (value × 10 rounded, halves up, ÷ 10), raises it to minValue and
     /// tells observers (valueChanged) when the result differs from the value before.
     void setValue(double value);
     double minValue() const { return m_minValue; }

@@ -3,7 +3,6 @@
 #include "app/Dialog.h"
 #include "app/LConsts.h"
 #include "app/ModelLocator.h"
-#include "cache/RenderLocator.h"
 #include "component/Circle.h"
 #include "component/IconButton.h"
 #include "component/LetterKeyboard.h"
@@ -12,6 +11,7 @@
 #include "component/SubTypeList.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
+#include "object/OrderSubmitCheck.h"
 #include "object/ShopCart.h"
 #include "touch/KineticScroll.h"
 #include "util/LabelUtil.h"
@@ -55,12 +55,9 @@ LinkButton *keyButton(QWidget *parent, const QString &name, const QString &capti
         button->setStyle(QLatin1String(style), 0xFFFFFF);
     return button;
 }
-// Through the property, so the rows and the cart screen hear of the new status.
 void setAllSendStatus(int status)
 {
-    const ArrayCollection *lines = ModelLocator::i()->shopCart()->purchasedBillItems();
-    for (ProductBillItemModel *line : lines->objects<ProductBillItemModel>())
-        line->setProperty("send_status", status);
+    ModelLocator::i()->shopCart()->setAllSendStatus(status);
 }
 } // namespace
 
@@ -248,17 +245,17 @@ void RightEdgeBox::clearAll()
         return;
     QWidget *owner = main ? static_cast<QWidget *>(main) : activeScreen();
     MobileAlert::confirm(t(QStringLiteral("确定全部清空?")), owner, true,
-                         [cart] { RenderLocator::getInstance()->emptyCart(cart); });
+                         [cart = QPointer<ShopCart>(cart)] {
+                             if (cart)
+                                 cart->empty();
+                         });
 }
 
 void RightEdgeBox::submit()
 {
-    if (ModelLocator::i()->shopCart()->count() == 0) {
-        Dialog::alert(t(QStringLiteral("请先点菜")));
-        return;
-    }
-    if (!ModelLocator::i()->currentTable()) {
-        Dialog::alert(t(QStringLiteral("请先选择桌台号")));
+    if (const QString blocked = OrderSubmitCheck::beforeForm(QStringLiteral("请先点菜"));
+        !blocked.isEmpty()) {
+        Dialog::alert(t(blocked));
         return;
     }
     if (main)

@@ -88,10 +88,11 @@ void TasteBox::init()
         m_frame->setRadius(0);
     m_quantity->setText(m_choice->quantityText());
     m_price->setText(m_choice->priceText());
-    m_freeText->clear();
     qDeleteAll(m_groups);
     m_groups.clear();
     m_choice->init();
+    // What was typed before stays the line's, so it is there to be kept or changed.
+    m_freeText->setText(m_choice->freeText());
     for (int i = 0; i < m_choice->groups().size(); ++i) {
         auto *group = new InnerRender(m_choice, i, this);
         group->show();
@@ -166,17 +167,20 @@ void TasteBox::showPrice()
         m_price->setText(m_choice->priceText());
 }
 
-void TasteBox::submit()
+bool TasteBox::submit()
 {
-    // Without fields the quantity is the page's: the line keeps what it has now.
-    const QString quantity = m_showFields ? m_quantity->text() : m_choice->quantityText();
-    m_choice->submit(m_showFields ? m_freeText->text() : QString(), quantity);
+    // Without fields the quantity and the free text stay the line's.
+    const bool done =
+        m_showFields ? m_choice->submit(m_freeText->text(), m_quantity->text()) : m_choice->apply();
     showPrice();
+    return done || !m_showFields;
 }
 
 void TasteBox::confirmTapped()
 {
-    submit();
+    // A refused quantity leaves the picker open, with the line as it was.
+    if (!submit())
+        return;
     if (submitCallBack)
         submitCallBack();
 }

@@ -55,8 +55,10 @@ public:
     /// price field follows.
     void resetBillItemPrice();
     /// What confirm does before submitCallBack: tastes with the free text, methods, the
-    /// quantity field when it reads as a number, then the price.
-    void submit();
+    /// quantity field when it reads as a number, then the price (TasteChoice::submit); without
+    /// fields the choice only (TasteChoice::apply), keeping the line's free text and quantity.
+    /// False when the quantity was refused: nothing of the line changed.
+    bool submit();
 
     TasteChoice *choice() const { return m_choice; }
     const QList<InnerRender *> &groups() const { return m_groups; }

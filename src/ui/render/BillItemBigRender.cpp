@@ -1,7 +1,6 @@
 #include "BillItemBigRender.h"
 
 #include "app/ModelLocator.h"
-#include "cache/RenderLocator.h"
 #include "component/LinkButton.h"
 #include "object/ShopCart.h"
 #include "render/RenderStyle.h"
@@ -65,6 +64,7 @@ BillItemBigRender::BillItemBigRender(QWidget *parent)
     m_status->installEventFilter(this);
     m_stepper->setObjectName(QStringLiteral("stepper"));
     m_stepper->setLabelFont(14);
+    m_stepper->setMaxValue(ShopCart::MAX_QUANTITY);
     m_actionBox->setObjectName(QStringLiteral("actionBox"));
     m_delete->setLabel(t(QStringLiteral("删除")));
     connect(m_stepper, &MobileNumericStepper::change, this, &BillItemBigRender::stepperChanged);
@@ -105,17 +105,24 @@ QString BillItemBigRender::statusText(int sendStatus)
 
 void BillItemBigRender::setBillItem(ProductBillItemModel *item)
 {
-    QObject::disconnect(m_watch);
+    for (const QMetaObject::Connection &watch : std::as_const(m_watches))
+        QObject::disconnect(watch);
+    m_watches.clear();
     m_item = item;
-    QObject::disconnect(m_statusWatch);
     if (item) {
-        m_watch = connect(item, &ProductBillItemModel::quantityChanged, this, [this] {
+        // Every field the row shows, by whatever route it changes (the cart screen sets every
+        // line's status at once, its picker the tastes, methods, quantity and price).
+        for (auto changed :
+             {&ProductBillItemModel::priceChanged, &ProductBillItemModel::orig_priceChanged,
+              &ProductBillItemModel::taste_demandChanged, &ProductBillItemModel::methodChanged,
+              &ProductBillItemModel::nameChanged})
+            m_watches.append(connect(item, changed, this, &BillItemBigRender::refresh));
+        m_watches.append(connect(item, &ProductBillItemModel::quantityChanged, this, [this] {
             if (m_item && m_stepper->value() != m_item->quantity)
                 m_stepper->setValue(m_item->quantity);
-        });
-        // The cart screen sets every line's status at once.
-        m_statusWatch = connect(item, &ProductBillItemModel::send_statusChanged, this,
-                                &BillItemBigRender::showStatus);
+        }));
+        m_watches.append(connect(item, &ProductBillItemModel::send_statusChanged, this,
+                                 &BillItemBigRender::showStatus));
     }
     refresh();
     m_stepper->setValue(item ? item->quantity : 0);
@@ -198,17 +205,13 @@ void BillItemBigRender::statusTapped()
     const int next = m_item->send_status == ProductBillItemModel::TRANSFER_INSTANT
         ? ProductBillItemModel::TRANSFER_WAIT
         : ProductBillItemModel::TRANSFER_INSTANT;
-    m_item->setProperty("send_status", next);
-    showStatus();
+    ModelLocator::i()->shopCart()->setSendStatus(m_item, next);
 }
 
 void BillItemBigRender::stepperChanged()
 {
-    if (!m_item)
-        return;
-    m_item->setProperty("quantity", m_stepper->value());
-    refresh();
-    RenderLocator::getInstance()->updateRender(m_item->getProduct());
+    if (m_item)
+        ModelLocator::i()->shopCart()->setQuantity(m_item, m_stepper->value());
 }
 
 void BillItemBigRender::deleteTapped()
@@ -217,13 +220,8 @@ void BillItemBigRender::deleteTapped()
         Q_EMIT completed();
         return;
     }
-    QPointer<ProductBillItemModel> item = m_item;
-    if (!item)
-        return;
-    ModelLocator::i()->shopCart()->removeFromCart(item);
-    // The dish's menu tile shows 0 again.
-    if (item)
-        RenderLocator::getInstance()->updateRender(item->getProduct());
+    if (m_item)
+        ModelLocator::i()->shopCart()->setQuantity(m_item, 0);
 }
 
 void BillItemBigRender::resizeEvent(QResizeEvent *)

@@ -3,6 +3,7 @@
 #include "component/MobileNumericStepper.h"
 #include "model/ProductBillItemModel.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -73,8 +74,7 @@ private:
     void watchPresses(QWidget *widget);
 
     QPointer<ProductBillItemModel> m_item;
-    QMetaObject::Connection m_watch;
-    QMetaObject::Connection m_statusWatch;
+    QList<QMetaObject::Connection> m_watches;
     bool m_showEdit = true;
     QString m_title;
     bool m_selected = false;

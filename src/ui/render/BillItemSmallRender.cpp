@@ -1,7 +1,6 @@
 #include "BillItemSmallRender.h"
 
 #include "app/ModelLocator.h"
-#include "cache/RenderLocator.h"
 #include "model/ProductModel.h"
 #include "object/ShopCart.h"
 #include "render/RenderStyle.h"
@@ -40,6 +39,7 @@ BillItemSmallRender::BillItemSmallRender(QWidget *parent)
     m_stepper->setObjectName(QStringLiteral("stepper"));
     // Down to 0 is allowed so that the row can ask whether the line is to be deleted.
     m_stepper->setMinValue(0);
+    m_stepper->setMaxValue(ShopCart::MAX_QUANTITY);
     m_stepper->setLabelFont(16);
     connect(m_stepper, &MobileNumericStepper::change, this, &BillItemSmallRender::stepperChanged);
     resize(320, MIN_HEIGHT);
@@ -116,35 +116,46 @@ QString BillItemSmallRender::packageText(const ProductBillItemModel *item)
 
 void BillItemSmallRender::setBillItem(ProductBillItemModel *item)
 {
-    QObject::disconnect(m_watch);
+    for (const QMetaObject::Connection &watch : std::as_const(m_watches))
+        QObject::disconnect(watch);
+    m_watches.clear();
     m_item = item;
-    const ProductModel *dish = product();
-    const bool isPackage = dish && dish->is_package;
     if (item) {
         item->updateChild();
-        m_watch = connect(item, &ProductBillItemModel::quantityChanged, this,
-                          &BillItemSmallRender::quantityChanged);
+        // Every field the row shows, by whatever route it changes (the detail page's methods
+        // change the price, the cart screen's picker the tastes and the quantity).
+        for (auto changed :
+             {&ProductBillItemModel::quantityChanged, &ProductBillItemModel::priceChanged,
+              &ProductBillItemModel::taste_demandChanged,
+              &ProductBillItemModel::child_itemsChanged})
+            m_watches.append(connect(item, changed, this, &BillItemSmallRender::showLine));
     }
+    showLine();
+    Q_EMIT billItemChanged();
+}
+
+void BillItemSmallRender::showLine()
+{
+    const ProductBillItemModel *item = m_item;
+    const ProductModel *dish = product();
+    const bool isPackage = dish && dish->is_package;
     m_name->setText(getNameDesc(item));
     m_price->setText(item ? getPriceDesc(item->price) : QString());
     m_package->setVisible(isPackage);
     if (isPackage) {
         // The last line break would only leave an empty line under the components.
-        m_package->setText(packageText(item).chopped(packageText(item).endsWith(u'\n') ? 1 : 0));
+        QString text = packageText(item);
+        if (text.endsWith(u'\n'))
+            text.chop(1);
+        m_package->setText(text);
         m_package->setTextColor(validPackageOptionItem(item) ? RenderStyle::muted
                                                              : RenderStyle::price);
     }
-    m_stepper->setValue(item ? item->quantity : 0);
+    if (m_stepper->value() != (item ? item->quantity : 0))
+        m_stepper->setValue(item ? item->quantity : 0);
     placeChildren();
     updateGeometry();
     update();
-    Q_EMIT billItemChanged();
-}
-
-void BillItemSmallRender::quantityChanged()
-{
-    if (m_item && m_stepper->value() != m_item->quantity)
-        m_stepper->setValue(m_item->quantity);
 }
 
 void BillItemSmallRender::stepperChanged()
@@ -152,14 +163,13 @@ void BillItemSmallRender::stepperChanged()
     QPointer<ProductBillItemModel> item = m_item;
     if (!item)
         return;
-    item->setProperty("quantity", m_stepper->value());
-    if (item->quantity <= 0) {
-        // The line stays at 1 unless the waiter confirms; the cart never keeps a 0.
-        item->setProperty("quantity", 1.0);
-        m_stepper->setValue(1);
+    if (m_stepper->value() <= 0) {
+        // The line stays as it is unless the waiter confirms; the cart never keeps a 0.
+        m_stepper->setValue(item->quantity);
         confirmDelete(item);
+        return;
     }
-    RenderLocator::getInstance()->updateRender(item ? item->getProduct() : nullptr);
+    ModelLocator::i()->shopCart()->setQuantity(item, m_stepper->value());
 }
 
 void BillItemSmallRender::confirmDelete(ProductBillItemModel *item)
@@ -170,11 +180,8 @@ void BillItemSmallRender::confirmDelete(ProductBillItemModel *item)
     if (const Navigator *navigator = ViewControl::i()->navigator)
         screen = navigator->activeView();
     MobileAlert::confirm(QStringLiteral("确认删除?"), screen ? screen : window(), true, [line] {
-        if (!line)
-            return;
-        line->setProperty("quantity", 0.0);
-        RenderLocator::getInstance()->updateRender(line->getProduct());
-        ModelLocator::i()->shopCart()->removeFromCart(line);
+        if (line)
+            ModelLocator::i()->shopCart()->setQuantity(line, 0);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -11,8 +12,9 @@
 class TextField;
 
 /// The compact row of a cart line in the side panel: name with tastes, price, quantity
-/// stepper and, for a package, its components. Lowering the stepper below 1 asks "确认删除?"
-/// before the line leaves the cart, so no line of quantity 0 stays in it.
+/// stepper and, for a package, its components, each following the line's changes. Lowering
+/// the stepper below 1 asks "确认删除?" before the line leaves the cart, so no line of quantity
+/// 0 stays in it.
 ///
 /// Rows are pooled: the owner sets billItem every time it takes one.
 class BillItemSmallRender final : public QWidget
@@ -60,12 +62,12 @@ protected:
 
 private:
     void stepperChanged();
-    void quantityChanged();
+    void showLine();
     void placeChildren();
     void confirmDelete(ProductBillItemModel *item);
 
     QPointer<ProductBillItemModel> m_item;
-    QMetaObject::Connection m_watch;
+    QList<QMetaObject::Connection> m_watches;
     TextField *m_name;
     TextField *m_price;
     TextField *m_package;

@@ -22,9 +22,6 @@ public:
     static double imageWidthFor(double screenWidth);
     static double imageHeightFor(double width) { return std::floor(width / ratio); }
 
-    static const QStringList &soldOutIds() { return s_soldOut.ids(); }
-    static void setSoldOutIds(const QStringList &ids) { s_soldOut.setIds(ids); }
-
     /// The band under the photo that holds the name, the price and the stepper.
     static constexpr int BAND = 80;
 
@@ -34,7 +31,6 @@ public:
     QString pictureUrl() const;
 
 protected:
-    bool inSoldOutList(int productId) const override { return s_soldOut.contains(productId); }
     void productDrawn() override;
     bool opensDetailAt(const QPoint &point) const override;
     void resizeEvent(QResizeEvent *event) override;
@@ -42,7 +38,6 @@ protected:
 private:
     void placeStepper();
     void paintEvent(QPaintEvent *event) override;
-    static inline SoldOutList s_soldOut;
 
     PoolPicture *m_photo; ///< child
     QImage m_scaled; ///< the picture at the photo area's size, made at the first paint

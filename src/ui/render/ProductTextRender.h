@@ -11,18 +11,13 @@ public:
     static inline double textWidth = 522.5;
     static constexpr double textHeight = 82;
 
-    static const QStringList &soldOutIds() { return s_soldOut.ids(); }
-    static void setSoldOutIds(const QStringList &ids) { s_soldOut.setIds(ids); }
-
     Q_INVOKABLE explicit ProductTextRender(QWidget *parent = nullptr);
 
 protected:
-    bool inSoldOutList(int productId) const override { return s_soldOut.contains(productId); }
     void paintEvent(QPaintEvent *event) override;
     bool opensDetailAt(const QPoint &point) const override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void placeStepper();
-    static inline SoldOutList s_soldOut;
 };

@@ -13,7 +13,6 @@
 #include "component/LinkButton.h"
 #include "component/MobileCheckBox.h"
 #include "component/MobileTextInput.h"
-#include "manager/StaticManager.h"
 #include "render/ProductImageRender.h"
 #include "service/ProductPhotoSync.h"
 #include "service/ServiceControl.h"
@@ -161,15 +160,12 @@ void LoginView::onLogin()
 void LoginView::onCatalogue()
 {
     ModelLocator *session = ModelLocator::i();
+    // An empty field leaves no table of an earlier session bound.
     const QString tableNo = m_tableNo->text();
-    if (!tableNo.isEmpty()) {
-        ResTableModel *table = StaticManager::findTableByNo(tableNo);
-        session->setCurrentTable(table);
-        if (!table)
-            Dialog::alert(t(QStringLiteral("绑定的用户桌台号不正确！")));
-    } else {
+    if (tableNo.isEmpty())
         session->setCurrentTable(nullptr);
-    }
+    else
+        session->bindTableByNo(tableNo);
     if (m_checkImage->selected())
         downLoadShow();
     else

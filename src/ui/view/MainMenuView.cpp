@@ -4,7 +4,6 @@
 #include "MenuCanvasLayout.h"
 #include "MobileAlert.h"
 #include "Navigator.h"
-#include "ProductDetailView.h"
 #include "RootTypeList.h"
 #include "app/Dialog.h"
 #include "app/LConsts.h"
@@ -360,9 +359,7 @@ void MainMenuView::refreshSoldOut()
                 for (qsizetype i = 0; list && i < list->length(); ++i)
                     ids.append(list->getItemAt(i).toString());
                 const int position = m_area->verticalScrollBar()->value();
-                ProductImageRender::setSoldOutIds(ids);
-                ProductTextRender::setSoldOutIds(ids);
-                ProductDetailView::setSoldOutIds(ids);
+                ModelLocator::i()->setSoldOutIds(ids);
                 onTypeChange(false);
                 m_area->verticalScrollBar()->setValue(position);
             }),
@@ -420,12 +417,7 @@ void MainMenuView::tableChanged()
 
 void MainMenuView::bindTable(const QString &tableNo)
 {
-    if (tableNo.isEmpty())
-        return;
-    ResTableModel *table = StaticManager::findTableByNo(tableNo);
-    ModelLocator::i()->setCurrentTable(table);
-    if (!table)
-        Dialog::alert(QStringLiteral("绑定的用户桌台号不正确！"));
+    ModelLocator::i()->bindTableByNo(tableNo);
     tableChanged();
 }
 

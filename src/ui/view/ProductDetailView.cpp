@@ -4,26 +4,24 @@
 #include "ViewControl.h"
 #include "app/Dialog.h"
 #include "app/ModelLocator.h"
-#include "cache/RenderLocator.h"
 #include "component/GroupButton.h"
 #include "component/MobileNumericStepper.h"
 #include "component/ProductPhotoStrip.h"
 #include "component/StatusChoiceBox.h"
 #include "component/TasteBox.h"
 #include "manager/StaticManager.h"
-#include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
 #include "object/ShopCart.h"
 #include "render/BillItemSmallRender.h"
 #include "render/RenderStyle.h"
 #include "touch/SwipeRecognizer.h"
+#include "util/NumberUtil.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 
 namespace {
 constexpr QChar ICON_BACK = QChar(0xE5C4); // "arrow_back" of the Material Design icon font
@@ -115,6 +113,7 @@ void ProductDetailView::createChildren()
     m_stepper = new MobileNumericStepper(m_bottom);
     m_stepper->setObjectName(QStringLiteral("stepper"));
     m_stepper->setMinValue(0);
+    m_stepper->setMaxValue(ShopCart::MAX_QUANTITY);
     m_stepper->setLabelFont(20);
     connect(m_statusRow, &GroupButton::clicked, this, &ProductDetailView::toggleStatusBox);
     connect(m_tasteRow, &GroupButton::clicked, this, &ProductDetailView::toggleTasteBox);
@@ -165,20 +164,21 @@ void ProductDetailView::setProduct(ProductModel *product)
 {
     if (!product)
         return;
-    QObject::disconnect(m_productWatch);
+    for (const QMetaObject::Connection &watch : std::as_const(m_watches))
+        QObject::disconnect(watch);
+    m_watches.clear();
     m_product = product;
     m_bottom->setEnabled(true);
     m_soldOutMark->hide();
     QFont nameFont = m_name->font();
     nameFont.setStrikeOut(false);
-    if (s_soldOut.contains(product->id)) {
+    if (ModelLocator::i()->isSoldOut(product->id)) {
         m_bottom->setEnabled(false);
         nameFont.setStrikeOut(true);
         m_soldOutMark->show();
     }
     m_name->setFont(nameFont);
     m_name->setText(product->name);
-    m_price->setText(product->getPriceDesc());
     m_title->setText(product->getProductTypeName());
     m_strip->setPhoto(ProductPhotoStrip::CURRENT, product->imagePath());
     m_prevProduct = validSibling(product, true);
@@ -188,37 +188,27 @@ void ProductDetailView::setProduct(ProductModel *product)
     if (m_nextProduct)
         m_strip->setPhoto(ProductPhotoStrip::NEXT, m_nextProduct->imagePath());
 
-    ProductBillItemModel *line = nullptr;
-    if (product->beSelected) {
-        const ArrayCollection *cart = ModelLocator::i()->shopCart()->purchasedBillItems();
-        for (ProductBillItemModel *item : cart->objects<ProductBillItemModel>()) {
-            if (item->product_id == product->id) {
-                line = item;
-                break;
-            }
-        }
-    }
-    // A fresh line the cart never took goes; one it took belongs to the cart now.
-    if (m_freshLine && m_freshLine->parent() == this)
-        m_freshLine->deleteLater();
-    m_freshLine = nullptr;
-    if (!line) {
-        line = new ProductBillItemModel(this);
-        line->setProduct(product, 0, QString());
-        m_freshLine = line;
-    }
+    ProductBillItemModel *line = ModelLocator::i()->shopCart()->lineFor(product);
     m_billItem = line;
     initBillItem();
     m_tasteBox->setBillItem(line);
     m_tasteBox->init();
     m_tasteBox->hide();
-    const QPointer<ProductBillItemModel> shown(line);
-    QTimer::singleShot(0, this, [this, shown] {
-        if (shown && shown == m_billItem)
-            setTaste();
-    });
-    m_productWatch = connect(product, &ProductModel::selectQuantityChanged, this,
-                             &ProductDetailView::showInCart);
+    // What the line has chosen is shown, not written back: the line stays as it is.
+    showTaste();
+    showPrice();
+    m_watches = {
+        connect(product, &ProductModel::selectQuantityChanged, this,
+                &ProductDetailView::showInCart),
+        connect(line, &ProductBillItemModel::priceChanged, this, &ProductDetailView::showPrice),
+        connect(line, &ProductBillItemModel::quantityChanged, this,
+                [this] {
+                    if (m_billItem)
+                        m_stepper->setValue(m_billItem->quantity);
+                }),
+        connect(line, &ProductBillItemModel::send_statusChanged, this,
+                &ProductDetailView::showStatus),
+    };
     showInCart();
     placeChildren();
 }
@@ -226,29 +216,49 @@ void ProductDetailView::setProduct(ProductModel *product)
 void ProductDetailView::initBillItem()
 {
     ProductBillItemModel *line = m_billItem;
-    m_status = line->send_status == ProductBillItemModel::TRANSFER_WAIT ? 1 : 0;
-    m_statusBox->setCurrent(m_status);
-    m_statusText->setText(m_statusArray.at(m_status).name);
+    showStatus();
     m_stepper->setValue(line->quantity);
-    m_tasteText->setText(t(QStringLiteral("选择常见口味")));
-    setTextColor(m_tasteText, PLACEHOLDER);
     line->updateChild();
     const bool package = m_product->is_package;
     m_packageBox->setVisible(package);
     m_packageBox->setText(package ? BillItemSmallRender::packageText(line) : QString());
 }
 
+void ProductDetailView::showStatus()
+{
+    if (!m_billItem)
+        return;
+    m_status = m_billItem->send_status == ProductBillItemModel::TRANSFER_WAIT ? 1 : 0;
+    m_statusBox->setCurrent(m_status);
+    m_statusText->setText(m_statusArray.at(m_status).name);
+}
+
 void ProductDetailView::setTaste()
+{
+    // Only a choice that differs reaches the line, with its free text kept.
+    m_tasteBox->submit();
+    showTaste();
+}
+
+void ProductDetailView::showTaste()
 {
     const QString desc = m_tasteBox->getSelectedDesc();
     const bool none = desc.isEmpty();
     m_tasteText->setText(none ? t(QStringLiteral("选择常见口味")) : desc);
     setTextColor(m_tasteText, none ? PLACEHOLDER : QColor(Qt::black));
-    if (ProductBillItemModel *line = m_billItem) {
-        line->setTasteDemand(m_tasteBox->getSelectedTasteCodes());
-        line->setMethod(m_tasteBox->getSelectedMethodsCodes());
-        m_tasteBox->resetBillItemPrice();
+}
+
+void ProductDetailView::showPrice()
+{
+    const ProductBillItemModel *line = m_billItem;
+    if (!m_product || !line || m_product->is_clock) {
+        m_price->setText(m_product ? m_product->getPriceDesc() : QString());
+        return;
     }
+    // The line's price: a paid cooking method chosen here shows at once.
+    const QString money = NumberUtil::formatMoney(line->price);
+    m_price->setText(m_product->unit.isEmpty() ? money
+                                               : money + QStringLiteral(" / ") + m_product->unit);
 }
 
 void ProductDetailView::showInCart()
@@ -264,24 +274,20 @@ void ProductDetailView::showInCart()
 
 void ProductDetailView::stepperChanged()
 {
-    ProductBillItemModel *line = m_tasteBox->billItem();
+    ProductBillItemModel *line = m_billItem;
     if (!line)
         return;
     ShopCart *cart = ModelLocator::i()->shopCart();
     const double value = m_stepper->value();
     if (value <= 0) {
-        line->setQuantity(0);
-        cart->removeFromCart(line);
+        cart->setQuantity(line, 0);
         setProduct(m_product);
         return;
     }
-    line->setQuantity(value);
-    line->setTasteDemand(m_tasteBox->getSelectedTasteCodes());
-    line->setMethod(m_tasteBox->getSelectedMethodsCodes());
-    line->setSendStatus(status());
-    m_tasteBox->resetBillItemPrice();
+    m_tasteBox->submit();
+    cart->setSendStatus(line, status());
     line->setNote(QString());
-    cart->addToCartForMenu(line);
+    cart->setQuantity(line, value);
     showInCart();
 }
 
@@ -290,8 +296,7 @@ void ProductDetailView::chooseStatus(int index)
     m_status = index;
     m_statusBox->setCurrent(index);
     m_statusText->setText(m_statusArray.at(index).name);
-    if (m_billItem)
-        m_billItem->setSendStatus(status());
+    ModelLocator::i()->shopCart()->setSendStatus(m_billItem, status());
     m_statusBox->hide();
 }
 
@@ -357,18 +362,13 @@ void ProductDetailView::swipe(int offsetX)
                                  : QStringLiteral("已经是最后一页"));
         return;
     }
-    const QPointer<ProductModel> left = m_product;
-    m_strip->slide(toPrevious ? 1 : -1, [this, left, target] {
-        RenderLocator::getInstance()->updateRender(left);
-        setProduct(target);
-    });
+    m_strip->slide(toPrevious ? 1 : -1, [this, target] { setProduct(target); });
 }
 
 void ProductDetailView::back()
 {
     if (data && m_product)
         data->setProperty("product", QVariant::fromValue(m_product.data()));
-    RenderLocator::getInstance()->updateRender(m_product);
     ViewControl::i()->back();
 }
 

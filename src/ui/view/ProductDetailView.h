@@ -1,10 +1,11 @@
 #pragma once
 
 #include "ZembraView.h"
-#include "render/ProductRender.h"
+#include "model/ProductBillItemModel.h"
+#include "model/ProductModel.h"
 
+#include <QList>
 #include <QPointer>
-#include <QStringList>
 
 class MobileNumericStepper;
 class ProductBillItemModel;
@@ -19,9 +20,10 @@ class TasteBox;
 /// One dish large: its photo between its neighbours' photos, its name, price and package
 /// contents, its send status ("即起"/"叫起"), tastes and methods, and the quantity stepper. A
 /// swipe moves to the previous or next dish of the same product type, passing over packages
-/// with optional components (the menu does not offer those). Every change goes straight into
-/// the dish's line: its cart line once the dish is in the cart, else a fresh line of quantity
-/// 0 that the stepper adds to the cart.
+/// with optional components (the menu does not offer those). The page edits the dish's line
+/// through the cart (ShopCart::lineFor: its cart line, else its spare line of quantity 0 that
+/// the stepper puts into the cart); opening, swiping and leaving change nothing of the line
+/// until the waiter chooses something, and the price shown follows the line's.
 ///
 /// The page is pushed with the tapped tile or cart line as its data; data's "product" is the
 /// dish to show, and back writes the dish then shown into it.
@@ -32,10 +34,6 @@ class ProductDetailView final : public ZembraView
 public:
     ProductDetailView();
     ~ProductDetailView() override;
-
-    /// The sold-out dishes; the main menu stores them on each activation.
-    static const QStringList &soldOutIds() { return s_soldOut.ids(); }
-    static void setSoldOutIds(const QStringList &ids) { s_soldOut.setIds(ids); }
 
     /// Shows the dish (nothing for nullptr) with its line, see the class comment.
     void setProduct(ProductModel *product);
@@ -48,7 +46,7 @@ public:
 
     /// A swipe with the signed horizontal offset: positive shows the previous dish.
     void swipe(int offsetX);
-    /// Hands the dish shown to the opener, refreshes its menu tile and pops the page.
+    /// Hands the dish shown to the opener and pops the page.
     void back();
 
     TasteBox *tasteBox() const { return m_tasteBox; }
@@ -71,6 +69,9 @@ private:
 
     void initBillItem();
     void setTaste();
+    void showTaste();
+    void showPrice();
+    void showStatus();
     void showInCart();
     void stepperChanged();
     void chooseStatus(int index);
@@ -82,15 +83,12 @@ private:
     quint64 m_lastPress = ~quint64(0); ///< the time of the last press handled
     static ProductModel *validSibling(ProductModel *from, bool previous);
 
-    static inline SoldOutList s_soldOut;
-
     QPointer<ProductModel> m_product;
     QPointer<ProductModel> m_prevProduct;
     QPointer<ProductModel> m_nextProduct;
     QPointer<ProductBillItemModel> m_billItem;
-    /// The fresh line of the dish shown, while the cart has not taken it (a child of the page).
-    QPointer<ProductBillItemModel> m_freshLine;
-    QMetaObject::Connection m_productWatch;
+    /// The dish's selectQuantity and the line's quantity and price.
+    QList<QMetaObject::Connection> m_watches;
     QList<StatusEntry> m_statusArray;
     int m_status = 0;
 

@@ -7,7 +7,6 @@
 #include "ViewControl.h"
 #include "app/Dialog.h"
 #include "app/ModelLocator.h"
-#include "cache/RenderLocator.h"
 #include "component/BillItemGroupList.h"
 #include "component/LinkButton.h"
 #include "component/MobileTextInput.h"
@@ -15,6 +14,7 @@
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
 #include "object/BillItemGroups.h"
+#include "object/OrderSubmitCheck.h"
 #include "object/ShopCart.h"
 #include "render/BillItemBigRender.h"
 #include "render/RenderStyle.h"
@@ -123,9 +123,7 @@ void ShopCarView::showTable()
 
 void ShopCarView::setAllStatus(int sendStatus)
 {
-    const ArrayCollection *lines = ModelLocator::i()->shopCart()->purchasedBillItems();
-    for (ProductBillItemModel *line : lines->objects<ProductBillItemModel>())
-        line->setSendStatus(sendStatus);
+    ModelLocator::i()->shopCart()->setAllSendStatus(sendStatus);
 }
 
 void ShopCarView::clearAll()
@@ -133,31 +131,21 @@ void ShopCarView::clearAll()
     ShopCart *cart = ModelLocator::i()->shopCart();
     if (cart->count() == 0)
         return;
-    MobileAlert::confirm(t(QStringLiteral("确定全部清空?")), this, true, [] {
-        ShopCart *cart = ModelLocator::i()->shopCart();
-        const auto lines = cart->purchasedBillItems()->objects<ProductBillItemModel>();
-        for (ProductBillItemModel *line : lines) {
-            line->setQuantity(0);
-            RenderLocator::getInstance()->updateRender(line->getProduct());
-        }
-        cart->clear();
-    });
+    MobileAlert::confirm(t(QStringLiteral("确定全部清空?")), this, true,
+                         [] { ModelLocator::i()->shopCart()->empty(); });
 }
 
 void ShopCarView::openTablePicker()
 {
     GroupTableBox::open(
-        this, [](const QString &tableNo) { GroupTableBox::bindTable(tableNo); }, false);
+        this, [](const QString &tableNo) { ModelLocator::i()->bindTableByNo(tableNo); }, false);
 }
 
 void ShopCarView::submit()
 {
-    if (ModelLocator::i()->shopCart()->count() == 0) {
-        Dialog::alert(t(QStringLiteral("请先选择菜品")));
-        return;
-    }
-    if (!ModelLocator::i()->currentTable()) {
-        Dialog::alert(t(QStringLiteral("请先选择桌台号")));
+    if (const QString blocked = OrderSubmitCheck::beforeForm(QStringLiteral("请先选择菜品"));
+        !blocked.isEmpty()) {
+        Dialog::alert(t(blocked));
         return;
     }
     m_allNote = StringUtil::trim(m_txtAllNote->text());

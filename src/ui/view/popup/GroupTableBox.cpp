@@ -6,8 +6,8 @@
 #include "app/ModelLocator.h"
 #include "component/LinkButton.h"
 #include "component/MobileTextInput.h"
-#include "manager/StaticManager.h"
 #include "model/ArrayCollection.h"
+#include "object/WaiterSignIn.h"
 #include "resmodel/ResTableAreaModel.h"
 #include "resmodel/ResTableModel.h"
 #include "resmodel/ResWaiterModel.h"
@@ -79,17 +79,6 @@ GroupTableBox *GroupTableBox::open(QWidget *owner, const OkHandler &okHandler, b
     PopUpManager::addPopUp(box, owner);
     box->opening();
     return box;
-}
-
-bool GroupTableBox::bindTable(const QString &tableNo)
-{
-    if (tableNo.isEmpty())
-        return true;
-    ResTableModel *table = StaticManager::findTableByNo(tableNo);
-    ModelLocator::i()->setCurrentTable(table);
-    if (!table)
-        Dialog::alert(QStringLiteral("绑定的用户桌台号不正确！"));
-    return table != nullptr;
 }
 
 void GroupTableBox::createChildren()
@@ -222,13 +211,13 @@ void GroupTableBox::signIn()
         return;
     QPointer<GroupTableBox> self(this);
     ServiceControl::RequestOwner owner(this);
-    ServiceControl::i()->doLogin(
+    WaiterSignIn::send(
         m_txtUser->text(), m_txtPassword->text(),
         [self] {
             if (self && !self->m_closed)
                 self->showMain();
         },
-        [self](const QString &) {
+        [self] {
             if (self && !self->m_closed)
                 Dialog::alert(ViewLabel::t(self, QStringLiteral("用户名或密码不正确")));
         });

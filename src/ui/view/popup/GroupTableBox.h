@@ -18,8 +18,8 @@ class TileGrid;
 /// again). With usePassword the waiter signs in again first (a full login: another waiter who
 /// signs in here becomes the logged-in waiter).
 ///
-/// The picker only returns the number tapped; the caller binds the table (bindTable does what
-/// the menu and the cart screen do). It closes itself before it calls a handler, and calls each
+/// The picker only returns the number tapped; the caller binds the table
+/// (ModelLocator::bindTableByNo). It closes itself before it calls a handler, and calls each
 /// at most once; confirming without a tap hands over an empty number. Each opening makes a new
 /// picker, which deletes itself once closed.
 ///
@@ -27,7 +27,7 @@ class TileGrid;
 /// (the area list tableType with rows area_<id>, the grid tableGroup with tiles table_<table_no>,
 /// txtChosen, btnCancel, btnSure).
 ///
-///     GroupTableBox::open(page, [](const QString &no) { GroupTableBox::bindTable(no); });
+///     GroupTableBox::open(page, [](const QString &no) { ModelLocator::i()->bindTableByNo(no); });
 class GroupTableBox final : public QWidget
 {
     Q_OBJECT
@@ -39,12 +39,6 @@ public:
     /// Opens a new picker over the owner (the application window when null), sized to it.
     static GroupTableBox *open(QWidget *owner, const OkHandler &okHandler, bool usePassword = true,
                                const CancelHandler &cancelHandler = {});
-
-    /// What the callers do with the number: an empty one changes nothing; otherwise the table
-    /// found by table_no or pda_table_no becomes the current table, and a number that matches
-    /// none unbinds the table and shows "绑定的用户桌台号不正确！". False for a number that
-    /// matches no table.
-    static bool bindTable(const QString &tableNo);
 
     OkHandler okHandler;
     CancelHandler cancelHandler;

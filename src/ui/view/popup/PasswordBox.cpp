@@ -4,6 +4,7 @@
 #include "app/ModelLocator.h"
 #include "component/LinkButton.h"
 #include "component/MobileTextInput.h"
+#include "object/WaiterSignIn.h"
 #include "resmodel/ResWaiterModel.h"
 #include "service/ServiceControl.h"
 #include "util/UiFonts.h"
@@ -92,13 +93,13 @@ void PasswordBox::confirm()
     QPointer<PasswordBox> self(this);
     ServiceControl::RequestOwner owner(this);
     // The texts go as they are: the server decides, blanks and all.
-    ServiceControl::i()->doLogin(
+    WaiterSignIn::send(
         m_txtUser->text(), m_txtPassword->text(),
         [self] {
             if (self)
                 self->accepted();
         },
-        [self](const QString &) {
+        [self] {
             if (self && !self->m_closed)
                 Dialog::alert(ViewLabel::t(self, QStringLiteral("用户名或密码不正确")));
         });
