@@ -57,26 +57,29 @@ void ServiceControl::send(const QString &type, const Fill &fill, const Handler &
                                             const QString &description) {
                 if (failure == ServiceConnection::Failure::ReplyTooLarge) {
                     handle(ticket, [&] {
-                        const QScopedValueRollback unknown(m_outcomeUnknown, true);
+                        const QScopedValueRollback end(m_failureEnd, RequestEnd::ReplyTooLarge);
                         reportFailure(t(QStringLiteral("服务器返回的数据过大!")), onFailure);
                     });
                     endRequest(RequestEnd::ReplyTooLarge, description);
                     return;
                 }
                 if (failure == ServiceConnection::Failure::NotConnected) {
-                    handle(ticket, [&] { reportConnectionFailure(description, onFailure); });
+                    handle(ticket, [&] {
+                        const QScopedValueRollback end(m_failureEnd, RequestEnd::ConnectionFailed);
+                        reportConnectionFailure(description, onFailure);
+                    });
                     endRequest(RequestEnd::ConnectionFailed, description);
                     return;
                 }
                 handle(ticket, [&] {
-                    const QScopedValueRollback unknown(m_outcomeUnknown, true);
+                    const QScopedValueRollback end(m_failureEnd, RequestEnd::Unanswered);
                     reportFailure(unansweredText(type), onFailure);
                 });
                 endRequest(RequestEnd::Unanswered, description);
             });
     connect(connection, &ServiceConnection::ended, this, [this, ticket, type, onFailure] {
         handle(ticket, [&] {
-            const QScopedValueRollback unknown(m_outcomeUnknown, true);
+            const QScopedValueRollback end(m_failureEnd, RequestEnd::ClosedWithoutReply);
             reportFailure(unansweredText(type), onFailure);
         });
         endRequest(RequestEnd::ClosedWithoutReply);

@@ -143,10 +143,16 @@ public:
     /// in requestsInFlight() like any request, under the reply deadline like any request.
     void exchange(const QByteArray &message, const Exchanged &done);
 
+    /// While a failure callback of send() runs: how its request ended. Handled means the
+    /// server answered (a refusal, or a reply that is not a document).
+    RequestEnd failureEnd() const { return m_failureEnd; }
     /// While a failure callback of send() runs: whether the request was sent and then not
     /// answered (no reply in time, the connection broken or closed, a reply too large), so
     /// that the server may have carried it out.
-    bool failureLeavesOutcomeUnknown() const { return m_outcomeUnknown; }
+    bool failureLeavesOutcomeUnknown() const
+    {
+        return m_failureEnd != RequestEnd::Handled && m_failureEnd != RequestEnd::ConnectionFailed;
+    }
 
     /// The toast for a request of this type that was sent and not answered: for a request
     /// that changes something on the server, it says that the outcome is not known.
@@ -461,7 +467,7 @@ private:
     qsizetype m_maxReplySize = MAX_REPLY_SIZE;
     int m_replyTimeout = REPLY_TIMEOUT;
     int m_inFlight = 0;
-    bool m_outcomeUnknown = false; ///< see failureLeavesOutcomeUnknown()
+    RequestEnd m_failureEnd = RequestEnd::Handled; ///< see failureEnd()
     /// Set while the outcome of a request whose owner is gone is handled.
     bool m_ownerGone = false;
     /// The owner of the innermost RequestOwner alive, if any.

@@ -242,8 +242,3 @@ void RenderLocator::listenToCart()
     m_cart = cart;
     connect(cart, &ShopCart::productChanged, this, qOverload<int>(&RenderLocator::updateRender));
 }
-
-void RenderLocator::emptyCart(ShopCart *cart)
-{
-    cart->empty();
-}

@@ -73,8 +73,6 @@ public:
     /// from the first canvas set on.
     void updateRender(ProductModel *product);
     void updateRender(int productId);
-    /// ShopCart::empty, kept for the submit form.
-    void emptyCart(ShopCart *cart);
     /// A title renderer from the pool, on the canvas.
     ProductSubTypeTitleRender *getTitle();
 

@@ -97,8 +97,8 @@ void MainMenuView::createChildren()
         const QString tableNo = CartKeeper::restore(session->shopCart(), &OrderOutbox::i()->store(),
                                                     waiter->waiter_code);
         if (session->shopCart()->count() > 0) {
-            if (!session->currentTable() && !tableNo.isEmpty())
-                session->setCurrentTable(StaticManager::findTableByNo(tableNo));
+            if (!session->currentTable())
+                session->bindTableByNo(tableNo);
             Dialog::alert(t(QStringLiteral("已恢复上次没有下单的购物车")));
         }
     }

@@ -2,9 +2,7 @@
 
 #include "app/Dialog.h"
 #include "app/ModelLocator.h"
-#include "cache/RenderLocator.h"
 #include "component/LinkButton.h"
-#include "manager/StaticManager.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
 #include "object/ShopCart.h"
@@ -187,10 +185,8 @@ void OrderOutboxBox::putBack(qint64 id)
                 continue;
             }
             cart->addToCart(line);
-            RenderLocator::getInstance()->updateRender(line->getProduct());
         }
-        if (ResTableModel *table = StaticManager::findTableByNo(tableNo))
-            session->setCurrentTable(table);
+        session->bindTableByNo(tableNo);
     };
     if (entry->mayBeBooked() || entry->state == OutboxEntry::State::Unknown) {
         MobileAlert::confirm(

@@ -2,7 +2,6 @@
 
 #include "app/Dialog.h"
 #include "app/ModelLocator.h"
-#include "cache/RenderLocator.h"
 #include "component/LinkButton.h"
 #include "component/MobileCheckBox.h"
 #include "component/MobileNumericStepper.h"
@@ -191,7 +190,7 @@ void ShopCartSubmitForm::submit()
         Dialog::alert(ViewLabel::t(this, QStringLiteral("订单无法保存，没有发送，请重试")));
         return;
     }
-    RenderLocator::getInstance()->emptyCart(cart);
+    cart->empty();
     session->setCurrentTable(nullptr);
     m_count->setValue(0);
     close();
