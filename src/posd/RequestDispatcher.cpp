@@ -92,3 +92,9 @@ RequestOutcome RequestDispatcher::refuse(const QString &code, const QString &mes
     RequestOutcome outcome;
     return finish(outcome, reply);
 }
+
+RequestOutcome RequestDispatcher::busy()
+{
+    return refuse(QString::fromLatin1(ReplyBuilder::Busy),
+                  QStringLiteral("服务器繁忙，请稍后再试"));
+}

@@ -45,6 +45,8 @@ public:
 
     /// A failure outcome for a request that was never read (too large, server busy).
     static RequestOutcome refuse(const QString &code, const QString &message);
+    /// The answer of a request the server has no room for now: the client may try again.
+    static RequestOutcome busy();
 
 private:
     PosDatabase &m_db;

@@ -36,10 +36,17 @@ void RequestQueue::submit(const QByteArray &document, const QHostAddress &peer,
         const QString code = request->text(u"Waiter");
         const QString password = request->text(u"Password");
         if (!code.isEmpty() && !password.isEmpty()) {
-            m_gate.check(code, password, peer, [this, item](bool matches) mutable {
-                item.passwordMatches = matches;
-                enqueue(std::move(item));
-            });
+            const bool taken =
+                m_gate.check(code, password, peer, [this, item](bool matches) mutable {
+                    item.passwordMatches = matches;
+                    enqueue(std::move(item));
+                });
+            if (!taken) {
+                RequestOutcome busy = RequestDispatcher::busy();
+                busy.type = request->type();
+                busy.waiter = code;
+                reply(busy);
+            }
             return;
         }
     }

@@ -1,12 +1,15 @@
 // Guessing passwords: failed logins in a row slow the answers of one waiter number and of one
-// peer down without changing them, an unknown number looks exactly like a wrong password, and
-// hashing leaves the event loop free for everyone else.
+// peer down without changing them, however many are sent at once; an unknown number looks
+// exactly like a wrong password, and hashing leaves the event loop free for everyone else.
 
+#include "LoginGate.h"
 #include "PasswordHash.h"
 #include "PosdTestServer.h"
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <memory>
+#include <vector>
 
 using namespace PosdTest;
 
@@ -36,6 +39,34 @@ Timed login(Server &server, const QString &waiter, const QString &password)
                                   {QStringLiteral("Password"), password}},
                                  {{QStringLiteral("server_version"), QStringLiteral("119")}});
     return {reply, clock.elapsed()};
+}
+
+QByteArray loginDocument(const QString &waiter, const QString &password)
+{
+    return RawRequest::document(QStringLiteral("PdaLogin"),
+                                {{QStringLiteral("RequestId"), QStringLiteral("1")},
+                                 {QStringLiteral("Waiter"), waiter},
+                                 {QStringLiteral("Password"), password}})
+        + QByteArray(1, '\0');
+}
+
+/// Makes the demo waiters' hashes quick, so that the order of the answers, not the speed of
+/// the machine, is what a test sees.
+void quickHashes(PosDatabase &db)
+{
+    db.exec(QStringLiteral("UPDATE res_waiter SET password_hash = ? WHERE waiter_code = '001'"),
+            {PasswordHash::make(QStringLiteral("1234"), 1000)});
+    db.exec(QStringLiteral("UPDATE res_waiter SET password_hash = ? WHERE waiter_code = '002'"),
+            {PasswordHash::make(QStringLiteral("5678"), 1000)});
+}
+
+LoginGate::Policy gatePolicy()
+{
+    LoginGate::Policy policy;
+    policy.freeFailures = 2;
+    policy.firstDelayMs = delayMs;
+    policy.maxDelayMs = 4 * delayMs;
+    return policy;
 }
 } // namespace
 
@@ -84,6 +115,103 @@ private Q_SLOTS:
         const Timed afterwards = login(server, QStringLiteral("001"), QStringLiteral("0000"));
         QCOMPARE(afterwards.reply.resultCode(), QStringLiteral("401"));
         QVERIFY(afterwards.ms < delayMs);
+    }
+
+    void parallelGuessesAreAnsweredOnePerDelayInSum()
+    {
+        Server server(m_demo, guarded);
+        QVERIFY(server.start());
+        quickHashes(server.server().database());
+        // Released one after another: the third waits one delay after the second, the fourth
+        // two delays after the third, the fifth four (the limit).
+        const QList<qint64> gaps{0, 0, delayMs, 2 * delayMs, 4 * delayMs};
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<std::unique_ptr<PosExchange>> guesses;
+        QList<qint64> answeredAt;
+        for (int i = 0; i < gaps.size(); ++i) {
+            guesses.push_back(std::make_unique<PosExchange>(server.port()));
+            PosExchange *guess = guesses.back().get();
+            guess->start(loginDocument(QStringLiteral("001"), QStringLiteral("000%1").arg(i)));
+            connect(&guess->socket(), &QTcpSocket::readyRead, guess, [guess, &answeredAt, &clock] {
+                if (guess->replied() && !guess->property("seen").toBool()) {
+                    guess->setProperty("seen", true);
+                    answeredAt.append(clock.elapsed());
+                }
+            });
+        }
+        for (const auto &guess : guesses) {
+            QVERIFY(guess->wait(20'000));
+            QCOMPARE(RawReply::parse(guess->reply()).resultMessage(),
+                     QStringLiteral("用户名或密码不正确"));
+        }
+        QCOMPARE(answeredAt.size(), gaps.size());
+        for (int i = 2; i < gaps.size(); ++i) {
+            const qint64 gap = answeredAt.at(i) - answeredAt.at(i - 1);
+            QVERIFY2(gap >= gaps.at(i) - 50,
+                     qPrintable(QStringLiteral("answer %1 came %2 ms after "
+                                               "the one before")
+                                    .arg(i + 1)
+                                    .arg(gap)));
+        }
+    }
+
+    void theRightPasswordOnACleanDeviceGoesBeforeTheGuesses()
+    {
+        Server server(m_demo);
+        QVERIFY(server.start());
+        PosDatabase &db = server.server().database();
+        quickHashes(db);
+        LoginGate gate(db, gatePolicy());
+        const QHostAddress guesser(QStringLiteral("127.0.0.2"));
+        QStringList answers;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 waiterAnsweredAt = -1;
+        for (int i = 0; i < 6; ++i) {
+            QVERIFY(gate.check(QStringLiteral("001"), QStringLiteral("000%1").arg(i), guesser,
+                               [&answers](bool matches) {
+                                   answers.append(matches ? QStringLiteral("right guess")
+                                                          : QStringLiteral("guess"));
+                               }));
+        }
+        QTRY_COMPARE(answers.size(), 2);
+        // The guesses wait for their lane now; the waiter on another device is let out at the
+        // lane's next turn, and another waiter is not held up at all.
+        QVERIFY(gate.check(QStringLiteral("001"), QStringLiteral("1234"),
+                           QHostAddress(QStringLiteral("127.0.0.3")), [&](bool matches) {
+                               answers.append(matches ? QStringLiteral("waiter")
+                                                      : QStringLiteral("waiter refused"));
+                               waiterAnsweredAt = clock.elapsed();
+                           }));
+        QVERIFY(gate.check(QStringLiteral("002"), QStringLiteral("5678"),
+                           QHostAddress(QStringLiteral("127.0.0.4")), [&answers](bool matches) {
+                               answers.append(matches ? QStringLiteral("other waiter")
+                                                      : QStringLiteral("other refused"));
+                           }));
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 8, 20'000);
+        QCOMPARE(answers.mid(2, 2), (QStringList{"other waiter", "waiter"}));
+        QCOMPARE(answers.count(QStringLiteral("guess")), 6);
+        QVERIFY2(waiterAnsweredAt >= delayMs - 20, qPrintable(QString::number(waiterAnsweredAt)));
+    }
+
+    void aDeviceMayKeepOnlySoManyLoginsWaiting()
+    {
+        Server server(m_demo);
+        QVERIFY(server.start());
+        LoginGate::Policy policy = gatePolicy();
+        policy.maxWaitingPerPeer = 3;
+        LoginGate gate(server.server().database(), policy);
+        const QHostAddress device(QStringLiteral("127.0.0.2"));
+        int answered = 0;
+        const auto count = [&answered](bool) { ++answered; };
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(gate.check(QStringLiteral("001"), QStringLiteral("0000"), device, count));
+        QVERIFY(!gate.check(QStringLiteral("001"), QStringLiteral("0000"), device, count));
+        QVERIFY(gate.check(QStringLiteral("001"), QStringLiteral("0000"),
+                           QHostAddress(QStringLiteral("127.0.0.3")), count));
+        QTRY_COMPARE_WITH_TIMEOUT(answered, 4, 20'000);
+        QCOMPARE(gate.waiting(), 0);
     }
 
     void anUnknownNumberIsAnsweredLikeAWrongPassword()
