@@ -14,16 +14,22 @@ struct PosdConfig
     /// Full photos as <folder>/<code>.jpg, thumbnails as <folder>/thumbs/<code>.jpg.
     QString photoFolder;
 
-    int maxConnections = 64;
-    /// Connections one peer address may hold at once, so one device cannot take them all.
-    int maxConnectionsPerPeer = 16;
+    /// Connection slots: a connection holds one while it reads its request and while its
+    /// reply is taken, not while its answer is worked out. When they are all taken, the one
+    /// held longest gives way to a newcomer. 200 tablets ordering at once need 200.
+    int maxConnections = 512;
+    /// Slots one peer address may hold at once; beyond them its own longest holder gives way.
+    int maxConnectionsPerPeer = 64;
     int openTimeoutMs = 5000; ///< a connection that sends nothing this long is closed
     int requestDeadlineMs = 5000; ///< a request must be whole this long after its first byte
     int idleTimeoutMs = 30'000; ///< a reply not taken this long is dropped
     /// A request without its zero byte by then is cut off: twice an order of 5,500 lines.
     qsizetype maxRequestBytes = 2 * 1024 * 1024;
-    /// What all unfinished requests may hold together.
-    qsizetype maxPendingBytes = 16 * 1024 * 1024;
+    /// What all unfinished requests may hold together; when full, the partial request that
+    /// has held bytes longest gives way.
+    qsizetype maxPendingBytes = 32 * 1024 * 1024;
+    /// What the unfinished requests of one peer may hold: two of the largest.
+    qsizetype maxPendingBytesPerPeer = 4 * 1024 * 1024;
     /// Failed logins in a row (of one waiter number, or from one peer) answered at once; each
     /// further one waits, from a second doubling up to the limit.
     int loginFreeFailures = 5;

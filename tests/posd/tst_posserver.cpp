@@ -108,20 +108,13 @@ private Q_SLOTS:
         QTRY_VERIFY(exchange.closedByServer());
     }
 
-    void silentAndSurplusConnectionsAreBounded()
+    void aSilentConnectionIsClosedAndTheNextAnswered()
     {
-        Server server(m_demo, [](PosdConfig &config) {
-            config.openTimeoutMs = 300;
-            config.maxConnections = 1;
-        });
+        Server server(m_demo, [](PosdConfig &config) { config.openTimeoutMs = 300; });
         QVERIFY(server.start());
         PosExchange silent(server.port());
         silent.start(QByteArray());
         QTRY_COMPARE(server.server().connectionCount(), 1);
-
-        // While the one connection is taken, another is told the server is busy.
-        const RawReply busy = rawCall(server, loginRequest + QByteArray(1, '\0'));
-        QCOMPARE(busy.resultCode(), QStringLiteral("503"));
 
         QElapsedTimer clock;
         clock.start();
