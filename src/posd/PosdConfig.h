@@ -6,8 +6,9 @@
 /// Everything the server is configured with; the command line fills it, tests set it directly.
 struct PosdConfig
 {
-    /// Loopback unless asked otherwise: requests after the login name only a waiter number, so
-    /// every device that reaches the port can act as any waiter.
+    /// Loopback unless asked otherwise: nothing on the wire is encrypted, and a request after
+    /// the login names a waiter only by number (answered only for a device that logged in as
+    /// that waiter, but a device is only its address).
     QHostAddress host = QHostAddress::LocalHost;
     quint16 port = 9872; ///< 0 picks a free port (tests)
     QString databaseFile;
@@ -39,4 +40,7 @@ struct PosdConfig
     int maxBatch = 64;
     int replayWindowSecs = 600; ///< a repeated order within this is answered, not booked
     int tokenLifetimeSecs = 12 * 3600; ///< login tokens are accepted this long
+    /// A request naming a waiter is answered this long after the waiter's last login on the
+    /// device it comes from: a working day.
+    int loginLifetimeSecs = 24 * 3600;
 };

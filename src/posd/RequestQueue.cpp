@@ -1,5 +1,6 @@
 #include "RequestQueue.h"
 
+#include "DeviceKey.h"
 #include "LoginGate.h"
 #include "PosDatabase.h"
 #include "PosLog.h"
@@ -30,7 +31,7 @@ RequestQueue::RequestQueue(PosDatabase &db, RequestDispatcher &dispatcher, Login
 void RequestQueue::submit(const QByteArray &document, const QHostAddress &peer,
                           const PosConnection::Reply &reply)
 {
-    Item item{RequestDispatcher::parse(document), std::nullopt, reply};
+    Item item{RequestDispatcher::parse(document), deviceKey(peer), std::nullopt, reply};
     const std::optional<RequestView> &request = item.parsed.request;
     if (request && request->type() == QLatin1String("PdaLogin")) {
         const QString code = request->text(u"Waiter");
@@ -74,7 +75,7 @@ void RequestQueue::flush()
     QList<RequestOutcome> outcomes;
     outcomes.reserve(batch.size());
     for (const Item &item : std::as_const(batch)) {
-        outcomes.append(m_dispatcher.handle(item.parsed, item.passwordMatches));
+        outcomes.append(m_dispatcher.handle(item.parsed, item.device, item.passwordMatches));
         if (grouped && !m_db.inTransaction()) {
             // SQLite ended the group itself (a full disk, an I/O error): every change made in
             // it is gone, so none of its requests may be answered as done.

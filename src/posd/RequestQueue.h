@@ -36,6 +36,7 @@ private:
     struct Item
     {
         RequestDispatcher::Parsed parsed;
+        QString device;
         std::optional<bool> passwordMatches;
         PosConnection::Reply reply;
     };
