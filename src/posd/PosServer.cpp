@@ -77,8 +77,11 @@ bool PosServer::start(QString *error)
         m_gate = std::make_unique<LoginGate>(m_db, policy);
         m_queue = std::make_unique<RequestQueue>(m_db, *m_dispatcher, *m_gate, m_config.maxBatch);
         // The log is copied into the file beside the commits, not inside one of them.
-        m_db.execScript(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
-        m_checkpointer = std::make_unique<PosCheckpointer>(m_config.databaseFile, 500);
+        // When the log starts again from its beginning, its file is cut back to 4 MiB.
+        m_db.execScript(
+            QStringLiteral("PRAGMA wal_autocheckpoint = 0; PRAGMA journal_size_limit = 4194304"));
+        m_checkpointer = std::make_unique<PosCheckpointer>(
+            m_config.databaseFile, m_config.checkpointIntervalMs, m_config.walRestartBytes);
     }
     return true;
 }

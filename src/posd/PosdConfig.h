@@ -36,6 +36,10 @@ struct PosdConfig
     int loginFreeFailures = 5;
     int loginFirstDelayMs = 1000;
     int loginMaxDelayMs = 16'000;
+    /// The write-ahead log is copied into the store this often, and the copy holds the writer
+    /// back briefly once the log has grown past walRestartBytes, so that it starts again.
+    int checkpointIntervalMs = 500;
+    qint64 walRestartBytes = 16 * 1024 * 1024;
     /// Requests ready together share one transaction and one sync, at most this many.
     int maxBatch = 64;
     int replayWindowSecs = 600; ///< a repeated order within this is answered, not booked
