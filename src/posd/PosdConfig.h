@@ -42,7 +42,9 @@ struct PosdConfig
     qint64 walRestartBytes = 16 * 1024 * 1024;
     /// Requests ready together share one transaction and one sync, at most this many.
     int maxBatch = 64;
-    int replayWindowSecs = 600; ///< a repeated order within this is answered, not booked
+    /// A repeated order (or check-out) within this is answered as the first time, not booked
+    /// again: a working day, far longer than the tablet's outbox sends an order again.
+    int replayWindowSecs = 24 * 3600;
     int tokenLifetimeSecs = 12 * 3600; ///< login tokens are accepted this long
     /// A request naming a waiter is answered this long after the waiter's last login on the
     /// device it comes from: a working day.

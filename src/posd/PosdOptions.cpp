@@ -46,9 +46,11 @@ PosdOptions PosdOptions::parse(const QStringList &arguments)
                                          QStringLiteral("SECONDS"));
     const QCommandLineOption loginLifetime(QStringLiteral("login-lifetime"), QString(),
                                            QStringLiteral("SECONDS"));
+    const QCommandLineOption replayWindow(QStringLiteral("replay-window"), QString(),
+                                          QStringLiteral("SECONDS"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
     parser.addOptions({listen, db, photos, seed, maxConnections, maxPerPeer, requestTimeout,
-                       openTimeout, loginLifetime, help});
+                       openTimeout, loginLifetime, replayWindow, help});
     parser.addPositionalArgument(QStringLiteral("command"), QString());
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
@@ -85,6 +87,11 @@ PosdOptions PosdOptions::parse(const QStringList &arguments)
     if (parser.isSet(loginLifetime)
         && !readCount(parser.value(loginLifetime), 60, 7 * 86'400, &config.loginLifetimeSecs)) {
         options.error = QStringLiteral("--login-lifetime wants seconds from 60 to 604800");
+        return options;
+    }
+    if (parser.isSet(replayWindow)
+        && !readCount(parser.value(replayWindow), 3600, 7 * 86'400, &config.replayWindowSecs)) {
+        options.error = QStringLiteral("--replay-window wants seconds from 3600 to 604800");
         return options;
     }
     config.databaseFile = parser.isSet(db) ? parser.value(db) : QStringLiteral("orvanta-posd.db");
@@ -128,6 +135,10 @@ QString PosdOptions::helpText()
         "                           (default 5)\n"
         "  --login-lifetime SECS    a request naming a waiter is answered this long after\n"
         "                           the waiter's login on the device (default 86400)\n"
+        "  --replay-window SECS     an order (or check-out) sent again with its RequestId\n"
+        "                           within this is answered as the first time, not booked\n"
+        "                           again (default 86400; the tablet sends an order again\n"
+        "                           for up to an hour)\n"
         "  -h, --help               show this text\n"
         "\n"
         "Commands (on an existing database):\n"

@@ -200,20 +200,10 @@ void purchaseProducts(HandlerContext &context, ReplyBuilder &reply)
             reply.fail(ReplyBuilder::NotFound, QStringLiteral("桌台不存在: %1").arg(number));
         return;
     }
-    if (table->disabled) {
-        reply.fail(ReplyBuilder::Conflict, QStringLiteral("桌台已停用: %1").arg(table->tableNo));
-        return;
-    }
-    if (!RegisterQueries::checkNotLockedByOther(context, reply, *table))
-        return;
-    // An order that opens the bill seats guests, which a table under maintenance cannot take;
-    // one that adds to an open bill goes to guests already seated.
-    if (table->maintained && PosQueries::openRegisterId(context.db, table->id).isEmpty()
-        && !context.db.hasError()) {
-        reply.fail(ReplyBuilder::Conflict, QStringLiteral("桌台维修中: %1").arg(table->tableNo));
-        return;
-    }
 
+    // A repeat of an order already booked is answered as it was before anything else is
+    // judged: the tablet sends an order again when the answer did not reach it, and a table
+    // locked or disabled since must not turn a booked order into a refused one.
     const QDateTime now = PosQueries::now();
     const QString requestId = context.request.text(u"RequestId").trimmed();
     const QString print = PosQueries::fingerprint(context.request.root());
@@ -229,6 +219,20 @@ void purchaseProducts(HandlerContext &context, ReplyBuilder &reply)
             reply.text(QStringLiteral("ItemIds"), answered.toString());
             return;
         }
+    }
+
+    if (table->disabled) {
+        reply.fail(ReplyBuilder::Conflict, QStringLiteral("桌台已停用: %1").arg(table->tableNo));
+        return;
+    }
+    if (!RegisterQueries::checkNotLockedByOther(context, reply, *table))
+        return;
+    // An order that opens the bill seats guests, which a table under maintenance cannot take;
+    // one that adds to an open bill goes to guests already seated.
+    if (table->maintained && PosQueries::openRegisterId(context.db, table->id).isEmpty()
+        && !context.db.hasError()) {
+        reply.fail(ReplyBuilder::Conflict, QStringLiteral("桌台维修中: %1").arg(table->tableNo));
+        return;
     }
 
     const QList<const RequestElement *> items = context.request.elements(u"ProductItem");
