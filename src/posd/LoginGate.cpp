@@ -36,7 +36,8 @@ bool LoginGate::check(const QString &waiterCode, const QString &password, const 
 {
     const QString peerKey = deviceKey(peer);
     if (m_attempts.size() >= m_policy.maxWaiting
-        || m_waitingPerPeer.value(peerKey) >= m_policy.maxWaitingPerPeer)
+        || (lane(m_peers, peerKey, m_clock.elapsed()).failures > 0
+            && m_waitingPerPeer.value(peerKey) >= m_policy.maxWaitingPerPeer))
         return false;
     const QVariant stored = m_db.value(
         QStringLiteral("SELECT password_hash FROM res_waiter WHERE waiter_code = ?"), {waiterCode});
@@ -86,23 +87,24 @@ void LoginGate::releaseDue()
     std::stable_sort(
         candidates.begin(), candidates.end(),
         [](const Candidate &a, const Candidate &b) { return a.peerFailures < b.peerFailures; });
+    QHash<QString, int> held;
     for (const Candidate &candidate : std::as_const(candidates)) {
         const auto found = m_attempts.find(candidate.id);
-        if (!isOpen(lane(m_waiters, found->waiterKey, now), now)
-            || !isOpen(lane(m_peers, found->peerKey, now), now))
-            continue;
-        Attempt attempt = std::move(*found);
-        m_attempts.erase(found);
-        if (--m_waitingPerPeer[attempt.peerKey] <= 0)
-            m_waitingPerPeer.remove(attempt.peerKey);
-        if (attempt.matches && attempt.known) {
-            m_waiters.remove(attempt.waiterKey);
-            m_peers.remove(attempt.peerKey);
-        } else {
-            recordFailure(lane(m_waiters, attempt.waiterKey, now), now);
-            recordFailure(lane(m_peers, attempt.peerKey, now), now);
+        Lane &peerLane = lane(m_peers, found->peerKey, now);
+        if (isOpen(lane(m_waiters, found->waiterKey, now), now) && isOpen(peerLane, now)) {
+            const bool success = found->matches && found->known;
+            if (success) {
+                m_waiters.remove(found->waiterKey);
+                m_peers.remove(found->peerKey);
+            } else {
+                recordFailure(lane(m_waiters, found->waiterKey, now), now);
+                recordFailure(lane(m_peers, found->peerKey, now), now);
+            }
+            finish(found, success ? Verdict::Matches : Verdict::Mismatch);
+        } else if (peerLane.failures > 0 && ++held[found->peerKey] > m_policy.maxWaitingPerPeer) {
+            // A guessing device that sent many at once keeps only its share in line.
+            finish(found, Verdict::Busy);
         }
-        attempt.checked(attempt.matches);
     }
 
     qint64 next = -1;
@@ -115,6 +117,15 @@ void LoginGate::releaseDue()
     }
     if (next >= 0)
         m_release.start(int(qBound<qint64>(0, next - now, qint64(m_policy.maxDelayMs))));
+}
+
+void LoginGate::finish(QMap<quint64, Attempt>::iterator found, Verdict verdict)
+{
+    Attempt attempt = std::move(*found);
+    m_attempts.erase(found);
+    if (--m_waitingPerPeer[attempt.peerKey] <= 0)
+        m_waitingPerPeer.remove(attempt.peerKey);
+    attempt.checked(verdict);
 }
 
 bool LoginGate::isOpen(const Lane &lane, qint64 now) const

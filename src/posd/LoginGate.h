@@ -36,12 +36,16 @@ public:
         int firstDelayMs = 1000;
         int maxDelayMs = 16'000;
         int forgetSecs = 15 * 60; ///< failures older than this are forgotten
-        /// Logins one peer may have waiting at once; one more is refused as busy unchecked.
+        /// Logins a peer with failures may have waiting; beyond them its logins are answered
+        /// busy, unchecked. A device without failures (200 tablets behind one address
+        /// logging in at once) is not held to it.
         int maxWaitingPerPeer = 16;
         int maxWaiting = 1024; ///< logins waiting in all
     };
-    /// Called on the gate's thread with the outcome of the password check.
-    using Checked = std::function<void(bool matches)>;
+    enum class Verdict { Matches, Mismatch, Busy };
+    /// Called on the gate's thread with the outcome of the password check, or Busy when the
+    /// login was dropped from the line unchecked (its device had too many waiting).
+    using Checked = std::function<void(Verdict verdict)>;
 
     LoginGate(PosDatabase &db, const Policy &policy, QObject *parent = nullptr);
     ~LoginGate() override;
@@ -49,8 +53,8 @@ public:
 
     /// Checks the password of the waiter number; `checked` runs once the hash is done and the
     /// lanes of the number and the peer let the answer out. False, and `checked` is never
-    /// called, when too many logins wait already (the peer's or all): the caller answers busy.
-    /// Not called when the gate goes first.
+    /// called, when too many logins wait already (a suspect peer's, or all): the caller
+    /// answers busy. Not called when the gate goes first.
     bool check(const QString &waiterCode, const QString &password, const QHostAddress &peer,
                Checked checked);
 
@@ -76,6 +80,7 @@ private:
 
     void hashed(quint64 id, bool matches);
     void releaseDue();
+    void finish(QMap<quint64, Attempt>::iterator found, Verdict verdict);
     bool isOpen(const Lane &lane, qint64 now) const;
     void recordFailure(Lane &lane, qint64 now);
     Lane &lane(QHash<QString, Lane> &lanes, const QString &key, qint64 now);

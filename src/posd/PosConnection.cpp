@@ -50,9 +50,10 @@ PosConnection::~PosConnection()
 void PosConnection::giveWay()
 {
     m_gaveWay = true;
+    // A connection waiting for its answer holds no slot and no bytes, so it is never asked.
     if (m_started && !m_handed && !m_answered)
         answer(RequestDispatcher::busy(), 0);
-    else if (!m_handed || m_answered)
+    else
         m_socket->abort();
 }
 

@@ -37,17 +37,23 @@ void RequestQueue::submit(const QByteArray &document, const QHostAddress &peer,
         const QString code = request->text(u"Waiter");
         const QString password = request->text(u"Password");
         if (!code.isEmpty() && !password.isEmpty()) {
-            const bool taken =
-                m_gate.check(code, password, peer, [this, item](bool matches) mutable {
-                    item.passwordMatches = matches;
+            const auto busy = [type = request->type(), code](const PosConnection::Reply &reply) {
+                RequestOutcome outcome = RequestDispatcher::busy();
+                outcome.type = type;
+                outcome.waiter = code;
+                reply(outcome);
+            };
+            const bool taken = m_gate.check(
+                code, password, peer, [this, item, busy](LoginGate::Verdict verdict) mutable {
+                    if (verdict == LoginGate::Verdict::Busy) {
+                        busy(item.reply);
+                        return;
+                    }
+                    item.passwordMatches = verdict == LoginGate::Verdict::Matches;
                     enqueue(std::move(item));
                 });
-            if (!taken) {
-                RequestOutcome busy = RequestDispatcher::busy();
-                busy.type = request->type();
-                busy.waiter = code;
-                reply(busy);
-            }
+            if (!taken)
+                busy(reply);
             return;
         }
     }

@@ -170,24 +170,29 @@ private Q_SLOTS:
         qint64 waiterAnsweredAt = -1;
         for (int i = 0; i < 6; ++i) {
             QVERIFY(gate.check(QStringLiteral("001"), QStringLiteral("000%1").arg(i), guesser,
-                               [&answers](bool matches) {
-                                   answers.append(matches ? QStringLiteral("right guess")
-                                                          : QStringLiteral("guess"));
+                               [&answers](LoginGate::Verdict verdict) {
+                                   answers.append(verdict == LoginGate::Verdict::Mismatch
+                                                      ? QStringLiteral("guess")
+                                                      : QStringLiteral("not a wrong guess"));
                                }));
         }
         QTRY_COMPARE(answers.size(), 2);
         // The guesses wait for their lane now; the waiter on another device is let out at the
         // lane's next turn, and another waiter is not held up at all.
         QVERIFY(gate.check(QStringLiteral("001"), QStringLiteral("1234"),
-                           QHostAddress(QStringLiteral("127.0.0.3")), [&](bool matches) {
-                               answers.append(matches ? QStringLiteral("waiter")
-                                                      : QStringLiteral("waiter refused"));
+                           QHostAddress(QStringLiteral("127.0.0.3")),
+                           [&](LoginGate::Verdict verdict) {
+                               answers.append(verdict == LoginGate::Verdict::Matches
+                                                  ? QStringLiteral("waiter")
+                                                  : QStringLiteral("waiter refused"));
                                waiterAnsweredAt = clock.elapsed();
                            }));
         QVERIFY(gate.check(QStringLiteral("002"), QStringLiteral("5678"),
-                           QHostAddress(QStringLiteral("127.0.0.4")), [&answers](bool matches) {
-                               answers.append(matches ? QStringLiteral("other waiter")
-                                                      : QStringLiteral("other refused"));
+                           QHostAddress(QStringLiteral("127.0.0.4")),
+                           [&answers](LoginGate::Verdict verdict) {
+                               answers.append(verdict == LoginGate::Verdict::Matches
+                                                  ? QStringLiteral("other waiter")
+                                                  : QStringLiteral("other refused"));
                            }));
         QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 8, 20'000);
         QCOMPARE(answers.mid(2, 2), (QStringList{"other waiter", "waiter"}));
@@ -195,23 +200,32 @@ private Q_SLOTS:
         QVERIFY2(waiterAnsweredAt >= delayMs - 20, qPrintable(QString::number(waiterAnsweredAt)));
     }
 
-    void aDeviceMayKeepOnlySoManyLoginsWaiting()
+    void aGuessingDeviceKeepsOnlyItsShareOfLoginsWaiting()
     {
         Server server(m_demo);
         QVERIFY(server.start());
+        quickHashes(server.server().database());
         LoginGate::Policy policy = gatePolicy();
+        policy.freeFailures = 1;
         policy.maxWaitingPerPeer = 3;
         LoginGate gate(server.server().database(), policy);
         const QHostAddress device(QStringLiteral("127.0.0.2"));
-        int answered = 0;
-        const auto count = [&answered](bool) { ++answered; };
-        for (int i = 0; i < 3; ++i)
-            QVERIFY(gate.check(QStringLiteral("001"), QStringLiteral("0000"), device, count));
+        QMap<LoginGate::Verdict, int> verdicts;
+        const auto count = [&verdicts](LoginGate::Verdict verdict) { ++verdicts[verdict]; };
+        // Sent at once, before the device failed: all taken; once the first has failed, the
+        // device keeps three in line and the rest are answered busy, unchecked.
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(
+                gate.check(QStringLiteral("001"), QStringLiteral("000%1").arg(i), device, count));
+        QTRY_COMPARE(verdicts.value(LoginGate::Verdict::Busy), 2);
+        QCOMPARE(verdicts.value(LoginGate::Verdict::Mismatch), 1);
         QVERIFY(!gate.check(QStringLiteral("001"), QStringLiteral("0000"), device, count));
-        QVERIFY(gate.check(QStringLiteral("001"), QStringLiteral("0000"),
+        // Another device is not held to it.
+        QVERIFY(gate.check(QStringLiteral("002"), QStringLiteral("5678"),
                            QHostAddress(QStringLiteral("127.0.0.3")), count));
-        QTRY_COMPARE_WITH_TIMEOUT(answered, 4, 20'000);
-        QCOMPARE(gate.waiting(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 0, 20'000);
+        QCOMPARE(verdicts.value(LoginGate::Verdict::Mismatch), 4);
+        QCOMPARE(verdicts.value(LoginGate::Verdict::Matches), 1);
     }
 
     void anUnknownNumberIsAnsweredLikeAWrongPassword()
