@@ -117,10 +117,6 @@ void ConnectionLedger::dropBytes(Entry &entry)
 
 void ConnectionLedger::remove(PosConnection *connection)
 {
-    const auto found = m_entries.find(connection);
-    if (found == m_entries.end())
-        return;
-    dropSlot(*found);
-    dropBytes(*found);
-    m_entries.erase(found);
+    leaveSlot(connection);
+    m_entries.remove(connection);
 }

@@ -16,6 +16,19 @@ namespace {
 const QByteArray tableStatus =
     "<PosRequest type=\"TableStatus\" encoding=\"base64\"><RequestId>1</RequestId></PosRequest>";
 
+/// The first 60 KiB of a request that may hold 64 KiB.
+const QByteArray part = "<PosRequest type=\"TableStatus\"><RequestId>" + QByteArray(60 * 1024, '1');
+
+/// Limits on what unfinished requests may hold, in all and per device.
+std::function<void(PosdConfig &)> bytesHeld(qsizetype total, qsizetype perDevice)
+{
+    return [=](PosdConfig &config) {
+        config.maxRequestBytes = 64 * 1024;
+        config.maxPendingBytes = total;
+        config.maxPendingBytesPerPeer = perDevice;
+    };
+}
+
 RawReply rawCall(Server &server, const QByteArray &bytes)
 {
     PosExchange exchange(server.port());
@@ -150,14 +163,8 @@ private Q_SLOTS:
 
     void aDevicePastItsShareOfPartialRequestsIsRefused()
     {
-        Server server(m_demo, [](PosdConfig &config) {
-            config.maxRequestBytes = 64 * 1024;
-            config.maxPendingBytes = 1024 * 1024;
-            config.maxPendingBytesPerPeer = 100 * 1024;
-        });
+        Server server(m_demo, bytesHeld(1024 * 1024, 100 * 1024));
         QVERIFY(server.start());
-        const QByteArray part =
-            "<PosRequest type=\"TableStatus\"><RequestId>" + QByteArray(60 * 1024, '1');
         PosExchange first(server.port());
         first.start(part);
         QTRY_COMPARE(server.server().pendingBytes(), part.size());
@@ -180,14 +187,8 @@ private Q_SLOTS:
 
     void theOldestPartialRequestGivesWayWhenAllBytesAreHeld()
     {
-        Server server(m_demo, [](PosdConfig &config) {
-            config.maxRequestBytes = 64 * 1024;
-            config.maxPendingBytes = 100 * 1024;
-            config.maxPendingBytesPerPeer = 1024 * 1024;
-        });
+        Server server(m_demo, bytesHeld(100 * 1024, 1024 * 1024));
         QVERIFY(server.start());
-        const QByteArray part =
-            "<PosRequest type=\"TableStatus\"><RequestId>" + QByteArray(60 * 1024, '1');
         PosExchange first(server.port());
         first.start(part);
         QTRY_COMPARE(server.server().pendingBytes(), part.size());
