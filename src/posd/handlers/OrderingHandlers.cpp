@@ -3,9 +3,10 @@
 // line, and every line of one order shares one seq_no. The package line carries the money: a
 // component is stored with price and orig_price 0, so that totals and discounts summing every
 // line (the tablet's among them) count a package once and see no discount in its parts. A table
-// locked by another waiter takes no order. OpenTable is the waiter's intent only: an order needs a
-// bill to land on, so a table without one gets one either way; GuestQuantity is the new bill's
-// guest count and leaves an open bill's count as it is.
+// locked by another waiter takes no new order; an order already booked and sent again under its
+// RequestId is answered as the first time, whatever became of its table since. OpenTable is the
+// waiter's intent only: an order needs a bill to land on, so a table without one gets one either
+// way; GuestQuantity is the new bill's guest count and leaves an open bill's count as it is.
 
 #include "HandlerContext.h"
 #include "HandlerRegistry.h"
