@@ -32,8 +32,9 @@ LoginGate::~LoginGate()
 }
 
 bool LoginGate::check(const QString &waiterCode, const QString &password, const QHostAddress &peer,
-                      Checked checked)
+                      Checked checked, std::function<bool()> alive)
 {
+    dropAbandoned();
     const QString peerKey = deviceKey(peer);
     if (m_attempts.size() >= m_policy.maxWaiting
         || (lane(m_peers, peerKey, m_clock.elapsed()).failures > 0
@@ -47,6 +48,7 @@ bool LoginGate::check(const QString &waiterCode, const QString &password, const 
     attempt.peerKey = peerKey;
     attempt.known = stored.isValid();
     attempt.checked = std::move(checked);
+    attempt.alive = std::move(alive);
     const quint64 id = ++m_nextId;
     m_attempts.insert(id, std::move(attempt));
     ++m_waitingPerPeer[peerKey];
@@ -72,6 +74,7 @@ void LoginGate::hashed(quint64 id, bool matches)
 
 void LoginGate::releaseDue()
 {
+    dropAbandoned();
     const qint64 now = m_clock.elapsed();
     struct Candidate
     {
@@ -126,6 +129,19 @@ void LoginGate::finish(QMap<quint64, Attempt>::iterator found, Verdict verdict)
     if (--m_waitingPerPeer[attempt.peerKey] <= 0)
         m_waitingPerPeer.remove(attempt.peerKey);
     attempt.checked(verdict);
+}
+
+void LoginGate::dropAbandoned()
+{
+    for (auto it = m_attempts.begin(); it != m_attempts.end();) {
+        if (!it->alive || it->alive()) {
+            ++it;
+            continue;
+        }
+        if (--m_waitingPerPeer[it->peerKey] <= 0)
+            m_waitingPerPeer.remove(it->peerKey);
+        it = m_attempts.erase(it);
+    }
 }
 
 bool LoginGate::isOpen(const Lane &lane, qint64 now) const

@@ -55,8 +55,10 @@ public:
     /// lanes of the number and the peer let the answer out. False, and `checked` is never
     /// called, when too many logins wait already (a suspect peer's, or all): the caller
     /// answers busy. Not called when the gate goes first.
+    /// A login whose `alive` says false is dropped, unanswered and without taking a turn: it
+    /// counts no more among its device's.
     bool check(const QString &waiterCode, const QString &password, const QHostAddress &peer,
-               Checked checked);
+               Checked checked, std::function<bool()> alive = {});
 
     /// Logins being checked or waiting for their answer.
     qsizetype waiting() const { return m_attempts.size(); }
@@ -76,11 +78,14 @@ private:
         bool hashed = false;
         bool matches = false;
         Checked checked;
+        std::function<bool()> alive;
     };
 
     void hashed(quint64 id, bool matches);
     void releaseDue();
     void finish(QMap<quint64, Attempt>::iterator found, Verdict verdict);
+    /// Drops the attempts whose connection has gone.
+    void dropAbandoned();
     bool isOpen(const Lane &lane, qint64 now) const;
     void recordFailure(Lane &lane, qint64 now);
     Lane &lane(QHash<QString, Lane> &lanes, const QString &key, qint64 now);

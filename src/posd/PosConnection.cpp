@@ -95,10 +95,13 @@ void PosConnection::readRequest()
         // A copy (shared, not duplicated): answering frees the frame while the handler may
         // still hold the document.
         const QByteArray document = m_frame.document();
-        m_handler(document, m_peer, [self, clock](const RequestOutcome &outcome) {
-            if (self)
-                self->answer(outcome, clock.elapsed());
-        });
+        m_handler(
+            document, m_peer,
+            [self, clock](const RequestOutcome &outcome) {
+                if (self)
+                    self->answer(outcome, clock.elapsed());
+            },
+            [self] { return !self.isNull(); });
     }
 }
 

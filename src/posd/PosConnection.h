@@ -23,8 +23,10 @@ public:
     /// Hands the reply back; may be called later (the connection may be gone by then, which
     /// the callback survives).
     using Reply = std::function<void(const RequestOutcome &outcome)>;
-    using Handler =
-        std::function<void(const QByteArray &document, const QHostAddress &peer, Reply reply)>;
+    /// Whether the connection is still there to take its reply.
+    using Alive = std::function<bool()>;
+    using Handler = std::function<void(const QByteArray &document, const QHostAddress &peer,
+                                       Reply reply, Alive alive)>;
 
     struct Limits
     {

@@ -97,7 +97,9 @@ void PosServer::acceptConnections()
                                        m_config.requestDeadlineMs, m_config.idleTimeoutMs};
     const PosConnection::Handler handler =
         [this](const QByteArray &document, const QHostAddress &address,
-               const PosConnection::Reply &reply) { m_queue->submit(document, address, reply); };
+               const PosConnection::Reply &reply, const PosConnection::Alive &alive) {
+            m_queue->submit(document, address, reply, alive);
+        };
     while (QTcpSocket *socket = m_listener.nextPendingConnection()) {
         auto *connection = new PosConnection(socket, handler, limits, &m_ledger, this);
         ++m_connections;

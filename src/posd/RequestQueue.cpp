@@ -7,6 +7,8 @@
 #include "ReplyBuilder.h"
 
 namespace {
+constexpr qsizetype maxLoginBytes = 4096;
+
 /// The outcome of a request whose changes were lost with the group they were made in.
 RequestOutcome lost(const RequestOutcome &outcome)
 {
@@ -29,11 +31,20 @@ RequestQueue::RequestQueue(PosDatabase &db, RequestDispatcher &dispatcher, Login
 }
 
 void RequestQueue::submit(const QByteArray &document, const QHostAddress &peer,
-                          const PosConnection::Reply &reply)
+                          const PosConnection::Reply &reply, const PosConnection::Alive &alive)
 {
     Item item{RequestDispatcher::parse(document), deviceKey(peer), std::nullopt, reply};
     const std::optional<RequestView> &request = item.parsed.request;
     if (request && request->type() == QLatin1String("PdaLogin")) {
+        // A login waits for its turn with its document, so it may not be large (one is a few
+        // hundred bytes).
+        if (document.size() > maxLoginBytes) {
+            RequestOutcome outcome = RequestDispatcher::refuse(
+                QString::fromLatin1(ReplyBuilder::TooLarge), QStringLiteral("请求过大"));
+            outcome.type = request->type();
+            reply(outcome);
+            return;
+        }
         const QString code = request->text(u"Waiter");
         const QString password = request->text(u"Password");
         if (!code.isEmpty() && !password.isEmpty()) {
@@ -44,14 +55,16 @@ void RequestQueue::submit(const QByteArray &document, const QHostAddress &peer,
                 reply(outcome);
             };
             const bool taken = m_gate.check(
-                code, password, peer, [this, item, busy](LoginGate::Verdict verdict) mutable {
+                code, password, peer,
+                [this, item, busy](LoginGate::Verdict verdict) mutable {
                     if (verdict == LoginGate::Verdict::Busy) {
                         busy(item.reply);
                         return;
                     }
                     item.passwordMatches = verdict == LoginGate::Verdict::Matches;
                     enqueue(std::move(item));
-                });
+                },
+                alive);
             if (!taken)
                 busy(reply);
             return;

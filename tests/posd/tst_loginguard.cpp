@@ -228,6 +228,42 @@ private Q_SLOTS:
         QCOMPARE(verdicts.value(LoginGate::Verdict::Matches), 1);
     }
 
+    void aLoginWhoseConnectionWentCountsNoMore()
+    {
+        Server server(m_demo);
+        QVERIFY(server.start());
+        quickHashes(server.server().database());
+        LoginGate::Policy policy = gatePolicy();
+        policy.freeFailures = 1;
+        policy.maxWaitingPerPeer = 2;
+        LoginGate gate(server.server().database(), policy);
+        const QHostAddress device(QStringLiteral("127.0.0.2"));
+        QStringList answered;
+        const auto named = [&answered](const QString &name) {
+            return [&answered, name](LoginGate::Verdict) { answered.append(name); };
+        };
+        QVERIFY(gate.check(QStringLiteral("001"), QStringLiteral("0000"), device, named("first")));
+        QTRY_COMPARE(answered, QStringList{"first"});
+        bool connected = true;
+        QVERIFY(gate.check(QStringLiteral("001"), QStringLiteral("0001"), device, named("gone"),
+                           [&connected] { return connected; }));
+        QVERIFY(gate.check(QStringLiteral("001"), QStringLiteral("0002"), device, named("kept")));
+        QVERIFY(!gate.check(QStringLiteral("001"), QStringLiteral("0003"), device, named("no")));
+        // Its client closed the connection: the login is dropped unanswered and frees its place.
+        connected = false;
+        QVERIFY(gate.check(QStringLiteral("001"), QStringLiteral("0004"), device, named("last")));
+        QTRY_COMPARE_WITH_TIMEOUT(gate.waiting(), 0, 20'000);
+        QCOMPARE(answered, (QStringList{"first", "kept", "last"}));
+    }
+
+    void aLargeLoginIsRefusedBeforeItWaits()
+    {
+        Server server(m_demo);
+        QVERIFY(server.start());
+        const Timed large = login(server, QStringLiteral("001"), QString(5000, QLatin1Char('1')));
+        QCOMPARE(large.reply.resultCode(), QStringLiteral("413"));
+    }
+
     void anUnknownNumberIsAnsweredLikeAWrongPassword()
     {
         Server server(m_demo);
