@@ -6,6 +6,13 @@
 //
 // Every client comes from 127.0.0.1, so the run raises the server's per-peer limit (and its
 // connection limit) through their options.
+//
+// The size of the server's write-ahead log is sampled during the ordering (wal_peak_mb) and
+// afterwards, until it is back under 4 MiB or 10 s have passed (wal_after_mb, wal_after_s).
+//
+// ORVANTA_POSD names another server executable to run (an older build, to compare);
+// ORVANTA_POSD_PRELOAD is put into the server's LD_PRELOAD only, to time it with another
+// allocator without changing the clients' (e.g. /usr/lib/x86_64-linux-gnu/libjemalloc.so.2).
 
 #include "PosDatabase.h"
 
@@ -14,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -21,6 +29,7 @@
 #include <QSet>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -178,8 +187,15 @@ struct PosdProcess
 
     PosdProcess()
     {
-        const QString program =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../src/posd/orvanta-posd");
+        const QString program = qEnvironmentVariableIsEmpty("ORVANTA_POSD")
+            ? QCoreApplication::applicationDirPath() + QStringLiteral("/../src/posd/orvanta-posd")
+            : qEnvironmentVariable("ORVANTA_POSD");
+        if (!qEnvironmentVariableIsEmpty("ORVANTA_POSD_PRELOAD")) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("LD_PRELOAD"),
+                               qEnvironmentVariable("ORVANTA_POSD_PRELOAD"));
+            process.setProcessEnvironment(environment);
+        }
         // Its log goes to a file: a pipe that is read only now and then would make the
         // measurement include the client's reading of twenty thousand log lines.
         process.setStandardOutputFile(QProcess::nullDevice());
@@ -288,9 +304,12 @@ void BM_OrderLoad(benchmark::State &state)
                 std::make_unique<Client>(i, posd.port, tables.at(i % tables.size()), clock));
             clients.back()->start();
         }
+        const QString wal = posd.database() + QStringLiteral("-wal");
+        qint64 walPeak = 0;
         QEventLoop loop;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            walPeak = std::max(walPeak, QFileInfo(wal).size());
             if (std::all_of(clients.begin(), clients.end(),
                             [](const auto &client) { return client->finished(); })
                 || clock.elapsed() > 300'000)
@@ -299,6 +318,12 @@ void BM_OrderLoad(benchmark::State &state)
         poll.start(20);
         loop.exec();
         const double serverCpu = posd.cpuSeconds();
+        QElapsedTimer idle;
+        idle.start();
+        while (QFileInfo(wal).size() > 4 * 1024 * 1024 && idle.elapsed() < 10'000)
+            QThread::msleep(50);
+        const qint64 walAfter = QFileInfo(wal).size();
+        const double walAfterSeconds = idle.elapsed() / 1000.0;
         posd.stop();
 
         std::vector<qint64> latencies;
@@ -354,6 +379,9 @@ void BM_OrderLoad(benchmark::State &state)
         state.counters["max_ms"] = latencies.back() / 1000.0;
         state.counters["booked_once"] = 1;
         state.counters["server_cpu_s"] = serverCpu;
+        state.counters["wal_peak_mb"] = walPeak / 1e6;
+        state.counters["wal_after_mb"] = walAfter / 1e6;
+        state.counters["wal_after_s"] = walAfterSeconds;
     }
 }
 } // namespace

@@ -22,12 +22,14 @@ struct WaiterInfo
 };
 
 /// What a handler works with: the store (inside the request's transaction), the parsed request,
-/// the configuration and, when the request named one, its verified waiter.
+/// the configuration, the device it came from and, when the request named one, its verified
+/// waiter (who has logged in on that device).
 struct HandlerContext
 {
     PosDatabase &db;
     const RequestView &request;
     const PosdConfig &config;
+    QString device; ///< the peer address (deviceKey)
     std::optional<WaiterInfo> waiter;
     /// For a login: whether the password matched the stored hash, when that was checked before
     /// the handler ran.

@@ -1,8 +1,9 @@
 #include "PosConnection.h"
 
+#include "ConnectionLedger.h"
+#include "DeviceKey.h"
 #include "PosLog.h"
 #include "ReplyBuilder.h"
-#include "RequestBudget.h"
 #include "RequestDispatcher.h"
 
 #include <QElapsedTimer>
@@ -14,9 +15,10 @@ constexpr qint64 readChunk = 64 * 1024;
 }
 
 PosConnection::PosConnection(QTcpSocket *socket, Handler handler, const Limits &limits,
-                             RequestBudget *budget, QObject *parent)
+                             ConnectionLedger *ledger, QObject *parent)
     : QObject(parent), m_socket(socket), m_handler(std::move(handler)), m_limits(limits),
-      m_budget(budget), m_peer(socket->peerAddress()), m_frame(limits.maxRequestBytes)
+      m_ledger(ledger), m_peer(socket->peerAddress()), m_device(deviceKey(m_peer)),
+      m_frame(limits.maxRequestBytes)
 {
     m_socket->setParent(this);
     // Qt must not buffer more than we are willing to read.
@@ -34,10 +36,7 @@ PosConnection::PosConnection(QTcpSocket *socket, Handler handler, const Limits &
             deleteLater();
     });
     connect(m_socket, &QTcpSocket::readyRead, this, &PosConnection::readRequest);
-    if (!m_handler) {
-        refuse(ReplyBuilder::Busy, QStringLiteral("服务器繁忙，请稍后再试"));
-        return;
-    }
+    m_ledger->takeSlot(this, m_device);
     m_timer.start(m_limits.openTimeoutMs);
     if (m_socket->bytesAvailable() > 0)
         readRequest();
@@ -45,7 +44,17 @@ PosConnection::PosConnection(QTcpSocket *socket, Handler handler, const Limits &
 
 PosConnection::~PosConnection()
 {
-    release();
+    m_ledger->forget(this);
+}
+
+void PosConnection::giveWay()
+{
+    m_gaveWay = true;
+    // A connection waiting for its answer holds no slot and no bytes, so it is never asked.
+    if (m_started && !m_handed && !m_answered)
+        answer(RequestDispatcher::busy(), 0);
+    else
+        m_socket->abort();
 }
 
 void PosConnection::readRequest()
@@ -64,13 +73,14 @@ void PosConnection::readRequest()
     while (m_socket->bytesAvailable() > 0 && m_frame.state() == RequestFrame::State::Incomplete) {
         const QByteArray chunk = m_socket->read(qMin(m_socket->bytesAvailable(), readChunk));
         const qsizetype before = m_frame.document().size();
-        m_frame.feed(chunk);
+        // A request that is whole is read whatever the unfinished ones hold.
+        if (m_frame.feed(chunk) != RequestFrame::State::Incomplete)
+            break;
         const qsizetype grown = m_frame.document().size() - before;
-        if (grown > 0 && !m_budget->take(grown)) {
-            refuse(ReplyBuilder::Busy, QStringLiteral("服务器繁忙，请稍后再试"));
+        if (grown > 0 && !m_ledger->takeBytes(this, grown)) {
+            answer(RequestDispatcher::busy(), 0);
             return;
         }
-        m_held += qMax<qsizetype>(grown, 0);
     }
 
     if (m_frame.state() == RequestFrame::State::TooLarge) {
@@ -78,16 +88,20 @@ void PosConnection::readRequest()
     } else if (m_frame.state() == RequestFrame::State::Complete) {
         m_handed = true;
         m_timer.stop();
+        m_ledger->leaveSlot(this);
         QElapsedTimer clock;
         clock.start();
         QPointer<PosConnection> self(this);
         // A copy (shared, not duplicated): answering frees the frame while the handler may
         // still hold the document.
         const QByteArray document = m_frame.document();
-        m_handler(document, m_peer, [self, clock](const RequestOutcome &outcome) {
-            if (self)
-                self->answer(outcome, clock.elapsed());
-        });
+        m_handler(
+            document, m_peer,
+            [self, clock](const RequestOutcome &outcome) {
+                if (self)
+                    self->answer(outcome, clock.elapsed());
+            },
+            [self] { return !self.isNull(); });
     }
 }
 
@@ -101,7 +115,11 @@ void PosConnection::answer(const RequestOutcome &outcome, qint64 milliseconds)
     if (m_answered)
         return;
     m_answered = true;
-    release();
+    m_ledger->giveBytes(this);
+    // The reply being taken holds a slot again, so clients that never read theirs cannot
+    // pile up; one that gave way holds none.
+    if (!m_gaveWay)
+        m_ledger->takeSlot(this, m_device);
     m_frame = RequestFrame(m_limits.maxRequestBytes);
     PosLog::request(outcome.type, outcome.waiter, outcome.code, outcome.message, milliseconds);
     QByteArray bytes = outcome.reply;
@@ -110,11 +128,4 @@ void PosConnection::answer(const RequestOutcome &outcome, qint64 milliseconds)
     // Closes once the reply is written; the timer drops a client that never reads it.
     m_socket->disconnectFromHost();
     m_timer.start(m_limits.replyTimeoutMs);
-}
-
-void PosConnection::release()
-{
-    if (m_budget && m_held > 0)
-        m_budget->give(m_held);
-    m_held = 0;
 }

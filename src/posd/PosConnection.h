@@ -7,15 +7,15 @@
 #include <QTimer>
 #include <functional>
 
+class ConnectionLedger;
 class QTcpSocket;
-class RequestBudget;
 struct RequestOutcome;
 
 /// One client connection: reads one zero-terminated request, answers it with one
 /// zero-terminated reply and closes. A connection that sends nothing soon after opening, whose
 /// request is not whole in time after its first byte, or whose reply is not taken in time, is
-/// dropped; so is one whose request does not fit what all unfinished requests may hold
-/// together. Deletes itself when the socket is gone.
+/// dropped; so is one the ledger makes give way, or whose request does not fit its device's
+/// share of the bytes of unfinished requests. Deletes itself when the socket is gone.
 class PosConnection final : public QObject
 {
     Q_OBJECT
@@ -23,8 +23,10 @@ public:
     /// Hands the reply back; may be called later (the connection may be gone by then, which
     /// the callback survives).
     using Reply = std::function<void(const RequestOutcome &outcome)>;
-    using Handler =
-        std::function<void(const QByteArray &document, const QHostAddress &peer, Reply reply)>;
+    /// Whether the connection is still there to take its reply.
+    using Alive = std::function<bool()>;
+    using Handler = std::function<void(const QByteArray &document, const QHostAddress &peer,
+                                       Reply reply, Alive alive)>;
 
     struct Limits
     {
@@ -34,29 +36,32 @@ public:
         int replyTimeoutMs = 0; ///< for the client to take the reply
     };
 
-    /// Takes ownership of the socket. A null handler means the server is full: the connection
-    /// answers "busy" at once without reading. The budget outlives the connection.
-    PosConnection(QTcpSocket *socket, Handler handler, const Limits &limits, RequestBudget *budget,
-                  QObject *parent = nullptr);
+    /// Takes ownership of the socket and a slot of the ledger, which outlives the connection.
+    PosConnection(QTcpSocket *socket, Handler handler, const Limits &limits,
+                  ConnectionLedger *ledger, QObject *parent = nullptr);
     ~PosConnection() override;
 
     QHostAddress peer() const { return m_peer; }
+
+    /// The ledger has taken the connection's slot and bytes for a newcomer: an unfinished
+    /// request is answered busy, anything else is dropped.
+    void giveWay();
 
 private:
     void readRequest();
     void refuse(const char *code, const QString &message);
     void answer(const RequestOutcome &outcome, qint64 milliseconds);
-    void release();
 
     QTcpSocket *m_socket;
     Handler m_handler;
     Limits m_limits;
-    RequestBudget *m_budget;
+    ConnectionLedger *m_ledger;
     QHostAddress m_peer;
+    QString m_device;
     RequestFrame m_frame;
     QTimer m_timer;
-    qsizetype m_held = 0;
     bool m_started = false;
+    bool m_gaveWay = false;
     bool m_handed = false;
     bool m_answered = false;
 };

@@ -63,6 +63,27 @@ QString waiterName(PosDatabase &db, int waiterId)
     return name.isValid() ? name.toString() : QString::number(waiterId);
 }
 
+bool loggedInOn(PosDatabase &db, const QString &device, int waiterId)
+{
+    return db
+        .value(QStringLiteral("SELECT 1 FROM device_login WHERE device = ? AND waiter_id = ? "
+                              "AND expires_at >= ?"),
+               {device, waiterId, nowText()})
+        .isValid();
+}
+
+void logInOn(PosDatabase &db, const QString &device, int waiterId, int lifetimeSecs)
+{
+    const QDateTime at = now();
+    db.exec(QStringLiteral("DELETE FROM device_login WHERE expires_at < ?"),
+            {Wire::dateTimeToStore(at)});
+    // Another waiter's login on the same device leaves the first one's in place: the tablet's
+    // queued orders of the earlier waiter still go out.
+    db.exec(QStringLiteral("INSERT OR REPLACE INTO device_login (device, waiter_id, expires_at) "
+                           "VALUES (?, ?, ?)"),
+            {device, waiterId, Wire::dateTimeToStore(at.addSecs(lifetimeSecs))});
+}
+
 QString fingerprint(const RequestElement &root)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);

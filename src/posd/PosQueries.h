@@ -37,6 +37,10 @@ std::optional<TableInfo> findTable(PosDatabase &db, const QString &number);
 SiteInfo site(PosDatabase &db);
 /// The id of the table's first open register, or a null QString.
 QString openRegisterId(PosDatabase &db, int tableId);
+/// Whether the waiter has logged in on the device (a deviceKey) within a login's lifetime.
+bool loggedInOn(PosDatabase &db, const QString &device, int waiterId);
+/// Records that the waiter logged in on the device now, for lifetimeSecs.
+void logInOn(PosDatabase &db, const QString &device, int waiterId, int lifetimeSecs);
 /// The name of the waiter of that id; the id as text when there is none.
 QString waiterName(PosDatabase &db, int waiterId);
 

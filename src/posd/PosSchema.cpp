@@ -240,6 +240,17 @@ UPDATE product_bill_item SET is_free = 1
     WHERE price = 0 AND orig_price > 0 AND parent_item_id IS NULL;
 CREATE INDEX purchase_request_created ON purchase_request (created_at);
 )sql";
+
+// From version 3 (and in a new store): the devices each waiter logged in on, and until when a
+// request naming the waiter is answered from there. Kept in the store, so that a tablet's
+// queued orders still go out after a restart.
+const char *const upgradeFrom3 = R"sql(
+CREATE TABLE device_login (
+    device TEXT NOT NULL,          -- the peer address
+    waiter_id INTEGER NOT NULL REFERENCES res_waiter(id) ON DELETE CASCADE,
+    expires_at TEXT NOT NULL,
+    PRIMARY KEY (device, waiter_id));
+)sql";
 } // namespace
 
 bool PosSchema::ensure(PosDatabase &db)
@@ -247,8 +258,10 @@ bool PosSchema::ensure(PosDatabase &db)
     const int current = db.value(QStringLiteral("PRAGMA user_version")).toInt();
     if (current == version)
         return true;
-    if (current == 2) {
-        if (!db.execScript(QStringLiteral("BEGIN IMMEDIATE;") + QString::fromUtf8(upgradeFrom2)
+    if (current == 2 || current == 3) {
+        const QString upgrade = (current == 2 ? QString::fromUtf8(upgradeFrom2) : QString())
+            + QString::fromUtf8(upgradeFrom3);
+        if (!db.execScript(QStringLiteral("BEGIN IMMEDIATE;") + upgrade
                            + QStringLiteral("PRAGMA user_version = %1; COMMIT;").arg(version))) {
             if (db.inTransaction())
                 db.execScript(QStringLiteral("ROLLBACK"));
@@ -271,6 +284,7 @@ bool PosSchema::ensure(PosDatabase &db)
         return false;
     }
     if (!db.execScript(QStringLiteral("BEGIN IMMEDIATE;") + QString::fromUtf8(schemaSql)
+                       + QString::fromUtf8(upgradeFrom3)
                        + QStringLiteral("PRAGMA user_version = %1; COMMIT;").arg(version))) {
         if (db.inTransaction())
             db.execScript(QStringLiteral("ROLLBACK"));

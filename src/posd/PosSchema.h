@@ -8,7 +8,7 @@ class PosDatabase;
 class PosSchema final
 {
 public:
-    static constexpr int version = 3;
+    static constexpr int version = 4;
 
     /// Creates every table on an empty database; leaves an existing one of this version alone
     /// and brings one of an earlier version up to it. Returns false (database error set) when

@@ -9,9 +9,25 @@
 #include "RequestQueue.h"
 
 #include <QTcpSocket>
+#include <sys/resource.h>
+
+namespace {
+// Every slot, every login held back and every reply being written is an open socket: the
+// usual soft limit of 1,024 descriptors would be reached before the server's own limits.
+void raiseOpenFileLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+} // namespace
 
 PosServer::PosServer(PosdConfig config, QObject *parent)
-    : QObject(parent), m_config(std::move(config)), m_budget(m_config.maxPendingBytes)
+    : QObject(parent), m_config(std::move(config)),
+      m_ledger({m_config.maxConnections, m_config.maxConnectionsPerPeer, m_config.maxPendingBytes,
+                m_config.maxPendingBytesPerPeer})
 {
     connect(&m_listener, &QTcpServer::newConnection, this, &PosServer::acceptConnections);
     // Qt's default of 50 waiting connections makes the kernel drop the handshakes of a busy
@@ -38,6 +54,7 @@ bool PosServer::start(QString *error)
             *error = message;
         return false;
     };
+    raiseOpenFileLimit();
     // Listening comes first: a server that cannot listen leaves no database file behind.
     if (!m_listener.isListening() && !m_listener.listen(m_config.host, m_config.port)) {
         return fail(QStringLiteral("cannot listen on %1:%2: %3")
@@ -60,8 +77,11 @@ bool PosServer::start(QString *error)
         m_gate = std::make_unique<LoginGate>(m_db, policy);
         m_queue = std::make_unique<RequestQueue>(m_db, *m_dispatcher, *m_gate, m_config.maxBatch);
         // The log is copied into the file beside the commits, not inside one of them.
-        m_db.execScript(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
-        m_checkpointer = std::make_unique<PosCheckpointer>(m_config.databaseFile, 500);
+        // When the log starts again from its beginning, its file is cut back to 4 MiB.
+        m_db.execScript(
+            QStringLiteral("PRAGMA wal_autocheckpoint = 0; PRAGMA journal_size_limit = 4194304"));
+        m_checkpointer = std::make_unique<PosCheckpointer>(
+            m_config.databaseFile, m_config.checkpointIntervalMs, m_config.walRestartBytes);
     }
     return true;
 }
@@ -75,26 +95,14 @@ void PosServer::acceptConnections()
 {
     const PosConnection::Limits limits{m_config.maxRequestBytes, m_config.openTimeoutMs,
                                        m_config.requestDeadlineMs, m_config.idleTimeoutMs};
+    const PosConnection::Handler handler =
+        [this](const QByteArray &document, const QHostAddress &address,
+               const PosConnection::Reply &reply, const PosConnection::Alive &alive) {
+            m_queue->submit(document, address, reply, alive);
+        };
     while (QTcpSocket *socket = m_listener.nextPendingConnection()) {
-        const QString peer = socket->peerAddress().toString();
-        PosConnection::Handler handler;
-        const bool full = m_connections >= m_config.maxConnections
-            || m_peerConnections.value(peer) >= m_config.maxConnectionsPerPeer;
-        if (!full) {
-            handler = [this](const QByteArray &document, const QHostAddress &address,
-                             const PosConnection::Reply &reply) {
-                m_queue->submit(document, address, reply);
-            };
-            ++m_connections;
-            ++m_peerConnections[peer];
-        }
-        auto *connection = new PosConnection(socket, handler, limits, &m_budget, this);
-        if (!full) {
-            connect(connection, &QObject::destroyed, this, [this, peer] {
-                --m_connections;
-                if (--m_peerConnections[peer] <= 0)
-                    m_peerConnections.remove(peer);
-            });
-        }
+        auto *connection = new PosConnection(socket, handler, limits, &m_ledger, this);
+        ++m_connections;
+        connect(connection, &QObject::destroyed, this, [this] { --m_connections; });
     }
 }

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "ConnectionLedger.h"
 #include "PosDatabase.h"
 #include "PosdConfig.h"
-#include "RequestBudget.h"
 
-#include <QHash>
 #include <QObject>
 #include <QTcpServer>
 #include <memory>
@@ -32,9 +31,12 @@ public:
 
     /// The port listened on (the chosen one when the configuration asked for 0).
     quint16 port() const { return m_listener.serverPort(); }
+    /// Connections open, whatever they do.
     int connectionCount() const { return m_connections; }
-    /// Bytes held by requests not yet answered.
-    qsizetype pendingBytes() const { return m_budget.held(); }
+    /// Connections holding a slot (reading their request or having their reply taken).
+    int slotsInUse() const { return m_ledger.slots(); }
+    /// Bytes held by unfinished requests.
+    qsizetype pendingBytes() const { return m_ledger.bytes(); }
     PosDatabase &database() { return m_db; }
     /// The password check and its back-off; null before start().
     const LoginGate *loginGate() const { return m_gate.get(); }
@@ -50,7 +52,6 @@ private:
     std::unique_ptr<RequestQueue> m_queue;
     std::unique_ptr<PosCheckpointer> m_checkpointer;
     QTcpServer m_listener;
-    RequestBudget m_budget;
-    QHash<QString, int> m_peerConnections;
+    ConnectionLedger m_ledger;
     int m_connections = 0;
 };

@@ -44,9 +44,13 @@ PosdOptions PosdOptions::parse(const QStringList &arguments)
                                             QStringLiteral("SECONDS"));
     const QCommandLineOption openTimeout(QStringLiteral("open-timeout"), QString(),
                                          QStringLiteral("SECONDS"));
+    const QCommandLineOption loginLifetime(QStringLiteral("login-lifetime"), QString(),
+                                           QStringLiteral("SECONDS"));
+    const QCommandLineOption replayWindow(QStringLiteral("replay-window"), QString(),
+                                          QStringLiteral("SECONDS"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
-    parser.addOptions(
-        {listen, db, photos, seed, maxConnections, maxPerPeer, requestTimeout, openTimeout, help});
+    parser.addOptions({listen, db, photos, seed, maxConnections, maxPerPeer, requestTimeout,
+                       openTimeout, loginLifetime, replayWindow, help});
     parser.addPositionalArgument(QStringLiteral("command"), QString());
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
@@ -78,6 +82,16 @@ PosdOptions PosdOptions::parse(const QStringList &arguments)
     if (parser.isSet(openTimeout)
         && !readSeconds(parser.value(openTimeout), &config.openTimeoutMs)) {
         options.error = QStringLiteral("--open-timeout wants seconds from 0.01 to 3600");
+        return options;
+    }
+    if (parser.isSet(loginLifetime)
+        && !readCount(parser.value(loginLifetime), 60, 7 * 86'400, &config.loginLifetimeSecs)) {
+        options.error = QStringLiteral("--login-lifetime wants seconds from 60 to 604800");
+        return options;
+    }
+    if (parser.isSet(replayWindow)
+        && !readCount(parser.value(replayWindow), 3600, 7 * 86'400, &config.replayWindowSecs)) {
+        options.error = QStringLiteral("--replay-window wants seconds from 3600 to 604800");
         return options;
     }
     config.databaseFile = parser.isSet(db) ? parser.value(db) : QStringLiteral("orvanta-posd.db");
@@ -112,12 +126,19 @@ QString PosdOptions::helpText()
         "  --photos DIR             product photos: DIR/CODE.jpg and DIR/thumbs/CODE.jpg\n"
         "                           (default: the folder photos beside the database)\n"
         "  --seed demo              fill an empty database with the demo restaurant\n"
-        "  --max-connections N      connections served at once (default 64)\n"
-        "  --max-per-peer N         connections one peer address may hold (default 16)\n"
+        "  --max-connections N      connection slots (default 512); when all are taken,\n"
+        "                           the connection that has held one longest gives way\n"
+        "  --max-per-peer N         slots one peer address may hold (default 64)\n"
         "  --request-timeout SECS   a request must arrive whole within this of its first\n"
         "                           byte (default 5)\n"
         "  --open-timeout SECS      a connection that sends nothing this long is closed\n"
         "                           (default 5)\n"
+        "  --login-lifetime SECS    a request naming a waiter is answered this long after\n"
+        "                           the waiter's login on the device (default 86400)\n"
+        "  --replay-window SECS     an order (or check-out) sent again with its RequestId\n"
+        "                           within this is answered as the first time, not booked\n"
+        "                           again (default 86400; the tablet sends an order again\n"
+        "                           for up to an hour)\n"
         "  -h, --help               show this text\n"
         "\n"
         "Commands (on an existing database):\n"
@@ -125,11 +146,11 @@ QString PosdOptions::helpText()
         "  soldout remove CODE...  make them available again\n"
         "  soldout list            list the sold-out products\n"
         "\n"
-        "What listening on a network trusts: after the login, a request names only a waiter\n"
-        "number, as the tablets' protocol has it, so any device that can reach the port can\n"
-        "order, cancel, discount and settle as any waiter, and nothing on the wire is\n"
-        "encrypted. Keep the default loopback address unless the server must serve tablets;\n"
-        "then listen only on the restaurant's own network (a separate wireless network for\n"
+        "What listening on a network trusts: a request that names a waiter is answered only\n"
+        "for a device (a peer address) on which that waiter logged in, but an address is\n"
+        "easily taken over on a shared network, and nothing on the wire is encrypted.\n"
+        "Keep the default loopback address unless the server must serve tablets; then\n"
+        "listen only on the restaurant's own network (a separate wireless network for\n"
         "the tablets, closed to guests), never on one that guests or the internet reach.\n");
 }
 

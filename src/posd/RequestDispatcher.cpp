@@ -33,7 +33,8 @@ RequestDispatcher::Parsed RequestDispatcher::parse(const QByteArray &document)
     return parsed;
 }
 
-RequestOutcome RequestDispatcher::handle(const Parsed &parsed, std::optional<bool> passwordMatches)
+RequestOutcome RequestDispatcher::handle(const Parsed &parsed, const QString &device,
+                                         std::optional<bool> passwordMatches)
 {
     RequestOutcome outcome;
     const std::optional<RequestView> &request = parsed.request;
@@ -55,7 +56,7 @@ RequestOutcome RequestDispatcher::handle(const Parsed &parsed, std::optional<boo
 
     m_db.clearError();
     PosTransaction transaction(m_db);
-    HandlerContext context{m_db, *request, m_config, std::nullopt, passwordMatches};
+    HandlerContext context{m_db, *request, m_config, device, std::nullopt, passwordMatches};
     if (transaction.isActive()) {
         const bool sent = request->has(u"Waiter");
         if (entry->waiterRule == HandlerRegistry::WaiterRule::Required
@@ -63,9 +64,16 @@ RequestOutcome RequestDispatcher::handle(const Parsed &parsed, std::optional<boo
             reply.fail(ReplyBuilder::BadRequest, QStringLiteral("缺少服务员号"));
         } else if (entry->waiterRule != HandlerRegistry::WaiterRule::Credential && sent) {
             context.waiter = PosQueries::findWaiter(m_db, outcome.waiter);
-            if (!context.waiter && !m_db.hasError())
+            if (!context.waiter && !m_db.hasError()) {
                 reply.fail(ReplyBuilder::WrongCredentials,
                            QStringLiteral("服务员不存在: %1").arg(outcome.waiter));
+            } else if (context.waiter && !PosQueries::loggedInOn(m_db, device, context.waiter->id)
+                       && !m_db.hasError()) {
+                // A request names only a waiter number: without this any device that reaches
+                // the port could order, reverse, discount and settle as any waiter.
+                reply.fail(ReplyBuilder::WrongCredentials,
+                           QStringLiteral("服务员 %1 未在此设备登录").arg(outcome.waiter));
+            }
         }
         if (!reply.failed() && !m_db.hasError())
             entry->handler(context, reply);
@@ -91,4 +99,10 @@ RequestOutcome RequestDispatcher::refuse(const QString &code, const QString &mes
     reply.fail(code, message);
     RequestOutcome outcome;
     return finish(outcome, reply);
+}
+
+RequestOutcome RequestDispatcher::busy()
+{
+    return refuse(QString::fromLatin1(ReplyBuilder::Busy),
+                  QStringLiteral("服务器繁忙，请稍后再试"));
 }

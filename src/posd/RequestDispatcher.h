@@ -21,8 +21,9 @@ struct RequestOutcome
 };
 
 /// Turns one request document into its reply: parses it, finds the handler of its type,
-/// verifies the waiter it names and runs the handler in one transaction, committed only for a
-/// successful reply. Never throws; every problem becomes a failure reply.
+/// verifies the waiter it names (a known waiter who has logged in on the device the request
+/// came from) and runs the handler in one transaction, committed only for a successful reply.
+/// Never throws; every problem becomes a failure reply.
 class RequestDispatcher final
 {
 public:
@@ -38,13 +39,16 @@ public:
     };
     static Parsed parse(const QByteArray &document);
 
-    RequestOutcome handle(const QByteArray &document) { return handle(parse(document)); }
-    /// passwordMatches: the login's password already checked against the waiter's stored hash
-    /// (away from the event loop); the handler then does not hash it again.
-    RequestOutcome handle(const Parsed &parsed, std::optional<bool> passwordMatches = {});
+    /// device: the deviceKey of the peer. passwordMatches: the login's password already
+    /// checked against the waiter's stored hash (away from the event loop); the handler then
+    /// does not hash it again.
+    RequestOutcome handle(const Parsed &parsed, const QString &device,
+                          std::optional<bool> passwordMatches = {});
 
     /// A failure outcome for a request that was never read (too large, server busy).
     static RequestOutcome refuse(const QString &code, const QString &message);
+    /// The answer of a request the server has no room for now: the client may try again.
+    static RequestOutcome busy();
 
 private:
     PosDatabase &m_db;

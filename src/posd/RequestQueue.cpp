@@ -1,11 +1,14 @@
 #include "RequestQueue.h"
 
+#include "DeviceKey.h"
 #include "LoginGate.h"
 #include "PosDatabase.h"
 #include "PosLog.h"
 #include "ReplyBuilder.h"
 
 namespace {
+constexpr qsizetype maxLoginBytes = 4096;
+
 /// The outcome of a request whose changes were lost with the group they were made in.
 RequestOutcome lost(const RequestOutcome &outcome)
 {
@@ -28,18 +31,42 @@ RequestQueue::RequestQueue(PosDatabase &db, RequestDispatcher &dispatcher, Login
 }
 
 void RequestQueue::submit(const QByteArray &document, const QHostAddress &peer,
-                          const PosConnection::Reply &reply)
+                          const PosConnection::Reply &reply, const PosConnection::Alive &alive)
 {
-    Item item{RequestDispatcher::parse(document), std::nullopt, reply};
+    Item item{RequestDispatcher::parse(document), deviceKey(peer), std::nullopt, reply};
     const std::optional<RequestView> &request = item.parsed.request;
     if (request && request->type() == QLatin1String("PdaLogin")) {
+        // A login waits for its turn with its document, so it may not be large (one is a few
+        // hundred bytes).
+        if (document.size() > maxLoginBytes) {
+            RequestOutcome outcome = RequestDispatcher::refuse(
+                QString::fromLatin1(ReplyBuilder::TooLarge), QStringLiteral("请求过大"));
+            outcome.type = request->type();
+            reply(outcome);
+            return;
+        }
         const QString code = request->text(u"Waiter");
         const QString password = request->text(u"Password");
         if (!code.isEmpty() && !password.isEmpty()) {
-            m_gate.check(code, password, peer, [this, item](bool matches) mutable {
-                item.passwordMatches = matches;
-                enqueue(std::move(item));
-            });
+            const auto busy = [type = request->type(), code](const PosConnection::Reply &reply) {
+                RequestOutcome outcome = RequestDispatcher::busy();
+                outcome.type = type;
+                outcome.waiter = code;
+                reply(outcome);
+            };
+            const bool taken = m_gate.check(
+                code, password, peer,
+                [this, item, busy](LoginGate::Verdict verdict) mutable {
+                    if (verdict == LoginGate::Verdict::Busy) {
+                        busy(item.reply);
+                        return;
+                    }
+                    item.passwordMatches = verdict == LoginGate::Verdict::Matches;
+                    enqueue(std::move(item));
+                },
+                alive);
+            if (!taken)
+                busy(reply);
             return;
         }
     }
@@ -67,7 +94,7 @@ void RequestQueue::flush()
     QList<RequestOutcome> outcomes;
     outcomes.reserve(batch.size());
     for (const Item &item : std::as_const(batch)) {
-        outcomes.append(m_dispatcher.handle(item.parsed, item.passwordMatches));
+        outcomes.append(m_dispatcher.handle(item.parsed, item.device, item.passwordMatches));
         if (grouped && !m_db.inTransaction()) {
             // SQLite ended the group itself (a full disk, an I/O error): every change made in
             // it is gone, so none of its requests may be answered as done.

@@ -28,14 +28,16 @@ public:
                  QObject *parent = nullptr);
     Q_DISABLE_COPY_MOVE(RequestQueue)
 
-    /// Answers the document through reply, later, on this thread.
+    /// Answers the document through reply, later, on this thread. A login whose connection is
+    /// no longer alive by its turn is dropped unanswered.
     void submit(const QByteArray &document, const QHostAddress &peer,
-                const PosConnection::Reply &reply);
+                const PosConnection::Reply &reply, const PosConnection::Alive &alive = {});
 
 private:
     struct Item
     {
         RequestDispatcher::Parsed parsed;
+        QString device;
         std::optional<bool> passwordMatches;
         PosConnection::Reply reply;
     };

@@ -19,24 +19,36 @@
 #include <memory>
 
 namespace PosdTest {
+bool logInDemoWaiters(const QString &databaseFile);
+
 /// Seeds the demo restaurant into <folder>/demo.db once and returns its path; tests copy it.
+/// Its waiters are logged in on 127.0.0.1, as the tablets of these tests would have them before
+/// the requests that name them.
 inline QString seededDemo(const QString &folder, const QString &photoFolder = QString())
 {
     const QString path = folder + QStringLiteral("/demo.db");
-    PosDatabase db;
-    if (!db.open(path) || !PosSchema::ensure(db))
-        return QString();
-    bool seeded = false;
-    QString error;
-    if (!DemoSeeder::seedIfEmpty(db, QStringLiteral(ORVANTA_SOURCE_DIR "/data/demo"), photoFolder,
-                                 &seeded, &error)
-        || !seeded) {
-        qWarning("seeding failed: %s", qPrintable(error));
-        return QString();
+    {
+        PosDatabase db;
+        if (!db.open(path) || !PosSchema::ensure(db))
+            return QString();
+        bool seeded = false;
+        QString error;
+        if (!DemoSeeder::seedIfEmpty(db, QStringLiteral(ORVANTA_SOURCE_DIR "/data/demo"),
+                                     photoFolder, &seeded, &error)
+            || !seeded) {
+            qWarning("seeding failed: %s", qPrintable(error));
+            return QString();
+        }
     }
+    if (!logInDemoWaiters(path))
+        return QString();
+    PosDatabase db;
+    if (!db.open(path, false))
+        return QString();
+    // The tests count the tokens their own logins issue.
+    db.execScript(QStringLiteral("DELETE FROM login_token"));
     // One file to copy: the write-ahead log goes into the database.
     db.execScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    db.close();
     return path;
 }
 
@@ -90,6 +102,27 @@ public:
     PosdConfig &config() { return m_config; }
     QString folder() const { return m_dir.path(); }
 
+    /// Logs the waiter in from 127.0.0.1, as a tablet does before the requests that name it.
+    [[nodiscard]] bool logIn(const QString &waiter, const QString &password)
+    {
+        const RawReply reply = call(QStringLiteral("PdaLogin"),
+                                    {{QStringLiteral("RequestId"), QStringLiteral("1")},
+                                     {QStringLiteral("Waiter"), waiter},
+                                     {QStringLiteral("Password"), password}});
+        if (reply.failed())
+            qWarning("%s did not log in: %s", qPrintable(waiter),
+                     qPrintable(reply.resultMessage()));
+        return !reply.failed();
+    }
+    /// Logs in every waiter of the demo restaurant.
+    [[nodiscard]] bool logInDemoWaiters()
+    {
+        return logIn(QStringLiteral("001"), QStringLiteral("1234"))
+            && logIn(QStringLiteral("002"), QStringLiteral("5678"))
+            && logIn(QStringLiteral("003"), QStringLiteral("3333"))
+            && logIn(QStringLiteral("004"), QStringLiteral("4444"));
+    }
+
     RawReply call(const QString &type, const QList<std::pair<QString, QString>> &children = {},
                   const QList<std::pair<QString, QString>> &attributes = {})
     {
@@ -140,6 +173,15 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<Server> m_server;
 };
+
+/// Logs every waiter of the demo restaurant in on 127.0.0.1, through a server of its own on
+/// the file.
+inline bool logInDemoWaiters(const QString &databaseFile)
+{
+    Server server{QString(),
+                  [&databaseFile](PosdConfig &config) { config.databaseFile = databaseFile; }};
+    return server.start() && server.logInDemoWaiters();
+}
 
 /// A member of a decoded payload object.
 inline QVariant member(const QVariant &object, const QString &name)

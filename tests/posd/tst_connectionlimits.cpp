@@ -1,6 +1,6 @@
 // What one careless or hostile peer can hold of the server: slow requests, silent connections,
-// many connections, many partial requests. Each case checks that the server lets go in time
-// and answers the next waiter.
+// many connections, many partial requests. Each case checks that the server lets go in time,
+// or gives the held resource to a newcomer, and answers the next waiter.
 
 #include "PosdTestServer.h"
 
@@ -15,6 +15,19 @@ using namespace PosdTest;
 namespace {
 const QByteArray tableStatus =
     "<PosRequest type=\"TableStatus\" encoding=\"base64\"><RequestId>1</RequestId></PosRequest>";
+
+/// The first 60 KiB of a request that may hold 64 KiB.
+const QByteArray part = "<PosRequest type=\"TableStatus\"><RequestId>" + QByteArray(60 * 1024, '1');
+
+/// Limits on what unfinished requests may hold, in all and per device.
+std::function<void(PosdConfig &)> bytesHeld(qsizetype total, qsizetype perDevice)
+{
+    return [=](PosdConfig &config) {
+        config.maxRequestBytes = 64 * 1024;
+        config.maxPendingBytes = total;
+        config.maxPendingBytesPerPeer = perDevice;
+    };
+}
 
 RawReply rawCall(Server &server, const QByteArray &bytes)
 {
@@ -85,53 +98,108 @@ private Q_SLOTS:
         QVERIFY(!RawReply::parse(begun.reply()).failed());
     }
 
-    void onePeerCannotTakeEveryConnection()
+    void theLongestHolderGivesWayToANewcomer_data()
     {
-        // The silent connections are held far longer than the test takes, so the third one
-        // meets both of them however slowly it comes; then their peer lets them go.
-        Server server(m_demo, [](PosdConfig &config) {
-            config.maxConnections = 10;
-            config.maxConnectionsPerPeer = 2;
+        QTest::addColumn<int>("maxConnections");
+        QTest::addColumn<int>("maxPerPeer");
+        QTest::newRow("all slots taken") << 3 << 10;
+        QTest::newRow("the device's slots taken") << 10 << 3;
+    }
+    void theLongestHolderGivesWayToANewcomer()
+    {
+        QFETCH(int, maxConnections);
+        QFETCH(int, maxPerPeer);
+        Server server(m_demo, [=](PosdConfig &config) {
+            config.maxConnections = maxConnections;
+            config.maxConnectionsPerPeer = maxPerPeer;
             config.openTimeoutMs = 60'000;
         });
         QVERIFY(server.start());
         std::vector<std::unique_ptr<PosExchange>> idle;
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < 3; ++i) {
             idle.push_back(std::make_unique<PosExchange>(server.port()));
             idle.back()->start(QByteArray());
+            QTRY_COMPARE(server.server().slotsInUse(), i + 1);
         }
-        QTRY_COMPARE(server.server().connectionCount(), 2);
-        const RawReply busy = rawCall(server, tableStatus + QByteArray(1, '\0'));
-        QCOMPARE(busy.resultCode(), QStringLiteral("503"));
-        QCOMPARE(busy.resultMessage(), QStringLiteral("服务器繁忙，请稍后再试"));
-        idle.clear();
-        QTRY_COMPARE(server.server().connectionCount(), 0);
+        // Silent sockets do not shut the door: the oldest goes, the newcomer is answered.
         QVERIFY(!rawCall(server, tableStatus + QByteArray(1, '\0')).failed());
+        QVERIFY(idle.at(0)->wait());
+        QVERIFY(idle.at(0)->closedByServer());
+        QVERIFY(!idle.at(0)->replied());
+        QVERIFY(idle.at(1)->socket().state() == QAbstractSocket::ConnectedState);
+        QVERIFY(idle.at(2)->socket().state() == QAbstractSocket::ConnectedState);
     }
 
-    void partialRequestsTogetherAreBounded()
+    void aLoginHeldBackHoldsNoSlot()
     {
         Server server(m_demo, [](PosdConfig &config) {
-            config.maxRequestBytes = 64 * 1024;
-            config.maxPendingBytes = 100 * 1024;
+            config.maxConnections = 2;
+            config.loginFreeFailures = 1;
+            config.loginFirstDelayMs = 2000;
         });
         QVERIFY(server.start());
-        const QByteArray part =
-            "<PosRequest type=\"TableStatus\"><RequestId>" + QByteArray(60 * 1024, '1');
+        const QByteArray guess =
+            RawRequest::document(QStringLiteral("PdaLogin"),
+                                 {{QStringLiteral("RequestId"), QStringLiteral("1")},
+                                  {QStringLiteral("Waiter"), QStringLiteral("001")},
+                                  {QStringLiteral("Password"), QStringLiteral("0000")}})
+            + QByteArray(1, '\0');
+        QCOMPARE(rawCall(server, guess).resultCode(), QStringLiteral("401"));
+        std::vector<std::unique_ptr<PosExchange>> held;
+        for (int i = 0; i < 2; ++i) {
+            held.push_back(std::make_unique<PosExchange>(server.port()));
+            held.back()->start(guess);
+        }
+        QTRY_COMPARE(server.server().connectionCount(), 2);
+        QTRY_COMPARE(server.server().slotsInUse(), 0);
+        // Both slots are free for others while the guesses wait for their turn.
+        QVERIFY(!rawCall(server, tableStatus + QByteArray(1, '\0')).failed());
+        QVERIFY(!held.at(0)->replied() && !held.at(1)->replied());
+        for (const auto &exchange : held) {
+            QVERIFY(exchange->wait(20'000));
+            QCOMPARE(RawReply::parse(exchange->reply()).resultCode(), QStringLiteral("401"));
+        }
+    }
+
+    void aDevicePastItsShareOfPartialRequestsIsRefused()
+    {
+        Server server(m_demo, bytesHeld(1024 * 1024, 100 * 1024));
+        QVERIFY(server.start());
         PosExchange first(server.port());
         first.start(part);
         QTRY_COMPARE(server.server().pendingBytes(), part.size());
-        // The second partial request would pass the bound of all of them together.
         PosExchange second(server.port());
         second.start(part);
         QVERIFY(second.wait());
         QVERIFY(second.replied());
         QCOMPARE(RawReply::parse(second.reply()).resultCode(), QStringLiteral("503"));
-        QVERIFY(server.server().pendingBytes() <= 100 * 1024);
+        QCOMPARE(RawReply::parse(second.reply()).resultMessage(),
+                 QStringLiteral("服务器繁忙，请稍后再试"));
+        QCOMPARE(server.server().pendingBytes(), part.size());
 
+        // A request that arrives whole is answered whatever the partial ones hold.
+        QVERIFY(!rawCall(server, tableStatus + QByteArray(1, '\0')).failed());
         first.socket().write("</RequestId></PosRequest>" + QByteArray(1, '\0'));
         QVERIFY(first.wait());
         QVERIFY(!RawReply::parse(first.reply()).failed());
+        QCOMPARE(server.server().pendingBytes(), 0);
+    }
+
+    void theOldestPartialRequestGivesWayWhenAllBytesAreHeld()
+    {
+        Server server(m_demo, bytesHeld(100 * 1024, 1024 * 1024));
+        QVERIFY(server.start());
+        PosExchange first(server.port());
+        first.start(part);
+        QTRY_COMPARE(server.server().pendingBytes(), part.size());
+        PosExchange second(server.port());
+        second.start(part);
+        QVERIFY(first.wait());
+        QCOMPARE(RawReply::parse(first.reply()).resultCode(), QStringLiteral("503"));
+        QTRY_COMPARE(server.server().pendingBytes(), part.size());
+        second.socket().write("</RequestId></PosRequest>" + QByteArray(1, '\0'));
+        QVERIFY(second.wait());
+        QVERIFY(!RawReply::parse(second.reply()).failed());
         QCOMPARE(server.server().pendingBytes(), 0);
     }
 };

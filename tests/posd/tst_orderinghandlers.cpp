@@ -191,12 +191,42 @@ private Q_SLOTS:
                 != ids);
         QCOMPARE(lineCount(server), lines + 2);
 
-        // After the replay window the same request is booked again.
-        FixedClock later(QDateTime::currentDateTime().addSecs(11 * 60));
+        // After the replay window (a day) the same request is booked again.
+        FixedClock later(QDateTime::currentDateTime().addSecs(25 * 3600));
+        QVERIFY(server.logIn(QStringLiteral("001"), QStringLiteral("1234")));
         QVERIFY(
             server.call(QStringLiteral("PurchaseProducts"), first).text(QStringLiteral("ItemIds"))
             != ids);
         QCOMPARE(lineCount(server), lines + 3);
+    }
+
+    void aBookedOrderSentAgainAfterItsTableWasLockedGetsItsFirstAnswer()
+    {
+        Server server(m_demo);
+        QVERIFY(server.start());
+        const Elements first = order(QStringLiteral("240305140710"), QStringLiteral("001"),
+                                     QStringLiteral("A04"), {RawRequest::productItem(2102, 1, 22)});
+        const QString ids =
+            server.call(QStringLiteral("PurchaseProducts"), first).text(QStringLiteral("ItemIds"));
+        QVERIFY(!ids.isEmpty());
+        const RawReply locked = server.call(QStringLiteral("LockTable"),
+                                            {{QStringLiteral("RequestId"), QStringLiteral("1")},
+                                             {QStringLiteral("Waiter"), QStringLiteral("002")},
+                                             {QStringLiteral("TableNo"), QStringLiteral("A04")}});
+        QVERIFY2(!locked.failed(), qPrintable(locked.resultMessage()));
+        const int lines = lineCount(server);
+
+        // Its answer was lost: the tablet sends it again, an hour later.
+        FixedClock later(QDateTime::currentDateTime().addSecs(3600));
+        const RawReply again = server.call(QStringLiteral("PurchaseProducts"), first);
+        QVERIFY2(!again.failed(), qPrintable(again.resultMessage()));
+        QCOMPARE(again.text(QStringLiteral("ItemIds")), ids);
+        QCOMPARE(lineCount(server), lines);
+        // A new order on the locked table is refused as before.
+        const Elements another =
+            order(QStringLiteral("240305140711"), QStringLiteral("001"), QStringLiteral("A04"),
+                  {RawRequest::productItem(2102, 1, 22)});
+        QVERIFY(server.call(QStringLiteral("PurchaseProducts"), another).failed());
     }
 
     void twoTabletsOrderingForOneTableAtOnceBothLand()

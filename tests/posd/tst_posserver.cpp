@@ -3,6 +3,7 @@
 #include "service/PosRequest.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace PosdTest;
@@ -15,6 +16,14 @@ RawReply rawCall(Server &server, const QByteArray &bytes)
     if (!exchange.wait() || !exchange.replied())
         return RawReply::parse(QByteArray());
     return RawReply::parse(exchange.reply());
+}
+
+int count(Server &server)
+{
+    return server.server()
+        .database()
+        .value(QStringLiteral("SELECT count(*) FROM product_bill_item"))
+        .toInt();
 }
 
 const QByteArray loginRequest = "<PosRequest type=\"PdaLogin\" encoding=\"base64\" "
@@ -108,20 +117,13 @@ private Q_SLOTS:
         QTRY_VERIFY(exchange.closedByServer());
     }
 
-    void silentAndSurplusConnectionsAreBounded()
+    void aSilentConnectionIsClosedAndTheNextAnswered()
     {
-        Server server(m_demo, [](PosdConfig &config) {
-            config.openTimeoutMs = 300;
-            config.maxConnections = 1;
-        });
+        Server server(m_demo, [](PosdConfig &config) { config.openTimeoutMs = 300; });
         QVERIFY(server.start());
         PosExchange silent(server.port());
         silent.start(QByteArray());
         QTRY_COMPARE(server.server().connectionCount(), 1);
-
-        // While the one connection is taken, another is told the server is busy.
-        const RawReply busy = rawCall(server, loginRequest + QByteArray(1, '\0'));
-        QCOMPARE(busy.resultCode(), QStringLiteral("503"));
 
         QElapsedTimer clock;
         clock.start();
@@ -131,6 +133,32 @@ private Q_SLOTS:
         QVERIFY(clock.elapsed() < 5000);
         QTRY_COMPARE(server.server().connectionCount(), 0);
         QVERIFY(!rawCall(server, loginRequest + QByteArray(1, '\0')).failed());
+    }
+
+    void theLogShrinksToNothingOnceTheOrdersStop()
+    {
+        Server server(m_demo, [](PosdConfig &config) {
+            config.checkpointIntervalMs = 50;
+            config.walRestartBytes = 256 * 1024;
+        });
+        QVERIFY(server.start());
+        const int before = count(server);
+        QString lines;
+        for (int i = 0; i < 40; ++i)
+            lines += RawRequest::productItem(2101, 1, 38);
+        for (int i = 0; i < 60; ++i) {
+            const RawReply booked =
+                server.call(QStringLiteral("PurchaseProducts"),
+                            {{QStringLiteral("RequestId"), QString::number(i)},
+                             {QStringLiteral("Waiter"), QStringLiteral("001")},
+                             {QStringLiteral("TableNo"), QStringLiteral("A0%1").arg(i % 9 + 1)},
+                             {lines, QString()}});
+            QVERIFY2(!booked.failed(), qPrintable(booked.resultMessage()));
+        }
+        const QFileInfo log(server.config().databaseFile + QStringLiteral("-wal"));
+        // Nothing is written any more: the log is copied and emptied, and every order stays.
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(log.filePath()).size(), 0, 10'000);
+        QCOMPARE(count(server) - before, 60 * 40);
     }
 
     void aRestartKeepsEveryOrder()

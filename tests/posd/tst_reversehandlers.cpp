@@ -116,6 +116,44 @@ private Q_SLOTS:
         QCOMPARE(member(bill, QStringLiteral("total_consume")).toDouble(), 12.0);
     }
 
+    void reversingPartOfAPackageScalesItsComponents()
+    {
+        Server server(m_demo);
+        QVERIFY(server.start());
+        // 双人套餐 ×2 on A01: per package one 口水鸡 and two 白米饭.
+        const RawReply order = server.call(
+            QStringLiteral("PurchaseProducts"),
+            {{QStringLiteral("RequestId"), QStringLiteral("1")},
+             {QStringLiteral("Waiter"), QStringLiteral("001")},
+             {QStringLiteral("TableNo"), QStringLiteral("A01")},
+             {RawRequest::productItem(
+                  7003, 2, 288,
+                  RawRequest::productItem(1201, 2, 0, {}, QStringLiteral("ChildProductItem"))
+                      + RawRequest::productItem(5101, 4, 0, {},
+                                                QStringLiteral("ChildProductItem"))),
+              QString()}});
+        QVERIFY2(!order.failed(), qPrintable(order.resultMessage()));
+        const QString package = order.text(QStringLiteral("ItemIds"));
+        const RawReply reply = server.call(
+            QStringLiteral("ReverseProduct"),
+            reversal(QStringLiteral("001"), QStringLiteral("A01"), package, QStringLiteral("1")));
+        QVERIFY2(!reply.failed(), qPrintable(reply.resultMessage()));
+
+        // Half of the package is left, so half of each component: not the package's quantity.
+        const QVariant bill = billOf(server, QStringLiteral("A01"));
+        QCOMPARE(member(lineOf(bill, package), QStringLiteral("quantity")).toDouble(), 1.0);
+        QMap<int, double> components;
+        for (const QVariant &line :
+             Amf::toList(member(bill, QStringLiteral("product_bill_items")))) {
+            if (member(line, QStringLiteral("parent_item_id")).toString() == package) {
+                components.insert(member(line, QStringLiteral("product_id")).toInt(),
+                                  member(line, QStringLiteral("quantity")).toDouble());
+                QCOMPARE(member(line, QStringLiteral("is_reversed")), QVariant(false));
+            }
+        }
+        QCOMPARE(components, (QMap<int, double>{{1201, 1.0}, {5101, 2.0}}));
+    }
+
     void refusedReversalsChangeNothing_data()
     {
         QTest::addColumn<QString>("waiter");

@@ -85,6 +85,7 @@ void pdaLogin(HandlerContext &context, ReplyBuilder &reply)
         return;
     }
     const int waiterId = row.toInt(0);
+    PosQueries::logInOn(context.db, context.device, waiterId, context.config.loginLifetimeSecs);
     reply.payload(QStringLiteral("Waiter"),
                   QVariant::fromValue(waiterObject(context.db, waiterId, password)));
     reply.text(QStringLiteral("Token"), issueToken(context, waiterId));
@@ -105,6 +106,8 @@ void pdaTokenLogin(HandlerContext &context, ReplyBuilder &reply)
         reply.fail(ReplyBuilder::WrongCredentials, QStringLiteral("登录凭证无效或已过期"));
         return;
     }
+    PosQueries::logInOn(context.db, context.device, waiterId.toInt(),
+                        context.config.loginLifetimeSecs);
     reply.payload(QStringLiteral("Waiter"),
                   QVariant::fromValue(waiterObject(context.db, waiterId.toInt(), QString())));
 }

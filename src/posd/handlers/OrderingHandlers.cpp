@@ -3,9 +3,10 @@
 // line, and every line of one order shares one seq_no. The package line carries the money: a
 // component is stored with price and orig_price 0, so that totals and discounts summing every
 // line (the tablet's among them) count a package once and see no discount in its parts. A table
-// locked by another waiter takes no order. OpenTable is the waiter's intent only: an order needs a
-// bill to land on, so a table without one gets one either way; GuestQuantity is the new bill's
-// guest count and leaves an open bill's count as it is.
+// locked by another waiter takes no new order; an order already booked and sent again under its
+// RequestId is answered as the first time, whatever became of its table since. OpenTable is the
+// waiter's intent only: an order needs a bill to land on, so a table without one gets one either
+// way; GuestQuantity is the new bill's guest count and leaves an open bill's count as it is.
 
 #include "HandlerContext.h"
 #include "HandlerRegistry.h"
@@ -200,20 +201,10 @@ void purchaseProducts(HandlerContext &context, ReplyBuilder &reply)
             reply.fail(ReplyBuilder::NotFound, QStringLiteral("桌台不存在: %1").arg(number));
         return;
     }
-    if (table->disabled) {
-        reply.fail(ReplyBuilder::Conflict, QStringLiteral("桌台已停用: %1").arg(table->tableNo));
-        return;
-    }
-    if (!RegisterQueries::checkNotLockedByOther(context, reply, *table))
-        return;
-    // An order that opens the bill seats guests, which a table under maintenance cannot take;
-    // one that adds to an open bill goes to guests already seated.
-    if (table->maintained && PosQueries::openRegisterId(context.db, table->id).isEmpty()
-        && !context.db.hasError()) {
-        reply.fail(ReplyBuilder::Conflict, QStringLiteral("桌台维修中: %1").arg(table->tableNo));
-        return;
-    }
 
+    // A repeat of an order already booked is answered as it was before anything else is
+    // judged: the tablet sends an order again when the answer did not reach it, and a table
+    // locked or disabled since must not turn a booked order into a refused one.
     const QDateTime now = PosQueries::now();
     const QString requestId = context.request.text(u"RequestId").trimmed();
     const QString print = PosQueries::fingerprint(context.request.root());
@@ -229,6 +220,20 @@ void purchaseProducts(HandlerContext &context, ReplyBuilder &reply)
             reply.text(QStringLiteral("ItemIds"), answered.toString());
             return;
         }
+    }
+
+    if (table->disabled) {
+        reply.fail(ReplyBuilder::Conflict, QStringLiteral("桌台已停用: %1").arg(table->tableNo));
+        return;
+    }
+    if (!RegisterQueries::checkNotLockedByOther(context, reply, *table))
+        return;
+    // An order that opens the bill seats guests, which a table under maintenance cannot take;
+    // one that adds to an open bill goes to guests already seated.
+    if (table->maintained && PosQueries::openRegisterId(context.db, table->id).isEmpty()
+        && !context.db.hasError()) {
+        reply.fail(ReplyBuilder::Conflict, QStringLiteral("桌台维修中: %1").arg(table->tableNo));
+        return;
     }
 
     const QList<const RequestElement *> items = context.request.elements(u"ProductItem");
