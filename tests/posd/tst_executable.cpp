@@ -1,5 +1,6 @@
 #include "PosTestClient.h"
 #include "PosdOptions.h"
+#include "TestPaths.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -8,7 +9,7 @@
 #include <QTest>
 
 namespace {
-const QString program = QStringLiteral(ORVANTA_BINARY_DIR "/src/posd/orvanta-posd");
+const QString program = TestPaths::binaryDir() + QStringLiteral("/src/posd/orvanta-posd");
 
 struct Result
 {
