@@ -15,6 +15,7 @@ struct OrvantaOptions
     int port = 0; ///< 0: the stored one
     bool quitAfterFirstPaint = false;
     bool help = false;
+    bool version = false;
     QString error; ///< set when the command line cannot be used
 
     /// Parses the arguments (the first is the program name).
