@@ -12,10 +12,10 @@ set(ORVANTA_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 if(ORVANTA_SHARED_LIBS)
     # The shared libraries are there for the test build; an installed program links them
     # statically, as the packages do.
-    install(CODE "message(FATAL_ERROR \"install a build with ORVANTA_SHARED_LIBS=OFF (the release preset)\")"
-        COMPONENT tablet)
-    install(CODE "message(FATAL_ERROR \"install a build with ORVANTA_SHARED_LIBS=OFF (the release preset)\")"
-        COMPONENT server)
+    foreach(component tablet server)
+        install(CODE "message(FATAL_ERROR \"install a build with ORVANTA_SHARED_LIBS=OFF\")"
+            COMPONENT ${component})
+    endforeach()
 endif()
 
 install(TARGETS orvanta orvanta-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tablet)
@@ -34,10 +34,10 @@ install(FILES ${ORVANTA_PACKAGING_DIR}/orvanta.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT tablet)
 
 # The server's share: the demo restaurant it seeds from, its service and the service's
-# settings. The unit goes where packages put units (not under the prefix's etc/).
+# settings. The unit goes where packages put units, <prefix>/lib/systemd/system, which systemd
+# reads for /usr and /usr/local alike; it names the program and the default file as installed.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/demo
     DESTINATION ${ORVANTA_INSTALL_APP_FOLDER} COMPONENT server)
-# systemd looks for units in <prefix>/lib/systemd/system for /usr and /usr/local alike.
 set(ORVANTA_POSD_DEFAULT_FILE ${CMAKE_INSTALL_FULL_SYSCONFDIR}/default/orvanta-posd)
 configure_file(${ORVANTA_PACKAGING_DIR}/orvanta-posd.service.in
     ${CMAKE_BINARY_DIR}/packaging/orvanta-posd.service @ONLY)
@@ -49,9 +49,9 @@ install(FILES ${ORVANTA_PACKAGING_DIR}/orvanta-posd.default
 # Man pages, made by help2man from the programs' --help and --version when it is installed,
 # in the builds that can be installed.
 find_program(ORVANTA_HELP2MAN help2man)
-if(ORVANTA_SHARED_LIBS OR ORVANTA_FUZZ)
-    # nothing to install
-elseif(ORVANTA_HELP2MAN)
+if(NOT ORVANTA_HELP2MAN)
+    message(STATUS "help2man not found: no man pages (scripts/setup installs it)")
+elseif(NOT ORVANTA_SHARED_LIBS AND NOT ORVANTA_FUZZ)
     set(pages)
     foreach(program orvanta orvanta-cli orvanta-posd)
         set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
@@ -72,6 +72,4 @@ elseif(ORVANTA_HELP2MAN)
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tablet)
     install(FILES ${CMAKE_BINARY_DIR}/man/orvanta-posd.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT server)
-else()
-    message(STATUS "help2man not found: no man pages (scripts/setup installs it)")
 endif()
