@@ -8,6 +8,7 @@
 #include "PosSchema.h"
 #include "PosServer.h"
 #include "app/AppConfig.h"
+#include "app/AppPaths.h"
 #include "app/ModelLocator.h"
 #include "manager/MenuSections.h"
 #include "manager/StaticManager.h"
@@ -57,7 +58,7 @@ struct Outlet
         PosDatabase &db = server->database();
         bool seeded = false;
         if (!db.open(config.databaseFile) || !PosSchema::ensure(db)
-            || !DemoSeeder::seedIfEmpty(db, QStringLiteral(ORVANTA_SOURCE_DIR "/data/demo"),
+            || !DemoSeeder::seedIfEmpty(db, AppPaths::defaultAppFolder() + QStringLiteral("/demo"),
                                         QString(), &seeded, &error)
             || !server->start(&error)) {
             error = QStringLiteral("server: ") + error + db.error();

@@ -16,6 +16,10 @@ int main(int argc, char *argv[])
         QTextStream(stdout) << OrvantaOptions::helpText();
         return 0;
     }
+    if (options.version) {
+        QTextStream(stdout) << "orvanta " << ORVANTA_VERSION << '\n';
+        return 0;
+    }
     if (!options.error.isEmpty()) {
         QTextStream(stderr) << "orvanta: " << options.error << "\n\n" << OrvantaOptions::helpText();
         return 2;

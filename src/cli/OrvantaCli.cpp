@@ -10,6 +10,7 @@
 #include "util/LabelUtil.h"
 #include "util/SysUtil.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <cmath>
 
@@ -23,6 +24,7 @@ struct GlobalOptions
     QString timeout; ///< seconds, as given
     bool json = false;
     bool help = false;
+    bool version = false;
     QString command;
     QStringList arguments; ///< after the command, without the global options
 };
@@ -71,6 +73,8 @@ std::optional<GlobalOptions> parseGlobal(const QStringList &arguments, QString *
         } else if (beforeCommand
                    && (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
             options.help = true;
+        } else if (beforeCommand && argument == QLatin1String("--version")) {
+            options.version = true;
         } else if (beforeCommand) {
             *error = QStringLiteral("unknown option %1").arg(argument);
             return std::nullopt;
@@ -197,6 +201,11 @@ int OrvantaCli::run(const QStringList &arguments, const Streams &streams)
             streams.out.flush();
             return ExitCode::Success;
         }
+        if (options->version) {
+            streams.out << "orvanta-cli " << QCoreApplication::applicationVersion() << '\n';
+            streams.out.flush();
+            return ExitCode::Success;
+        }
         return finish(context, context.usage(QStringLiteral("no command given")));
     }
     const Command *command = Commands::find(options->command);
@@ -249,6 +258,7 @@ QString OrvantaCli::helpText()
         "  --json        print one JSON document (on a failure too: error, exit_status,\n"
         "                outcome); record fields carry their wire names\n"
         "  --help, -h    this help; 'orvanta-cli COMMAND --help' for one command\n"
+        "  --version     the version\n"
         "The options may also follow the command (before a '--').\n"
         "\n"
         "Commands:\n");

@@ -26,6 +26,7 @@ int main(int argc, char **argv)
     // The tablet's name: its settings store (server address, display options) is the one the
     // client reads.
     QCoreApplication::setApplicationName(QStringLiteral("Orvanta"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVANTA_VERSION));
     QTextStream out(stdout);
     QTextStream err(stderr);
     QTextStream in(stdin);

@@ -36,6 +36,7 @@ PosdOptions PosdOptions::parse(const QStringList &arguments)
     const QCommandLineOption db(QStringLiteral("db"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption photos(QStringLiteral("photos"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption seed(QStringLiteral("seed"), QString(), QStringLiteral("NAME"));
+    const QCommandLineOption exitAfterSeed(QStringLiteral("exit-after-seed"), QString());
     const QCommandLineOption maxConnections(QStringLiteral("max-connections"), QString(),
                                             QStringLiteral("N"));
     const QCommandLineOption maxPerPeer(QStringLiteral("max-per-peer"), QString(),
@@ -49,14 +50,17 @@ PosdOptions PosdOptions::parse(const QStringList &arguments)
     const QCommandLineOption replayWindow(QStringLiteral("replay-window"), QString(),
                                           QStringLiteral("SECONDS"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
-    parser.addOptions({listen, db, photos, seed, maxConnections, maxPerPeer, requestTimeout,
-                       openTimeout, loginLifetime, replayWindow, help});
+    const QCommandLineOption version(QStringLiteral("version"), QString());
+    parser.addOptions({listen, db, photos, seed, exitAfterSeed, maxConnections, maxPerPeer,
+                       requestTimeout, openTimeout, loginLifetime, replayWindow, help,
+                       version});
     parser.addPositionalArgument(QStringLiteral("command"), QString());
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
         return options;
     }
     options.help = parser.isSet(help);
+    options.version = parser.isSet(version);
     if (parser.isSet(listen)
         && !parseListen(parser.value(listen), &options.config.host, &options.config.port)) {
         options.error =
@@ -105,6 +109,11 @@ PosdOptions PosdOptions::parse(const QStringList &arguments)
             return options;
         }
     }
+    options.exitAfterSeed = parser.isSet(exitAfterSeed);
+    if (options.exitAfterSeed && options.seed.isEmpty()) {
+        options.error = QStringLiteral("--exit-after-seed goes with --seed demo");
+        return options;
+    }
     options.command = parser.positionalArguments();
     if (!options.command.isEmpty() && options.command.first() != QLatin1String("soldout"))
         options.error = QStringLiteral("unknown command %1").arg(options.command.first());
@@ -115,7 +124,8 @@ QString PosdOptions::helpText()
 {
     return QStringLiteral(
         "Usage: orvanta-posd [options]\n"
-        "       orvanta-posd [--db FILE] soldout add CODE... | remove CODE... | list\n"
+        "  or:  orvanta-posd [--db FILE] [--photos DIR] --seed demo --exit-after-seed\n"
+        "  or:  orvanta-posd [--db FILE] soldout add CODE... | remove CODE... | list\n"
         "\n"
         "The Orvanta reference POS server: one request per TCP connection, state in SQLite.\n"
         "\n"
@@ -125,7 +135,10 @@ QString PosdOptions::helpText()
         "                           (default orvanta-posd.db)\n"
         "  --photos DIR             product photos: DIR/CODE.jpg and DIR/thumbs/CODE.jpg\n"
         "                           (default: the folder photos beside the database)\n"
-        "  --seed demo              fill an empty database with the demo restaurant\n"
+        "  --seed demo              fill an empty database with the demo restaurant and\n"
+        "                           draw its photos; a database with data stays as it is\n"
+        "  --exit-after-seed        with --seed: end once seeded instead of listening, so\n"
+        "                           a store can be seeded while no server runs on it\n"
         "  --max-connections N      connection slots (default 512); when all are taken,\n"
         "                           the connection that has held one longest gives way\n"
         "  --max-per-peer N         slots one peer address may hold (default 64)\n"
@@ -140,11 +153,20 @@ QString PosdOptions::helpText()
         "                           again (default 86400; the tablet sends an order again\n"
         "                           for up to an hour)\n"
         "  -h, --help               show this text\n"
+        "  --version                show the version\n"
         "\n"
         "Commands (on an existing database):\n"
         "  soldout add CODE...     mark the products with these codes sold out\n"
         "  soldout remove CODE...  make them available again\n"
         "  soldout list            list the sold-out products\n"
+        "\n"
+        "As a service (the Debian package orvanta-posd): the store is\n"
+        "/var/lib/orvanta-posd/orvanta-posd.db, and /etc/default/orvanta-posd sets the\n"
+        "address (ORVANTA_POSD_LISTEN) and further options (ORVANTA_POSD_OPTIONS). The service\n"
+        "never seeds; to fill its store with the demo restaurant, stop it and run\n"
+        "  runuser -u orvanta-posd -- orvanta-posd \\\n"
+        "      --db /var/lib/orvanta-posd/orvanta-posd.db --seed demo --exit-after-seed\n"
+        "then start it again.\n"
         "\n"
         "What listening on a network trusts: a request that names a waiter is answered only\n"
         "for a device (a peer address) on which that waiter logged in, but an address is\n"

@@ -56,6 +56,10 @@ int main(int argc, char **argv)
         out << PosdOptions::helpText();
         return 0;
     }
+    if (options.version) {
+        out << "orvanta-posd " << ORVANTA_VERSION << '\n';
+        return 0;
+    }
     if (!options.error.isEmpty()) {
         err << "orvanta-posd: " << options.error << " (see 'orvanta-posd --help')\n";
         return 2;
@@ -80,21 +84,33 @@ int main(int argc, char **argv)
     }
 
     QString error;
-    if (!server.start(&error)) {
-        err << "orvanta-posd: " << error << '\n';
-        return 1;
-    }
-    if (!options.seed.isEmpty()) {
+    auto seed = [&] {
         bool seeded = false;
         if (!DemoSeeder::seedIfEmpty(db, AppPaths::resolve(QStringLiteral("app:/demo")),
                                      options.config.photoFolder, &seeded, &error)) {
             err << "orvanta-posd: seeding failed: " << error << '\n';
-            return 1;
+            return false;
         }
         PosLog::info(seeded ? QStringLiteral("seeded the demo restaurant; photos in %1")
                                   .arg(options.config.photoFolder)
                             : QStringLiteral("the database holds data; not seeded"));
+        return true;
+    };
+    if (options.exitAfterSeed) {
+        // Seeding as a step of its own (the store of a service): nothing listens, so it takes
+        // no port from a server that may be about to start.
+        if (!db.open(options.config.databaseFile) || !PosSchema::ensure(db)) {
+            err << "orvanta-posd: " << db.error() << '\n';
+            return 1;
+        }
+        return seed() ? 0 : 1;
     }
+    if (!server.start(&error)) {
+        err << "orvanta-posd: " << error << '\n';
+        return 1;
+    }
+    if (!options.seed.isEmpty() && !seed())
+        return 1;
     PosLog::info(QStringLiteral("listening on %1:%2, database %3")
                      .arg(options.config.host.toString())
                      .arg(server.port())

@@ -45,6 +45,8 @@ OrvantaOptions OrvantaOptions::parse(const QStringList &arguments)
         };
         if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
             options.help = true;
+        } else if (name == QLatin1String("--version")) {
+            options.version = true;
         } else if (name == QLatin1String("--fullscreen")) {
             options.fullscreen = true;
         } else if (name == QLatin1String("--quit-after-first-paint")) {
@@ -94,13 +96,23 @@ QString OrvantaOptions::helpText()
 {
     return QStringLiteral(
         "Usage: orvanta [options]\n"
-        "The waiter's tablet: logs in against the restaurant's POS server.\n\n"
+        "The waiter's tablet: logs in against the restaurant's POS server, shows the menu,\n"
+        "sends orders to a table and shows and reverses the items of its bill.\n"
+        "\n"
+        "Options:\n"
         "  --size WxH                window size in layout units (default 1280x800)\n"
-        "  --fullscreen              fill the screen\n"
+        "  --fullscreen              fill the screen (the tablet as a kiosk)\n"
         "  --host HOST               POS server host for this run (the stored one stays)\n"
         "  --port PORT               POS server port for this run (the stored one stays)\n"
         "  --reply-timeout SECONDS   how long a request waits for the server's answer before\n"
         "                            the tablet says it got none (default 15)\n"
         "  --quit-after-first-paint  exit 0 once the login screen has been painted\n"
-        "  --help                    this text\n");
+        "  -h, --help                show this text\n"
+        "  --version                 show the version\n"
+        "\n"
+        "The server's address is kept by the settings screen (default 127.0.0.1, port\n"
+        "9872). The interface speaks Chinese when one of the preferred languages (LANGUAGE,\n"
+        "LANG) is Chinese, English otherwise. Settings are kept in\n"
+        "~/.local/share/orvanta, product photos in ~/.cache/orvanta; an upgrade of the\n"
+        "program keeps both.\n");
 }

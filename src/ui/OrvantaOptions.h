@@ -17,6 +17,7 @@ struct OrvantaOptions
     int replyTimeoutMs = 0; ///< 0: ServiceControl's default deadline
     bool quitAfterFirstPaint = false;
     bool help = false;
+    bool version = false;
     QString error; ///< set when the command line cannot be used
 
     /// Parses the arguments (the first is the program name).

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "amf/AmfReadCache.h"
 #include "amf/AmfReader.h"
 #include "amf/AmfWriter.h"
@@ -234,7 +235,7 @@ private Q_SLOTS:
     void fuzzSeedsDecode()
     {
         // The seeds are only worth something while they are valid streams.
-        const QDir seeds(QStringLiteral(ORVANTA_SOURCE_DIR "/tests/fuzz/corpus/amf"));
+        const QDir seeds(TestPaths::sourceDir() + QStringLiteral("/tests/fuzz/corpus/amf"));
         const QStringList files = seeds.entryList(QDir::Files);
         QVERIFY(files.size() >= 5);
         for (const QString &name : files) {

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "util/ChineseUtil.h"
 #include "util/Gb2312Table.h"
 
@@ -169,7 +170,8 @@ private Q_SLOTS:
     // the boundary table against per-character data rather than against itself.
     void everyLevelOneCharacterGetsOneOfItsReadings()
     {
-        QFile file(QStringLiteral(ORVANTA_TESTS_DIR "/core/data/gb2312_level1_readings.txt"));
+        QFile file(TestPaths::sourceDir()
+                   + QStringLiteral("/tests/core/data/gb2312_level1_readings.txt"));
         QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
         int count = 0;
         QStringList wrong;

@@ -5,6 +5,7 @@
 #include "../posd/PosdTestServer.h"
 #include "CliRun.h"
 #include "TempAppFolders.h"
+#include "TestPaths.h"
 #include "app/LConsts.h"
 #include "util/SysUtil.h"
 
@@ -291,7 +292,7 @@ private Q_SLOTS:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), m_folders.settingsFolder());
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(ORVANTA_BINARY_DIR "/src/cli/orvanta-cli"),
+        process.start(TestPaths::binaryDir() + QStringLiteral("/src/cli/orvanta-cli"),
                       atServer({QStringLiteral("login"), QStringLiteral("001")}));
         QVERIFY(process.waitForStarted());
         process.write("1234\n");

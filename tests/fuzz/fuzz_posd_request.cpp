@@ -13,11 +13,20 @@
 #include "RequestFrame.h"
 #include "RequestView.h"
 
+#include <QFileInfo>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
+/// The demo restaurant in the build folder's application folder (two folders above the fuzz
+/// target's). The fuzzer has no QCoreApplication to ask where the program lies.
+QString demoFolder()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()
+        + QStringLiteral("/../../share/orvanta/demo");
+}
+
 struct Store
 {
     Store()
@@ -25,13 +34,12 @@ struct Store
         bool seeded = false;
         QString error;
         if (!db.open(QStringLiteral(":memory:")) || !PosSchema::ensure(db)
-            || !DemoSeeder::seedIfEmpty(db, QStringLiteral(ORVANTA_SOURCE_DIR "/data/demo"),
-                                        QString(), &seeded, &error)) {
+            || !DemoSeeder::seedIfEmpty(db, demoFolder(), QString(), &seeded, &error)) {
             std::fprintf(stderr, "cannot seed the demo store: %s %s\n", qPrintable(db.error()),
                          qPrintable(error));
             std::abort();
         }
-        config.photoFolder = QStringLiteral(ORVANTA_SOURCE_DIR "/data/demo/no-photos");
+        config.photoFolder = demoFolder() + QStringLiteral("/no-photos");
     }
     PosDatabase db;
     PosdConfig config;

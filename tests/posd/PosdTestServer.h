@@ -8,6 +8,7 @@
 #include "PosSchema.h"
 #include "PosServer.h"
 #include "PosTestClient.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 #include "amf/AmfTypes.h"
 
@@ -33,7 +34,7 @@ inline QString seededDemo(const QString &folder, const QString &photoFolder = QS
             return QString();
         bool seeded = false;
         QString error;
-        if (!DemoSeeder::seedIfEmpty(db, QStringLiteral(ORVANTA_SOURCE_DIR "/data/demo"),
+        if (!DemoSeeder::seedIfEmpty(db, TestPaths::sourceDir() + QStringLiteral("/data/demo"),
                                      photoFolder, &seeded, &error)
             || !seeded) {
             qWarning("seeding failed: %s", qPrintable(error));

@@ -1,6 +1,8 @@
 #include "PosTestClient.h"
 #include "PosdOptions.h"
+#include "TestPaths.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -8,7 +10,7 @@
 #include <QTest>
 
 namespace {
-const QString program = QStringLiteral(ORVANTA_BINARY_DIR "/src/posd/orvanta-posd");
+const QString program = TestPaths::binaryDir() + QStringLiteral("/src/posd/orvanta-posd");
 
 struct Result
 {
@@ -78,6 +80,38 @@ private Q_SLOTS:
         QCOMPARE(runPosd({QStringLiteral("--max-per-peer"), QStringLiteral("0")}).code, 2);
         QVERIFY(help.out.contains(QLatin1String("--max-per-peer N")));
         QVERIFY(help.out.contains(QLatin1String("What listening on a network trusts")));
+    }
+
+    void seedingAsAStepOfItsOwnNeverListens()
+    {
+        QTemporaryDir dir;
+        const QString db = dir.path() + QStringLiteral("/store/pos.db");
+        QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/store")));
+        // The service's port is taken while the store is seeded: the step must not need it.
+        QTcpServer service;
+        QVERIFY(service.listen(QHostAddress::LocalHost, 0));
+        const QStringList seedAndExit = {QStringLiteral("--db"),
+                                         db,
+                                         QStringLiteral("--listen"),
+                                         QStringLiteral("127.0.0.1:%1").arg(service.serverPort()),
+                                         QStringLiteral("--seed"),
+                                         QStringLiteral("demo"),
+                                         QStringLiteral("--exit-after-seed")};
+        const Result first = runPosd(seedAndExit);
+        QCOMPARE(first.code, 0);
+        QVERIFY2(first.err.contains(QLatin1String("seeded the demo restaurant")),
+                 qPrintable(first.err));
+        QVERIFY(!first.err.contains(QLatin1String("listening")));
+        QVERIFY(QFile::exists(dir.path() + QStringLiteral("/store/photos/thumbs/2101.jpg")));
+
+        const Result again = runPosd(seedAndExit);
+        QCOMPARE(again.code, 0);
+        QVERIFY2(again.err.contains(QLatin1String("not seeded")), qPrintable(again.err));
+
+        QCOMPARE(runPosd({QStringLiteral("--exit-after-seed")}).code, 2);
+        const Result version = runPosd({QStringLiteral("--version")});
+        QCOMPARE(version.code, 0);
+        QVERIFY(version.out.startsWith(QLatin1String("orvanta-posd ")));
     }
 
     void nothingIsCreatedWhereAFileMustExistOrTheServerCannotStart()

@@ -31,7 +31,7 @@ public:
         if (use == Fresh)
             folders.emplace();
         m_appFolder = AppPaths::appFolder();
-        AppPaths::setAppFolder(QStringLiteral(ORVANTA_SOURCE_DIR "/data"));
+        AppPaths::setAppFolder(AppPaths::defaultAppFolder());
         window = std::make_unique<Orvanta>(size);
         window->preInit(languages);
         // Record every toast, and still show it.

@@ -4,6 +4,7 @@
 #include "Orvanta.h"
 #include "OrvantaOptions.h"
 #include "TempAppFolders.h"
+#include "TestPaths.h"
 #include "app/AppConfig.h"
 #include "app/Dialog.h"
 #include "app/LConsts.h"
@@ -100,7 +101,7 @@ private Q_SLOTS:
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), folders.cacheFolder());
         environment.insert(QStringLiteral("XDG_DATA_HOME"), folders.cacheFolder());
         orvanta.setProcessEnvironment(environment);
-        orvanta.start(QStringLiteral(ORVANTA_BINARY_DIR "/src/app/orvanta"),
+        orvanta.start(TestPaths::binaryDir() + QStringLiteral("/src/app/orvanta"),
                       {QStringLiteral("--quit-after-first-paint"), QStringLiteral("--size"),
                        QStringLiteral("800x600")});
         QVERIFY(orvanta.waitForFinished(60000));

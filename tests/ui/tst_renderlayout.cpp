@@ -3,6 +3,7 @@
 // scenes are written to <build>/render-shots for a look by eye.
 
 #include "CatalogueFixture.h"
+#include "TestPaths.h"
 #include "app/AppConfig.h"
 #include "app/ModelLocator.h"
 #include "cache/ObjectPool.h"
@@ -38,7 +39,7 @@ const char *const DISHES[] = {"宫保鸡丁", "鱼香肉丝",   "回锅肉",    
 
 QString shotsDir()
 {
-    const QString dir = QStringLiteral(ORVANTA_BINARY_DIR "/render-shots");
+    const QString dir = TestPaths::binaryDir() + QStringLiteral("/render-shots");
     QDir().mkpath(dir);
     return dir;
 }

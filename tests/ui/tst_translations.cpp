@@ -4,6 +4,7 @@
 // English entry fails here instead of showing Chinese to an English-speaking waiter.
 
 #include "TempAppFolders.h"
+#include "TestPaths.h"
 #include "app/AppConfig.h"
 #include "app/AppPaths.h"
 #include "util/LabelUtil.h"
@@ -86,7 +87,7 @@ QList<KeyUse> scanSources(QSet<QString> *screens)
     QHash<QString, QString> namedTables;
     QList<KeyUse> uses;
     for (const char *root : {"src/core", "src/ui"}) {
-        QDirIterator files(QStringLiteral(ORVANTA_SOURCE_DIR "/") + QLatin1String(root),
+        QDirIterator files(TestPaths::sourceDir() + QLatin1Char('/') + QLatin1String(root),
                            {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                            QDirIterator::Subdirectories);
         while (files.hasNext()) {
@@ -153,7 +154,7 @@ private Q_SLOTS:
     void everyKeyHasAnEnglishEntry()
     {
         TempAppFolders folders;
-        AppPaths::setAppFolder(QStringLiteral(ORVANTA_SOURCE_DIR "/data"));
+        AppPaths::setAppFolder(AppPaths::defaultAppFolder());
         AppConfig::i()->locale = QStringLiteral("en");
         LabelUtil::loadTranslations();
 

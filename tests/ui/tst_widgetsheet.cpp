@@ -1,6 +1,7 @@
 // Renders the widgets together as the screens will use them and writes the picture to
 // <build>/ui-shots/widgets-<density>.png, so their look (Chinese text, pictures, alignment) can be
 // seen.
+#include "TestPaths.h"
 #include "component/Circle.h"
 #include "component/IconButton.h"
 #include "component/IconLabel.h"
@@ -152,7 +153,7 @@ private Q_SLOTS:
         QImage shot(sheet.size() * ratio, QImage::Format_ARGB32);
         shot.setDevicePixelRatio(ratio);
         sheet.render(&shot);
-        const QString folder = QStringLiteral(ORVANTA_BINARY_DIR "/ui-shots");
+        const QString folder = TestPaths::binaryDir() + QStringLiteral("/ui-shots");
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(shot.save(folder + u"/widgets-"_qs + density + u".png"_qs));
         // The teal of the ticked check box is there, so its picture was drawn.

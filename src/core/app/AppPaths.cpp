@@ -18,20 +18,20 @@ Overrides &overrides()
     static Overrides o;
     return o;
 }
+} // namespace
 
-QString defaultAppFolder()
+QString AppPaths::defaultAppFolder()
 {
     const QString exeDir = QCoreApplication::applicationDirPath();
     const QStringList candidates = {exeDir + QStringLiteral("/../share/orvanta"),
                                     exeDir + QStringLiteral("/data"),
-                                    QStringLiteral(ORVANTA_SOURCE_DIR "/data")};
+                                    exeDir + QStringLiteral("/../../share/orvanta")};
     for (const QString &candidate : candidates) {
         if (QFileInfo(candidate).isDir())
             return QDir(candidate).absolutePath();
     }
-    return QDir(candidates.last()).absolutePath();
+    return QDir(candidates.first()).absolutePath();
 }
-} // namespace
 
 QString AppPaths::appFolder()
 {
