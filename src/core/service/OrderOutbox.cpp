@@ -177,7 +177,6 @@ void OrderOutbox::pump()
             return;
         }
     }
-    Q_EMIT drained();
 }
 
 void OrderOutbox::schedule()
@@ -297,10 +296,6 @@ void OrderOutbox::finish(OutboxEntry &entry, OutboxEntry::State state)
     }
     m_told.removeAll(done.id);
     Q_EMIT changed();
-    if (state == OutboxEntry::State::Booked)
-        Q_EMIT booked(done);
-    else if (state == OutboxEntry::State::Refused)
-        Q_EMIT refused(done);
     pump();
 }
 

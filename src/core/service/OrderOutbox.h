@@ -84,10 +84,6 @@ public:
 Q_SIGNALS:
     /// Entries were added, removed, or changed state.
     void changed();
-    void booked(const OutboxEntry &entry);
-    void refused(const OutboxEntry &entry);
-    /// Nothing is pending any more.
-    void drained();
 
 private:
     OutboxEntry *find(qint64 id);
