@@ -7,6 +7,7 @@
 // ORVANTA_FUZZ_VERBOSE=1 prints the type and outcome of every request (to check seeds).
 
 #include "DemoSeeder.h"
+#include "DeviceKey.h"
 #include "PosDatabase.h"
 #include "PosSchema.h"
 #include "RequestDispatcher.h"
@@ -40,7 +41,13 @@ struct Store
             std::abort();
         }
         config.photoFolder = demoFolder() + QStringLiteral("/no-photos");
+        // Every waiter logged in on the fuzzer's device, so that requests naming one reach
+        // their handlers instead of stopping at the login check.
+        db.exec(QStringLiteral("INSERT INTO device_login (device, waiter_id, expires_at) "
+                               "SELECT ?, id, '9999-12-31 23:59:59' FROM res_waiter"),
+                {device()});
     }
+    static QString device() { return deviceKey(QHostAddress(QHostAddress::LocalHost)); }
     PosDatabase db;
     PosdConfig config;
 };
@@ -72,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     store.db.execScript(QStringLiteral("BEGIN"));
-    const RequestOutcome outcome = dispatcher.handle(frame.document());
+    const RequestOutcome outcome =
+        dispatcher.handle(RequestDispatcher::parse(frame.document()), Store::device());
     store.db.execScript(QStringLiteral("ROLLBACK"));
     if (outcome.reply.isEmpty())
         std::abort(); // every request gets an answer
