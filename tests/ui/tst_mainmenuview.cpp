@@ -14,6 +14,8 @@
 #include "component/RightEdgeBox.h"
 #include "component/ShopCartBox.h"
 #include "component/SubTypeList.h"
+#include "frame/MobileAlert.h"
+#include "frame/Navigator.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
 #include "model/ProductTypeModel.h"
@@ -23,12 +25,10 @@
 #include "render/ProductImageRender.h"
 #include "render/ProductSubTypeTitleRender.h"
 #include "resmodel/ResTableModel.h"
+#include "screens/ConfigView.h"
+#include "screens/MainMenuView.h"
+#include "screens/RootTypeList.h"
 #include "util/SysUtil.h"
-#include "view/ConfigView.h"
-#include "view/MainMenuView.h"
-#include "view/MobileAlert.h"
-#include "view/Navigator.h"
-#include "view/RootTypeList.h"
 
 #include <QLabel>
 #include <QScrollArea>

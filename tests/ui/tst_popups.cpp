@@ -6,12 +6,12 @@
 #include "TempAppFolders.h"
 #include "app/Dialog.h"
 #include "component/LinkButton.h"
-#include "view/MobileAlert.h"
-#include "view/PopUpManager.h"
-#include "view/ProgressText.h"
-#include "view/Toast.h"
-#include "view/ViewControl.h"
-#include "view/ZembraView.h"
+#include "frame/MobileAlert.h"
+#include "frame/PopUpManager.h"
+#include "frame/ProgressText.h"
+#include "frame/Toast.h"
+#include "frame/ViewControl.h"
+#include "frame/ZembraView.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

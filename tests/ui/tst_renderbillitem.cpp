@@ -5,6 +5,10 @@
 #include "MenuFixture.h"
 #include "app/ModelLocator.h"
 #include "component/LinkButton.h"
+#include "frame/MobileAlert.h"
+#include "frame/Navigator.h"
+#include "frame/ViewControl.h"
+#include "frame/ZembraView.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
@@ -13,10 +17,6 @@
 #include "render/BillItemBigRender.h"
 #include "render/BillItemSmallRender.h"
 #include "util/TextField.h"
-#include "view/MobileAlert.h"
-#include "view/Navigator.h"
-#include "view/ViewControl.h"
-#include "view/ZembraView.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -4,6 +4,9 @@
 #include "CatalogueFixture.h"
 #include "app/AppConfig.h"
 #include "app/ModelLocator.h"
+#include "frame/Navigator.h"
+#include "frame/ViewControl.h"
+#include "frame/ZembraView.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
@@ -12,9 +15,6 @@
 #include "render/ProductImageRender.h"
 #include "render/ProductTextRender.h"
 #include "render/RootProductTypeRender.h"
-#include "view/Navigator.h"
-#include "view/ViewControl.h"
-#include "view/ZembraView.h"
 
 #include <QPainter>
 #include <QTemporaryDir>

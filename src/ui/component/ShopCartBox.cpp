@@ -8,10 +8,10 @@
 #include "object/ShopCart.h"
 #include "render/BillItemSmallRender.h"
 #include "render/BillItemSmallTitle.h"
+#include "style/FormStyle.h"
 #include "touch/KineticScroll.h"
 #include "util/LabelUtil.h"
 #include "util/UiFonts.h"
-#include "view/FormStyle.h"
 
 #include <QLabel>
 #include <QScrollArea>

@@ -1,15 +1,15 @@
 #include "BillItemSmallRender.h"
 
 #include "app/ModelLocator.h"
+#include "frame/MobileAlert.h"
+#include "frame/Navigator.h"
+#include "frame/ViewControl.h"
+#include "frame/ZembraView.h"
 #include "model/ProductModel.h"
 #include "object/ShopCart.h"
 #include "render/RenderStyle.h"
 #include "util/NumberUtil.h"
 #include "util/TextField.h"
-#include "view/MobileAlert.h"
-#include "view/Navigator.h"
-#include "view/ViewControl.h"
-#include "view/ZembraView.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,11 +1,11 @@
 #include "ProductRender.h"
 
 #include "app/ModelLocator.h"
+#include "frame/ViewControl.h"
 #include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
 #include "object/ShopCart.h"
 #include "util/NumberUtil.h"
-#include "view/ViewControl.h"
 
 #include <QMouseEvent>
 

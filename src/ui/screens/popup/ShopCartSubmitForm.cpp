@@ -6,6 +6,8 @@
 #include "component/MobileCheckBox.h"
 #include "component/MobileNumericStepper.h"
 #include "component/MobileTextInput.h"
+#include "frame/PopUpManager.h"
+#include "frame/ViewLabel.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
 #include "object/OrderSubmitCheck.h"
@@ -13,10 +15,8 @@
 #include "resmodel/ResTableModel.h"
 #include "resmodel/ResWaiterModel.h"
 #include "service/OrderOutbox.h"
+#include "style/FormStyle.h"
 #include "util/UiFonts.h"
-#include "view/FormStyle.h"
-#include "view/PopUpManager.h"
-#include "view/ViewLabel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

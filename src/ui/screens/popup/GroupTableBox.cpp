@@ -6,18 +6,18 @@
 #include "app/ModelLocator.h"
 #include "component/LinkButton.h"
 #include "component/MobileTextInput.h"
+#include "frame/PopUpManager.h"
+#include "frame/ViewControl.h"
+#include "frame/ViewLabel.h"
 #include "model/ArrayCollection.h"
 #include "object/WaiterSignIn.h"
 #include "resmodel/ResTableAreaModel.h"
 #include "resmodel/ResTableModel.h"
 #include "resmodel/ResWaiterModel.h"
 #include "service/ServiceControl.h"
+#include "style/FormStyle.h"
 #include "touch/KineticScroll.h"
 #include "util/UiFonts.h"
-#include "view/FormStyle.h"
-#include "view/PopUpManager.h"
-#include "view/ViewControl.h"
-#include "view/ViewLabel.h"
 
 #include <QGridLayout>
 #include <QLabel>

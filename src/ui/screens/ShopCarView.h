@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ZembraView.h"
 #include "component/TasteBox.h"
+#include "frame/ZembraView.h"
 #include "model/ProductBillItemModel.h"
 #include "render/BillItemBigRender.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ZembraView.h"
-#include "component/GroupReverseProductItem.h"
+#include "frame/ZembraView.h"
+#include "screens/popup/GroupReverseProductItem.h"
 
 #include <QPointer>
 

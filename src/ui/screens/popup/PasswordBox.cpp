@@ -4,13 +4,13 @@
 #include "app/ModelLocator.h"
 #include "component/LinkButton.h"
 #include "component/MobileTextInput.h"
+#include "frame/PopUpManager.h"
+#include "frame/ViewLabel.h"
 #include "object/WaiterSignIn.h"
 #include "resmodel/ResWaiterModel.h"
 #include "service/ServiceControl.h"
+#include "style/FormStyle.h"
 #include "util/UiFonts.h"
-#include "view/FormStyle.h"
-#include "view/PopUpManager.h"
-#include "view/ViewLabel.h"
 
 #include <QApplication>
 #include <QGridLayout>
