@@ -124,6 +124,10 @@ void ShopCartBox::rebuildList()
         m_rows.append(title);
         for (ProductBillItemModel *line : group.lines) {
             auto *row = pool->pop<BillItemSmallRender>();
+            // Pooled rows come back already connected to this box or to another one.
+            row->disconnect(this);
+            connect(row, &BillItemSmallRender::detailAsked, this, &ShopCartBox::detailAsked);
+            connect(row, &BillItemSmallRender::questionAsked, this, &ShopCartBox::questionAsked);
             row->setParent(m_canvas);
             row->setBillItem(line);
             m_rows.append(row);

@@ -1,10 +1,6 @@
 #include "BillItemSmallRender.h"
 
 #include "app/ModelLocator.h"
-#include "frame/MobileAlert.h"
-#include "frame/Navigator.h"
-#include "frame/ViewControl.h"
-#include "frame/ZembraView.h"
 #include "model/ProductModel.h"
 #include "object/ShopCart.h"
 #include "render/RenderStyle.h"
@@ -176,10 +172,7 @@ void BillItemSmallRender::confirmDelete(ProductBillItemModel *item)
 {
     // The row may show another line by the time the waiter answers; the answer is for this one.
     QPointer<ProductBillItemModel> line = item;
-    QWidget *screen = nullptr;
-    if (const Navigator *navigator = ViewControl::i()->navigator)
-        screen = navigator->activeView();
-    MobileAlert::confirm(QStringLiteral("确认删除?"), screen ? screen : window(), true, [line] {
+    Q_EMIT questionAsked(QStringLiteral("确认删除?"), [line] {
         if (line)
             ModelLocator::i()->shopCart()->setQuantity(line, 0);
     });
@@ -234,5 +227,5 @@ void BillItemSmallRender::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     QWidget::mouseReleaseEvent(event);
     if (tapped && m_item)
-        ViewControl::i()->showProductDetail(this);
+        Q_EMIT detailAsked(this);
 }

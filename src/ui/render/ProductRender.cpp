@@ -1,7 +1,6 @@
 #include "ProductRender.h"
 
 #include "app/ModelLocator.h"
-#include "frame/ViewControl.h"
 #include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
 #include "object/ShopCart.h"
@@ -65,5 +64,5 @@ void ProductRender::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     IEfficientRender::mouseReleaseEvent(event);
     if (tapped && m_product)
-        ViewControl::i()->showProductDetail(this);
+        Q_EMIT detailAsked(this);
 }

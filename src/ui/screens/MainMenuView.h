@@ -53,6 +53,8 @@ public:
     void submit();
     /// The password box, then the cart screen.
     void openCartScreen();
+    /// The product detail page over the menu, for a tapped tile or cart row.
+    void showDetail(QObject *tapped);
 
     RightEdgeBox *rightGroup() const { return m_right; }
     QScrollArea *productArea() const { return m_area; }
