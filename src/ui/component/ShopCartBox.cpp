@@ -105,8 +105,11 @@ void ShopCartBox::releaseRows()
     ObjectPool *pool = ObjectPool::getInstance();
     for (QWidget *row : std::as_const(m_rows)) {
         row->hide();
-        if (auto *line = qobject_cast<BillItemSmallRender *>(row))
+        if (auto *line = qobject_cast<BillItemSmallRender *>(row)) {
             line->setBillItem(nullptr);
+            // Back in the pool the row asks nothing of this box.
+            line->disconnect(this);
+        }
         pool->push(row);
     }
     m_rows.clear();
@@ -124,8 +127,6 @@ void ShopCartBox::rebuildList()
         m_rows.append(title);
         for (ProductBillItemModel *line : group.lines) {
             auto *row = pool->pop<BillItemSmallRender>();
-            // Pooled rows come back already connected to this box or to another one.
-            row->disconnect(this);
             connect(row, &BillItemSmallRender::detailAsked, this, &ShopCartBox::detailAsked);
             connect(row, &BillItemSmallRender::questionAsked, this, &ShopCartBox::questionAsked);
             row->setParent(m_canvas);

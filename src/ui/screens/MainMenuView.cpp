@@ -146,9 +146,9 @@ void MainMenuView::createChildren()
     RenderLocator *cache = RenderLocator::getInstance();
     cache->clearProxy();
     cache->setCanvas(m_canvas);
-    connect(cache, &RenderLocator::detailAsked, this, [this](QObject *tapped) {
+    connect(cache, &RenderLocator::detailAsked, this, [this, cache](QObject *tapped) {
         // The cache outlives the page; only the page whose canvas it fills answers its tiles.
-        if (RenderLocator::getInstance()->canvas() == m_canvas)
+        if (cache->canvas() == m_canvas)
             showDetail(tapped);
     });
 
