@@ -155,6 +155,34 @@ private Q_SLOTS:
         floating.setParent(nullptr);
     }
 
+    void aPopUpGoesWithTheOwnerItWasLastShownFor_data()
+    {
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("shown") << false;
+        QTest::newRow("hidden") << true;
+    }
+    void aPopUpGoesWithTheOwnerItWasLastShownFor()
+    {
+        QFETCH(bool, hidden);
+        auto *first = new QWidget(m_window.get());
+        auto *second = new QWidget(m_window.get());
+        QPointer<QLabel> popUp = new QLabel(QStringLiteral("pop-up"), first);
+        PopUpManager::addPopUp(popUp, first);
+        PopUpManager::removePopUp(popUp);
+        PopUpManager::addPopUp(popUp, second);
+        if (hidden)
+            PopUpManager::removePopUp(popUp);
+        // In the window's layer, not a child of either owner.
+        QVERIFY(!first->isAncestorOf(popUp) && !second->isAncestorOf(popUp));
+        delete first;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(popUp);
+        delete second;
+        QVERIFY(!PopUpManager::isPopUp(popUp));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!popUp);
+    }
+
     void theBusyIndicatorHides4000msAfterTheLastShow()
     {
         ProgressText *busy = ProgressText::instance();

@@ -17,10 +17,9 @@ void MainMenuPopUps::openTablePicker(ZembraView *page,
     GroupTableBox::open(page, onChosen, true);
 }
 
-QWidget *MainMenuPopUps::showSubmitForm(ZembraView *page, QPointer<QWidget>)
+void MainMenuPopUps::showSubmitForm(ZembraView *page)
 {
-    // The form keeps itself one per page.
-    return ShopCartSubmitForm::open(page);
+    ShopCartSubmitForm::open(page);
 }
 
 void MainMenuPopUps::openCartScreen(ZembraView *page)

@@ -446,7 +446,7 @@ void MainMenuView::openTablePicker()
 
 void MainMenuView::submit()
 {
-    m_submitForm = MainMenuPopUps::showSubmitForm(this, m_submitForm);
+    MainMenuPopUps::showSubmitForm(this);
 }
 
 void MainMenuView::openCartScreen()

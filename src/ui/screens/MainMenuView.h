@@ -4,7 +4,6 @@
 #include "manager/MenuSections.h"
 
 #include <QList>
-#include <QPointer>
 #include <QTimer>
 
 class IconToggleButton;
@@ -125,5 +124,4 @@ private:
     /// The orders of the outbox not booked yet; hidden while there are none.
     LinkButton *m_outbox = nullptr;
     LinkButton *m_exit = nullptr;
-    QPointer<QWidget> m_submitForm;
 };

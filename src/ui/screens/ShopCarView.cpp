@@ -38,11 +38,6 @@ ShopCarView::ShopCarView() : m_groups(new BillItemGroups(this))
     setObjectName(QStringLiteral("ShopCarView"));
 }
 
-ShopCarView::~ShopCarView()
-{
-    delete m_tasteBox;
-}
-
 void ShopCarView::createChildren()
 {
     m_back = new TapGroup(ICON_BACK, t(QStringLiteral("返回")), this);

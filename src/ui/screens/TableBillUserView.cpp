@@ -29,12 +29,6 @@ TableBillUserView::TableBillUserView() : m_bill(new TableBill(this))
     setObjectName(QStringLiteral("TableBillUserView"));
 }
 
-TableBillUserView::~TableBillUserView()
-{
-    // The dialog lies in the pop-up layer of the window, not in the page.
-    delete m_reverse;
-}
-
 ResTableModel *TableBillUserView::table() const
 {
     return qobject_cast<ResTableModel *>(data.data());

@@ -23,7 +23,6 @@ class TableBillUserView final : public ZembraView
     Q_DISABLE_COPY_MOVE(TableBillUserView)
 public:
     TableBillUserView();
-    ~TableBillUserView() override;
 
     /// The table the page was opened for; nullptr without one.
     ResTableModel *table() const;

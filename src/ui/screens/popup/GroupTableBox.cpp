@@ -209,28 +209,26 @@ void GroupTableBox::signIn()
 {
     if (m_closed || !isSigningIn())
         return;
-    QPointer<GroupTableBox> self(this);
     ServiceControl::RequestOwner owner(this);
     WaiterSignIn::send(
         m_txtUser->text(), m_txtPassword->text(),
-        [self] {
-            if (self && !self->m_closed)
-                self->showMain();
+        [this] {
+            if (!m_closed)
+                showMain();
         },
-        [self] {
-            if (self && !self->m_closed)
-                Dialog::alert(ViewLabel::t(self, QStringLiteral("用户名或密码不正确")));
+        [this] {
+            if (!m_closed)
+                Dialog::alert(ViewLabel::t(this, QStringLiteral("用户名或密码不正确")));
         });
 }
 
 void GroupTableBox::refresh()
 {
-    QPointer<GroupTableBox> self(this);
     ServiceControl::RequestOwner owner(this);
     // A failure leaves the grid as it is; the request layer has told the waiter already.
-    ServiceControl::i()->refreshTableStatus([self] {
-        if (self && !self->m_closed)
-            self->buildTables();
+    ServiceControl::i()->refreshTableStatus([this] {
+        if (!m_closed)
+            buildTables();
     });
 }
 

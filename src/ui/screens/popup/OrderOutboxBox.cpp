@@ -74,8 +74,6 @@ OrderOutboxBox::OrderOutboxBox(QWidget *owner) : QWidget(owner), m_owner(owner)
     layout->addWidget(closeButton);
     connect(closeButton, &LinkButton::clicked, this, &OrderOutboxBox::close);
     connect(OrderOutbox::i(), &OrderOutbox::changed, this, &OrderOutboxBox::rebuild);
-    if (owner)
-        connect(owner, &QObject::destroyed, this, &QObject::deleteLater);
     rebuild();
 }
 
