@@ -8,17 +8,17 @@
 #include "app/ModelLocator.h"
 #include "cache/RenderLocator.h"
 #include "component/RightEdgeBox.h"
+#include "frame/Navigator.h"
 #include "model/ProductModel.h"
 #include "model/ProductTypeModel.h"
 #include "render/ProductImageRender.h"
 #include "render/RootProductTypeRender.h"
+#include "screens/MainMenuView.h"
+#include "screens/MenuCanvasLayout.h"
+#include "screens/RootTypeList.h"
 #include "service/CatalogueLoader.h"
 #include "service/PosReply.h"
 #include "util/ImagePool.h"
-#include "view/MainMenuView.h"
-#include "view/MenuCanvasLayout.h"
-#include "view/Navigator.h"
-#include "view/RootTypeList.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,15 +2,15 @@
 #include "TourRegistry.h"
 #include "app/ModelLocator.h"
 #include "component/BillItemGroupList.h"
-#include "component/GroupReverseProductItem.h"
 #include "component/LinkButton.h"
 #include "component/MobileNumericStepper.h"
+#include "frame/PopUpManager.h"
 #include "model/ProductBillItemModel.h"
 #include "object/ShopCart.h"
 #include "render/BillItemBigRender.h"
 #include "resmodel/ResTableModel.h"
-#include "view/PopUpManager.h"
-#include "view/TableBillUserView.h"
+#include "screens/TableBillUserView.h"
+#include "screens/popup/GroupReverseProductItem.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>

@@ -2,8 +2,8 @@
 #include "TourRegistry.h"
 #include "component/LinkButton.h"
 #include "component/MobileCheckBox.h"
+#include "screens/ChoiceGroup.h"
 #include "service/ServiceControl.h"
-#include "view/ChoiceGroup.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -10,9 +10,9 @@
 #include "object/ShopCart.h"
 #include "render/ProductImageRender.h"
 #include "render/ProductTextRender.h"
+#include "screens/MainMenuView.h"
+#include "screens/RootTypeList.h"
 #include "util/ImagePool.h"
-#include "view/MainMenuView.h"
-#include "view/RootTypeList.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

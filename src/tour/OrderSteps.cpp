@@ -1,9 +1,9 @@
 #include "TourRegistry.h"
 #include "app/ModelLocator.h"
 #include "component/MobileNumericStepper.h"
+#include "frame/PopUpManager.h"
 #include "object/ShopCart.h"
 #include "resmodel/ResTableModel.h"
-#include "view/PopUpManager.h"
 
 #include <QTest>
 

@@ -4,8 +4,8 @@
 #include "component/MobileNumericStepper.h"
 #include "object/ShopCart.h"
 #include "render/ProductRender.h"
+#include "screens/MainMenuView.h"
 #include "service/OrderOutbox.h"
-#include "view/MainMenuView.h"
 
 #include <QScrollArea>
 

@@ -5,9 +5,9 @@
 #include "app/AppConfig.h"
 #include "app/AppPaths.h"
 #include "app/Dialog.h"
+#include "frame/Toast.h"
 #include "service/ServiceControl.h"
 #include "util/SysUtil.h"
-#include "view/Toast.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,12 +1,12 @@
 #include "TourDriver.h"
 
+#include "frame/Navigator.h"
+#include "frame/ProgressText.h"
+#include "frame/Toast.h"
+#include "frame/ViewControl.h"
+#include "frame/ZembraView.h"
 #include "service/OrderOutbox.h"
 #include "service/ServiceControl.h"
-#include "view/Navigator.h"
-#include "view/ProgressText.h"
-#include "view/Toast.h"
-#include "view/ViewControl.h"
-#include "view/ZembraView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

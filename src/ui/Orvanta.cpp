@@ -3,13 +3,13 @@
 #include "app/AppConfig.h"
 #include "app/ModelLocator.h"
 #include "app/Startup.h"
+#include "frame/Navigator.h"
+#include "frame/Toast.h"
+#include "frame/ViewControl.h"
 #include "object/CartKeeper.h"
+#include "screens/LoginView.h"
 #include "service/OrderOutbox.h"
 #include "util/UiFonts.h"
-#include "view/LoginView.h"
-#include "view/Navigator.h"
-#include "view/Toast.h"
-#include "view/ViewControl.h"
 
 #include <QApplication>
 #include <QEvent>

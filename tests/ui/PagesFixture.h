@@ -11,10 +11,10 @@
 #include "SignedInTablet.h"
 #include "Tablet.h"
 #include "app/ModelLocator.h"
+#include "frame/Navigator.h"
+#include "frame/ViewControl.h"
+#include "frame/ZembraView.h"
 #include "manager/StaticManager.h"
-#include "view/Navigator.h"
-#include "view/ViewControl.h"
-#include "view/ZembraView.h"
 
 #include <QTest>
 

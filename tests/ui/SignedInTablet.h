@@ -5,9 +5,9 @@
 
 #include "Tablet.h"
 #include "component/MobileCheckBox.h"
-#include "view/Navigator.h"
-#include "view/ViewControl.h"
-#include "view/ZembraView.h"
+#include "frame/Navigator.h"
+#include "frame/ViewControl.h"
+#include "frame/ZembraView.h"
 
 #include <QTest>
 

@@ -11,8 +11,8 @@
 #include "app/AppConfig.h"
 #include "app/AppPaths.h"
 #include "app/Dialog.h"
-#include "view/Toast.h"
-#include "view/ViewControl.h"
+#include "frame/Toast.h"
+#include "frame/ViewControl.h"
 
 #include <QStringList>
 #include <memory>

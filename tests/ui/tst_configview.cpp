@@ -5,9 +5,9 @@
 #include "app/LConsts.h"
 #include "component/LinkButton.h"
 #include "component/MobileCheckBox.h"
+#include "screens/ChoiceGroup.h"
+#include "screens/ConfigView.h"
 #include "util/SysUtil.h"
-#include "view/ChoiceGroup.h"
-#include "view/ConfigView.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,14 +6,14 @@
 #include "ScriptedPeer.h"
 #include "SignedInTablet.h"
 #include "app/ModelLocator.h"
+#include "frame/PopUpManager.h"
 #include "manager/StaticManager.h"
 #include "resmodel/ResTableModel.h"
 #include "resmodel/ResWaiterModel.h"
+#include "screens/popup/GroupTableBox.h"
+#include "screens/popup/TableTile.h"
+#include "screens/popup/TileGrid.h"
 #include "service/ServiceControl.h"
-#include "view/PopUpManager.h"
-#include "view/popup/GroupTableBox.h"
-#include "view/popup/TableTile.h"
-#include "view/popup/TileGrid.h"
 
 #include <QApplication>
 #include <QLineEdit>

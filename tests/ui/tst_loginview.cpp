@@ -7,13 +7,13 @@
 #include "app/LConsts.h"
 #include "app/ModelLocator.h"
 #include "component/MobileCheckBox.h"
+#include "frame/MobileAlert.h"
+#include "frame/Navigator.h"
+#include "frame/ProgressText.h"
 #include "render/ProductImageRender.h"
 #include "resmodel/ResTableModel.h"
+#include "screens/LoginView.h"
 #include "util/SysUtil.h"
-#include "view/LoginView.h"
-#include "view/MobileAlert.h"
-#include "view/Navigator.h"
-#include "view/ProgressText.h"
 
 #include <QDir>
 #include <QLabel>

@@ -14,6 +14,9 @@
 #include "component/RightEdgeBox.h"
 #include "component/ShopCartBox.h"
 #include "component/SubTypeList.h"
+#include "frame/MobileAlert.h"
+#include "frame/Navigator.h"
+#include "frame/ViewControl.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
 #include "model/ProductTypeModel.h"
@@ -23,12 +26,10 @@
 #include "render/ProductImageRender.h"
 #include "render/ProductSubTypeTitleRender.h"
 #include "resmodel/ResTableModel.h"
+#include "screens/ConfigView.h"
+#include "screens/MainMenuView.h"
+#include "screens/RootTypeList.h"
 #include "util/SysUtil.h"
-#include "view/ConfigView.h"
-#include "view/MainMenuView.h"
-#include "view/MobileAlert.h"
-#include "view/Navigator.h"
-#include "view/RootTypeList.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -309,6 +310,50 @@ private Q_SLOTS:
         tablet.driver->settle(50);
         QCOMPARE(lines[0]->send_status, accept ? status : ProductBillItemModel::TRANSFER_INSTANT);
         QCOMPARE(lines[1]->send_status, second);
+    }
+
+    // The tiles and the cart's rows only ask; the menu opens the detail over itself and asks
+    // the waiter before a row's dish leaves the cart.
+    void theMenuAnswersItsTilesAndRows()
+    {
+        Tablet tablet;
+        MainMenuView *menu = login(tablet);
+        QVERIFY(menu);
+        Navigator *navigator = ViewControl::i()->navigator;
+        ProductImageRender *tile = tileOf(menu, 9101);
+        QVERIFY(tile);
+        QVERIFY(tablet.driver->tap(tile));
+        QVERIFY(tablet.driver->waitFor(
+            [&] { return tablet.topPage() == QLatin1String("ProductDetailView"); }));
+        QCOMPARE(navigator->activeView()->data, tile);
+        navigator->popView();
+        QVERIFY(tablet.driver->waitFor(
+            [&] { return tablet.topPage() == QLatin1String("MainMenuView"); }));
+
+        QVERIFY(tablet.driver->tap(
+            tileOf(menu, 9101)->stepper()->findChild<QWidget *>(QStringLiteral("add"))));
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnCart")));
+        const QList<QWidget *> rows = menu->rightGroup()->cartBox()->rows();
+        QCOMPARE(rows.size(), 2);
+        auto *row = qobject_cast<BillItemSmallRender *>(rows[1]);
+        QVERIFY(row);
+        // On the dish's name, away from the stepper.
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, 20));
+        QVERIFY(tablet.driver->waitFor(
+            [&] { return tablet.topPage() == QLatin1String("ProductDetailView"); }));
+        QCOMPARE(navigator->activeView()->data, row);
+        navigator->popView();
+        QVERIFY(tablet.driver->waitFor(
+            [&] { return tablet.topPage() == QLatin1String("MainMenuView"); }));
+
+        QStringList asked;
+        MobileAlert::setAnswerer([&](MobileAlert *dialog) {
+            asked.append(dialog->text);
+            dialog->accept();
+        });
+        QVERIFY(tablet.driver->tap(row->stepper()->findChild<QWidget *>(QStringLiteral("remove"))));
+        QTRY_COMPARE(ModelLocator::i()->shopCart()->count(), 0);
+        QCOMPARE(asked, QStringList{QStringLiteral("确认删除?")});
     }
 
     void aDragOrTheWheelScrollsTheDishes()

@@ -4,12 +4,12 @@
 
 #include "Orvanta.h"
 #include "TempAppFolders.h"
+#include "frame/Navigator.h"
+#include "frame/ProgressText.h"
+#include "frame/ViewControl.h"
+#include "frame/ViewLabel.h"
+#include "frame/ZembraView.h"
 #include "service/ServiceControl.h"
-#include "view/Navigator.h"
-#include "view/ProgressText.h"
-#include "view/ViewControl.h"
-#include "view/ViewLabel.h"
-#include "view/ZembraView.h"
 
 #include <QPointer>
 #include <QTest>

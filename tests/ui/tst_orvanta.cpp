@@ -9,11 +9,11 @@
 #include "app/Dialog.h"
 #include "app/LConsts.h"
 #include "app/ModelLocator.h"
+#include "frame/Navigator.h"
+#include "frame/Toast.h"
+#include "frame/ViewControl.h"
+#include "frame/ZembraView.h"
 #include "util/SysUtil.h"
-#include "view/Navigator.h"
-#include "view/Toast.h"
-#include "view/ViewControl.h"
-#include "view/ZembraView.h"
 
 #include <QProcess>
 #include <QTest>

@@ -6,10 +6,10 @@
 #include "ScriptedPeer.h"
 #include "SignedInTablet.h"
 #include "app/ModelLocator.h"
+#include "frame/PopUpManager.h"
 #include "resmodel/ResWaiterModel.h"
+#include "screens/popup/PasswordBox.h"
 #include "service/ServiceControl.h"
-#include "view/PopUpManager.h"
-#include "view/popup/PasswordBox.h"
 
 #include <QApplication>
 #include <QLineEdit>

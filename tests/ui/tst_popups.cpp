@@ -6,12 +6,12 @@
 #include "TempAppFolders.h"
 #include "app/Dialog.h"
 #include "component/LinkButton.h"
-#include "view/MobileAlert.h"
-#include "view/PopUpManager.h"
-#include "view/ProgressText.h"
-#include "view/Toast.h"
-#include "view/ViewControl.h"
-#include "view/ZembraView.h"
+#include "frame/MobileAlert.h"
+#include "frame/PopUpManager.h"
+#include "frame/ProgressText.h"
+#include "frame/Toast.h"
+#include "frame/ViewControl.h"
+#include "frame/ZembraView.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -153,6 +153,34 @@ private Q_SLOTS:
         QCOMPARE(clicked.size(), 3);
         PopUpManager::removePopUp(&floating);
         floating.setParent(nullptr);
+    }
+
+    void aPopUpGoesWithTheOwnerItWasLastShownFor_data()
+    {
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("shown") << false;
+        QTest::newRow("hidden") << true;
+    }
+    void aPopUpGoesWithTheOwnerItWasLastShownFor()
+    {
+        QFETCH(bool, hidden);
+        auto *first = new QWidget(m_window.get());
+        auto *second = new QWidget(m_window.get());
+        QPointer<QLabel> popUp = new QLabel(QStringLiteral("pop-up"), first);
+        PopUpManager::addPopUp(popUp, first);
+        PopUpManager::removePopUp(popUp);
+        PopUpManager::addPopUp(popUp, second);
+        if (hidden)
+            PopUpManager::removePopUp(popUp);
+        // In the window's layer, not a child of either owner.
+        QVERIFY(!first->isAncestorOf(popUp) && !second->isAncestorOf(popUp));
+        delete first;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(popUp);
+        delete second;
+        QVERIFY(!PopUpManager::isPopUp(popUp));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!popUp);
     }
 
     void theBusyIndicatorHides4000msAfterTheLastShow()

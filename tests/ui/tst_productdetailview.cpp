@@ -15,9 +15,9 @@
 #include "object/ShopCart.h"
 #include "render/BillItemSmallRender.h"
 #include "render/ProductImageRender.h"
+#include "screens/ProductDetailView.h"
 #include "util/NumberUtil.h"
 #include "util/TextField.h"
-#include "view/ProductDetailView.h"
 
 #include <QLabel>
 #include <QSignalSpy>

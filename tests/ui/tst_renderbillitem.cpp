@@ -13,14 +13,9 @@
 #include "render/BillItemBigRender.h"
 #include "render/BillItemSmallRender.h"
 #include "util/TextField.h"
-#include "view/MobileAlert.h"
-#include "view/Navigator.h"
-#include "view/ViewControl.h"
-#include "view/ZembraView.h"
 
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -270,29 +265,16 @@ void TestRenderBillItem::compactRowTapOpensTheDetail()
 {
     MenuFixture menu;
     QObject owner;
-    Navigator navigator;
-    ViewControl::i()->navigator = &navigator;
-    int opened = 0;
-    QObject *openedWith = nullptr;
-    ViewControl::i()->setProductDetailFactory([&] {
-        auto *page = new ZembraView;
-        QTimer::singleShot(0, page, [&, page] {
-            ++opened;
-            openedWith = page->data;
-        });
-        return page;
-    });
     BillItemSmallRender row;
+    QList<QObject *> opened;
+    connect(&row, &BillItemSmallRender::detailAsked, this,
+            [&opened](QObject *tapped) { opened << tapped; });
     row.setBillItem(lineOf(10, &owner));
     row.show();
     tap(row.stepper(), "add");
-    QTest::qWait(10);
-    QCOMPARE(opened, 0);
+    QVERIFY(opened.isEmpty());
     tap(&row, "txtPrice");
-    QTRY_COMPARE(opened, 1);
-    QCOMPARE(openedWith, &row);
-    ViewControl::i()->setProductDetailFactory({});
-    ViewControl::i()->navigator = nullptr;
+    QCOMPARE(opened, QList<QObject *>{&row});
 }
 
 void TestRenderBillItem::compactRowAsksBeforeDeleting_data()
@@ -310,22 +292,22 @@ void TestRenderBillItem::compactRowAsksBeforeDeleting()
     auto *line = lineOf(10, nullptr);
     cart->addToCartForMenu(line);
     QStringList asked;
-    const auto previous = MobileAlert::setAnswerer([&](MobileAlert *dialog) {
-        asked << dialog->text;
-        if (accept)
-            dialog->accept();
-        else
-            dialog->cancel();
-    });
+    std::function<void()> onYes;
     BillItemSmallRender row;
+    connect(&row, &BillItemSmallRender::questionAsked, this,
+            [&](const QString &question, const std::function<void()> &yes) {
+                asked << question;
+                onYes = yes;
+            });
     row.setBillItem(line);
     row.show();
     tap(row.stepper(), "remove");
     // While the question is open the line is back at 1, never at 0.
     QCOMPARE(line->quantity, 1.0);
     QCOMPARE(cart->count(), 1);
-    QTRY_COMPARE(asked, QStringList{QStringLiteral("确认删除?")});
-    MobileAlert::setAnswerer(previous);
+    QCOMPARE(asked, QStringList{QStringLiteral("确认删除?")});
+    if (accept)
+        onYes();
     if (accept) {
         QCOMPARE(cart->count(), 0);
         QCOMPARE(line->quantity, 0.0);

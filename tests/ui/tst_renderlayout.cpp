@@ -21,10 +21,10 @@
 #include "render/ProductSubTypeTitleRender.h"
 #include "render/ProductTextRender.h"
 #include "render/RootProductTypeRender.h"
+#include "screens/MenuCanvasLayout.h"
 #include "util/ImagePool.h"
 #include "util/TextField.h"
 #include "util/UiFonts.h"
-#include "view/MenuCanvasLayout.h"
 
 #include <QDir>
 #include <QPainter>

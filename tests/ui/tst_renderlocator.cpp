@@ -10,7 +10,7 @@
 #include "render/ProductImageRender.h"
 #include "render/ProductSubTypeTitleRender.h"
 #include "render/ProductTextRender.h"
-#include "view/MenuCanvasLayout.h"
+#include "screens/MenuCanvasLayout.h"
 
 #include <QTest>
 

@@ -12,14 +12,10 @@
 #include "render/ProductImageRender.h"
 #include "render/ProductTextRender.h"
 #include "render/RootProductTypeRender.h"
-#include "view/Navigator.h"
-#include "view/ViewControl.h"
-#include "view/ZembraView.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <memory>
 
 namespace {
@@ -273,21 +269,15 @@ void TestRenderProduct::tapOpensTheDetail()
 {
     QFETCH(bool, picture);
     Dishes d;
-    Navigator navigator;
-    navigator.resize(1280, 800);
-    ViewControl::i()->navigator = &navigator;
-    QList<QObject *> opened;
-    ViewControl::i()->setProductDetailFactory([&] {
-        auto *page = new ZembraView;
-        QTimer::singleShot(0, page, [&opened, page] { opened << page->data; });
-        return page;
-    });
     ProductModel *dish = d.product(3, QStringLiteral("鱼香肉丝"), 32, QStringLiteral("份"));
     ProductModel *other = d.product(4, QStringLiteral("米饭"), 2, QStringLiteral("碗"));
     d.install();
     auto render = makeRender(picture);
     render->setProduct(dish);
     render->show();
+    QList<QObject *> opened;
+    connect(render.get(), &ProductRender::detailAsked, this,
+            [&opened](QObject *tapped) { opened << tapped; });
 
     // Not on the stepper, nor (on a text row) beside the name.
     QTest::mouseClick(render->stepper()->findChild<QWidget *>(QStringLiteral("add")),
@@ -295,19 +285,15 @@ void TestRenderProduct::tapOpensTheDetail()
     QTest::mouseClick(render.get(), Qt::LeftButton, {},
                       picture ? QPoint(render->width() / 2, render->height() - 10)
                               : QPoint(20, render->height() - 8));
-    QTest::qWait(10);
     QCOMPARE(opened.size(), picture ? 1 : 0);
     opened.clear();
-    // On the photo or on the name: the detail opens with the renderer as its data.
+    // On the photo or on the name: the detail is asked for with the renderer as its data.
     QTest::mouseClick(render.get(), Qt::LeftButton, {}, QPoint(30, 20));
-    QTRY_COMPARE(opened.size(), 1);
-    QCOMPARE(opened.first(), render.get());
+    QCOMPARE(opened, QList<QObject *>{render.get()});
     // The page reads the dish from it and, closing, hands another one back.
     QCOMPARE(opened.first()->property("product").value<ProductModel *>()->id, 3);
     opened.first()->setProperty("product", QVariant::fromValue(other));
     QCOMPARE(render->nameText(), QStringLiteral("米饭"));
-    ViewControl::i()->setProductDetailFactory({});
-    ViewControl::i()->navigator = nullptr;
 }
 
 void TestRenderProduct::rootTypeBackground_data()

@@ -12,6 +12,7 @@
 #include "component/LinkButton.h"
 #include "component/MobileCheckBox.h"
 #include "component/MobileNumericStepper.h"
+#include "frame/PopUpManager.h"
 #include "manager/StaticManager.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
@@ -19,10 +20,9 @@
 #include "object/ShopCart.h"
 #include "render/ProductImageRender.h"
 #include "resmodel/ResTableModel.h"
+#include "screens/popup/ShopCartSubmitForm.h"
 #include "service/OrderOutbox.h"
 #include "service/ServiceControl.h"
-#include "view/PopUpManager.h"
-#include "view/popup/ShopCartSubmitForm.h"
 
 #include <QDomDocument>
 #include <QLabel>

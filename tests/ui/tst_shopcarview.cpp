@@ -10,16 +10,16 @@
 #include "component/LinkButton.h"
 #include "component/MobileTextInput.h"
 #include "component/TasteBox.h"
+#include "frame/MobileAlert.h"
+#include "frame/PopUpManager.h"
+#include "frame/Toast.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
 #include "object/ShopCart.h"
 #include "render/BillItemBigRender.h"
+#include "screens/ShopCarView.h"
+#include "screens/popup/ShopCartSubmitForm.h"
 #include "util/TextField.h"
-#include "view/MobileAlert.h"
-#include "view/PopUpManager.h"
-#include "view/ShopCarView.h"
-#include "view/Toast.h"
-#include "view/popup/ShopCartSubmitForm.h"
 
 #include <QLabel>
 #include <QLineEdit>

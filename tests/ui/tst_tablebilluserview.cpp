@@ -6,18 +6,18 @@
 #include "PagesFixture.h"
 #include "app/Dialog.h"
 #include "component/BillItemGroupList.h"
-#include "component/GroupReverseProductItem.h"
 #include "component/LinkButton.h"
 #include "component/MobileNumericStepper.h"
 #include "component/MobileTextInput.h"
+#include "frame/PopUpManager.h"
+#include "frame/Toast.h"
 #include "model/ProductBillItemModel.h"
 #include "object/TableBill.h"
 #include "render/BillItemBigRender.h"
 #include "resmodel/ResTableModel.h"
+#include "screens/TableBillUserView.h"
+#include "screens/popup/GroupReverseProductItem.h"
 #include "service/ServiceControl.h"
-#include "view/PopUpManager.h"
-#include "view/TableBillUserView.h"
-#include "view/Toast.h"
 
 #include <QLabel>
 #include <QTest>

@@ -197,6 +197,9 @@ void RenderLocator::bind(RenderProxy *proxy)
         ? static_cast<ProductRender *>(ObjectPool::getInstance()->pop<ProductImageRender>())
         : ObjectPool::getInstance()->pop<ProductTextRender>();
     addToCanvas(render);
+    // Pooled renderers come back with the connection made the first time.
+    connect(render, &ProductRender::detailAsked, this, &RenderLocator::detailAsked,
+            Qt::UniqueConnection);
     proxy->setTarget(render);
     if (ProductModel *product = proxy->data())
         cacheMap.insert(product->id, render);

@@ -84,6 +84,10 @@ public:
     /// How many placeholders the last pass compared (for tests and benchmarks).
     int lastPassVisits() const { return m_lastVisits; }
 
+Q_SIGNALS:
+    /// A renderer on the canvas asked for its dish's detail (ProductRender::detailAsked).
+    void detailAsked(QObject *tapped);
+
 private:
     friend class Singleton;
     RenderLocator();

@@ -17,11 +17,6 @@
 #include "util/LabelUtil.h"
 #include "util/SysUtil.h"
 #include "util/UiFonts.h"
-#include "view/MainMenuView.h"
-#include "view/MobileAlert.h"
-#include "view/Navigator.h"
-#include "view/ViewControl.h"
-#include "view/ZembraView.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -76,14 +71,8 @@ RightEdgeBox::RightEdgeBox(QWidget *parent) : QWidget(parent)
     connect(m_cartButton, &IconButton::clicked, this, [this] { setMode(Mode::Cart); });
     connect(m_searchButton, &IconButton::clicked, this, [this] { setMode(Mode::Search); });
     connect(m_typeButton, &IconButton::clicked, this, [this] { setMode(Mode::SubType); });
-    connect(m_toTopButton, &IconButton::clicked, this, [this] {
-        if (main)
-            main->toTop();
-    });
-    connect(m_hideButton, &IconButton::clicked, this, [this] {
-        if (main)
-            main->hideRight();
-    });
+    connect(m_toTopButton, &IconButton::clicked, this, &RightEdgeBox::toTopAsked);
+    connect(m_hideButton, &IconButton::clicked, this, &RightEdgeBox::hideAsked);
     connect(m_fullScreen, &IconButton::clicked, this, &RightEdgeBox::fullScreen);
 
     // The badge on the cart button counts the lines, so a closed panel still shows the cart.
@@ -97,6 +86,8 @@ RightEdgeBox::RightEdgeBox(QWidget *parent) : QWidget(parent)
     connect(m_cartBox, &ShopCartBox::allWaitClicked, this, &RightEdgeBox::allWait);
     connect(m_cartBox, &ShopCartBox::clearAllClicked, this, &RightEdgeBox::clearAll);
     connect(m_cartBox, &ShopCartBox::submitClicked, this, &RightEdgeBox::submit);
+    connect(m_cartBox, &ShopCartBox::detailAsked, this, &RightEdgeBox::detailAsked);
+    connect(m_cartBox, &ShopCartBox::questionAsked, this, &RightEdgeBox::questionAsked);
     ArrayCollection *lines = ModelLocator::i()->shopCart()->purchasedBillItems();
     connect(lines, &ArrayCollection::lengthChanged, this, &RightEdgeBox::updateBadge);
     makeSearchBox();
@@ -183,8 +174,8 @@ void RightEdgeBox::setMode(Mode mode, bool slideIn)
     m_searchBox->setVisible(mode == Mode::Search);
     m_subTypeBox->setVisible(mode == Mode::SubType);
     update();
-    if (slideIn && main)
-        main->showRight();
+    if (slideIn)
+        Q_EMIT showAsked();
 }
 
 QColor RightEdgeBox::backgroundColor() const
@@ -218,23 +209,15 @@ void RightEdgeBox::showLetters()
     m_letterLabel->setText(m_letters);
 }
 
-QWidget *RightEdgeBox::activeScreen() const
-{
-    Navigator *navigator = ViewControl::i()->navigator;
-    if (navigator && navigator->activeView())
-        return navigator->activeView();
-    return main ? static_cast<QWidget *>(main) : window();
-}
-
 void RightEdgeBox::allNow()
 {
-    MobileAlert::confirm(QStringLiteral("确认全部设为即起?"), activeScreen(), true,
+    Q_EMIT questionAsked(QStringLiteral("确认全部设为即起?"),
                          [] { setAllSendStatus(ProductBillItemModel::TRANSFER_INSTANT); });
 }
 
 void RightEdgeBox::allWait()
 {
-    MobileAlert::confirm(QStringLiteral("确认全部设为叫起?"), activeScreen(), true,
+    Q_EMIT questionAsked(QStringLiteral("确认全部设为叫起?"),
                          [] { setAllSendStatus(ProductBillItemModel::TRANSFER_WAIT); });
 }
 
@@ -243,12 +226,10 @@ void RightEdgeBox::clearAll()
     ShopCart *cart = ModelLocator::i()->shopCart();
     if (cart->count() == 0)
         return;
-    QWidget *owner = main ? static_cast<QWidget *>(main) : activeScreen();
-    MobileAlert::confirm(t(QStringLiteral("确定全部清空?")), owner, true,
-                         [cart = QPointer<ShopCart>(cart)] {
-                             if (cart)
-                                 cart->empty();
-                         });
+    Q_EMIT questionAsked(t(QStringLiteral("确定全部清空?")), [cart = QPointer<ShopCart>(cart)] {
+        if (cart)
+            cart->empty();
+    });
 }
 
 void RightEdgeBox::submit()
@@ -258,14 +239,12 @@ void RightEdgeBox::submit()
         Dialog::alert(t(blocked));
         return;
     }
-    if (main)
-        main->submit();
+    Q_EMIT submitAsked();
 }
 
 void RightEdgeBox::fullScreen()
 {
-    if (main)
-        main->openCartScreen();
+    Q_EMIT cartScreenAsked();
 }
 
 void RightEdgeBox::updateBadge()

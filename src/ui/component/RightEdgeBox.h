@@ -4,13 +4,12 @@
 
 #include <QColor>
 #include <QList>
-#include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class Circle;
 class IconButton;
 class LetterKeyboard;
-class MainMenuView;
 class QLabel;
 class QScrollArea;
 class ShopCartBox;
@@ -22,8 +21,9 @@ class SubTypeList;
 /// the mode: the cart (ShopCartBox), the letter search or the sub-type list.
 ///
 /// The panel holds the search letters and the sub-type choice and announces change() after
-/// every change of either; the main menu reads them while it fills its canvas. Everything that
-/// moves the menu (slides, to-top, the submit form) goes through main.
+/// every change of either; the main menu reads them while it fills its canvas. The panel moves
+/// nothing outside itself: it asks for slides, to-top, the submit form, the cart screen, a
+/// product's detail and its questions by signals, and the menu that owns it decides.
 class RightEdgeBox final : public QWidget
 {
     Q_OBJECT
@@ -38,9 +38,6 @@ public:
     static inline const QColor SEARCH_COLOR{0x53, 0x69, 0x81};
 
     explicit RightEdgeBox(QWidget *parent = nullptr);
-
-    /// The menu that owns the panel; the panel moves it and opens pop-ups over it.
-    QPointer<MainMenuView> main;
 
     /// The letters typed so far.
     QString letterText() const { return m_letters; }
@@ -72,6 +69,19 @@ public:
 Q_SIGNALS:
     /// The letters or the sub-type choice changed.
     void change();
+    /// The panel wants to be slid in (a mode button was tapped) or out.
+    void showAsked();
+    void hideAsked();
+    /// The menu should scroll back to its top.
+    void toTopAsked();
+    /// The cart passed the checks before the submit form; the form should open.
+    void submitAsked();
+    /// The waiter wants the cart on a screen of its own.
+    void cartScreenAsked();
+    /// A cart row was tapped: its product's detail should open with tapped as its data.
+    void detailAsked(QObject *tapped);
+    /// A question for the waiter; onYes runs if the answer is yes.
+    void questionAsked(const QString &question, const std::function<void()> &onYes);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -84,7 +94,6 @@ private:
     void showLetters();
     void updateBadge();
     QString t(const QString &key, const QVariantList &args = {}) const;
-    QWidget *activeScreen() const;
 
     Mode m_mode = Mode::Cart;
     QString m_letters;

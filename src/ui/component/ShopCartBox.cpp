@@ -8,10 +8,10 @@
 #include "object/ShopCart.h"
 #include "render/BillItemSmallRender.h"
 #include "render/BillItemSmallTitle.h"
+#include "style/FormStyle.h"
 #include "touch/KineticScroll.h"
 #include "util/LabelUtil.h"
 #include "util/UiFonts.h"
-#include "view/FormStyle.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -105,8 +105,11 @@ void ShopCartBox::releaseRows()
     ObjectPool *pool = ObjectPool::getInstance();
     for (QWidget *row : std::as_const(m_rows)) {
         row->hide();
-        if (auto *line = qobject_cast<BillItemSmallRender *>(row))
+        if (auto *line = qobject_cast<BillItemSmallRender *>(row)) {
             line->setBillItem(nullptr);
+            // Back in the pool the row asks nothing of this box.
+            line->disconnect(this);
+        }
         pool->push(row);
     }
     m_rows.clear();
@@ -124,6 +127,8 @@ void ShopCartBox::rebuildList()
         m_rows.append(title);
         for (ProductBillItemModel *line : group.lines) {
             auto *row = pool->pop<BillItemSmallRender>();
+            connect(row, &BillItemSmallRender::detailAsked, this, &ShopCartBox::detailAsked);
+            connect(row, &BillItemSmallRender::questionAsked, this, &ShopCartBox::questionAsked);
             row->setParent(m_canvas);
             row->setBillItem(line);
             m_rows.append(row);

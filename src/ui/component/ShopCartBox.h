@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class BillItemGroups;
 class LinkButton;
@@ -40,6 +41,9 @@ Q_SIGNALS:
     void allWaitClicked();
     void clearAllClicked();
     void submitClicked();
+    /// Relayed from the rows: a row's detail asked for, a question a row asks.
+    void detailAsked(QObject *tapped);
+    void questionAsked(const QString &question, const std::function<void()> &onYes);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -1,7 +1,7 @@
 #include "StatusChoiceBox.h"
 
 #include "component/LinkButton.h"
-#include "view/FormStyle.h"
+#include "style/FormStyle.h"
 
 namespace {
 constexpr int PAD = 10;

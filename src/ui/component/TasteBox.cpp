@@ -4,10 +4,10 @@
 #include "component/LinkButton.h"
 #include "component/MobileTextInput.h"
 #include "component/ZembraArrowGroup.h"
+#include "frame/ViewLabel.h"
 #include "model/ProductBillItemModel.h"
 #include "object/TasteChoice.h"
-#include "view/FormStyle.h"
-#include "view/ViewLabel.h"
+#include "style/FormStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,10 +6,6 @@
 #include "render/RenderStyle.h"
 #include "util/NumberUtil.h"
 #include "util/TextField.h"
-#include "view/MobileAlert.h"
-#include "view/Navigator.h"
-#include "view/ViewControl.h"
-#include "view/ZembraView.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -176,10 +172,7 @@ void BillItemSmallRender::confirmDelete(ProductBillItemModel *item)
 {
     // The row may show another line by the time the waiter answers; the answer is for this one.
     QPointer<ProductBillItemModel> line = item;
-    QWidget *screen = nullptr;
-    if (const Navigator *navigator = ViewControl::i()->navigator)
-        screen = navigator->activeView();
-    MobileAlert::confirm(QStringLiteral("确认删除?"), screen ? screen : window(), true, [line] {
+    Q_EMIT questionAsked(QStringLiteral("确认删除?"), [line] {
         if (line)
             ModelLocator::i()->shopCart()->setQuantity(line, 0);
     });
@@ -234,5 +227,5 @@ void BillItemSmallRender::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     QWidget::mouseReleaseEvent(event);
     if (tapped && m_item)
-        ViewControl::i()->showProductDetail(this);
+        Q_EMIT detailAsked(this);
 }

@@ -53,6 +53,11 @@ public:
 
 Q_SIGNALS:
     void billItemChanged();
+    /// The row was tapped outside its stepper: the line's detail should open with this row as
+    /// its data.
+    void detailAsked(QObject *tapped);
+    /// A question for the waiter (deleting the line); onYes runs if the answer is yes.
+    void questionAsked(const QString &question, const std::function<void()> &onYes);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -5,7 +5,6 @@
 #include "model/ProductModel.h"
 #include "object/ShopCart.h"
 #include "util/NumberUtil.h"
-#include "view/ViewControl.h"
 
 #include <QMouseEvent>
 
@@ -65,5 +64,5 @@ void ProductRender::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     IEfficientRender::mouseReleaseEvent(event);
     if (tapped && m_product)
-        ViewControl::i()->showProductDetail(this);
+        Q_EMIT detailAsked(this);
 }

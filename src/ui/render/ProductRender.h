@@ -42,6 +42,11 @@ public:
     /// cart, to ShopCart::MAX_QUANTITY.
     MobileNumericStepper *stepper() const { return m_stepper; }
 
+Q_SIGNALS:
+    /// The photo or the name was tapped: the dish's detail should open with this renderer as
+    /// its data (the page reads the dish from it and may hand another one back).
+    void detailAsked(QObject *tapped);
+
 protected:
     /// Called at the end of every draw, for the parts only one renderer class has.
     virtual void productDrawn() { }

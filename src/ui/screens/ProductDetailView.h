@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZembraView.h"
+#include "frame/ZembraView.h"
 #include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
 

@@ -1,16 +1,15 @@
 #include "ShopCarView.h"
 
-#include "FormStyle.h"
-#include "MobileAlert.h"
-#include "PopUpManager.h"
-#include "TapGroup.h"
-#include "ViewControl.h"
 #include "app/Dialog.h"
 #include "app/ModelLocator.h"
 #include "component/BillItemGroupList.h"
 #include "component/LinkButton.h"
 #include "component/MobileTextInput.h"
 #include "component/TasteBox.h"
+#include "frame/MobileAlert.h"
+#include "frame/PopUpManager.h"
+#include "frame/TapGroup.h"
+#include "frame/ViewControl.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
 #include "object/BillItemGroups.h"
@@ -19,9 +18,10 @@
 #include "render/BillItemBigRender.h"
 #include "render/RenderStyle.h"
 #include "resmodel/ResTableModel.h"
+#include "screens/popup/GroupTableBox.h"
+#include "screens/popup/ShopCartSubmitForm.h"
+#include "style/FormStyle.h"
 #include "util/StringUtil.h"
-#include "view/popup/GroupTableBox.h"
-#include "view/popup/ShopCartSubmitForm.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -36,11 +36,6 @@ constexpr int PAD = 24;
 ShopCarView::ShopCarView() : m_groups(new BillItemGroups(this))
 {
     setObjectName(QStringLiteral("ShopCarView"));
-}
-
-ShopCarView::~ShopCarView()
-{
-    delete m_tasteBox;
 }
 
 void ShopCarView::createChildren()

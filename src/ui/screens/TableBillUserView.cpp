@@ -1,11 +1,10 @@
 #include "TableBillUserView.h"
 
-#include "TapGroup.h"
-#include "ViewControl.h"
 #include "app/Dialog.h"
 #include "app/ModelLocator.h"
 #include "component/BillItemGroupList.h"
-#include "component/GroupReverseProductItem.h"
+#include "frame/TapGroup.h"
+#include "frame/ViewControl.h"
 #include "model/ArrayCollection.h"
 #include "object/ReverseCheck.h"
 #include "object/TableBill.h"
@@ -13,6 +12,7 @@
 #include "render/RenderStyle.h"
 #include "resmodel/ResRegisterModel.h"
 #include "resmodel/ResTableModel.h"
+#include "screens/popup/GroupReverseProductItem.h"
 #include "service/ServiceControl.h"
 
 #include <QLabel>
@@ -27,12 +27,6 @@ constexpr int FOOTER = 76;
 TableBillUserView::TableBillUserView() : m_bill(new TableBill(this))
 {
     setObjectName(QStringLiteral("TableBillUserView"));
-}
-
-TableBillUserView::~TableBillUserView()
-{
-    // The dialog lies in the pop-up layer of the window, not in the page.
-    delete m_reverse;
 }
 
 ResTableModel *TableBillUserView::table() const

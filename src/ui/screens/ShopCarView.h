@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ZembraView.h"
 #include "component/TasteBox.h"
+#include "frame/ZembraView.h"
 #include "model/ProductBillItemModel.h"
 #include "render/BillItemBigRender.h"
 
@@ -30,7 +30,6 @@ class ShopCarView final : public ZembraView
     Q_DISABLE_COPY_MOVE(ShopCarView)
 public:
     ShopCarView();
-    ~ShopCarView() override;
 
     BillItemGroupList *list() const { return m_list; }
     /// How often the list was built (for tests that a field change does not rebuild it).

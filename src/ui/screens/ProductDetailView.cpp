@@ -1,7 +1,5 @@
 #include "ProductDetailView.h"
 
-#include "TapGroup.h"
-#include "ViewControl.h"
 #include "app/Dialog.h"
 #include "app/ModelLocator.h"
 #include "component/GroupButton.h"
@@ -9,6 +7,8 @@
 #include "component/ProductPhotoStrip.h"
 #include "component/StatusChoiceBox.h"
 #include "component/TasteBox.h"
+#include "frame/TapGroup.h"
+#include "frame/ViewControl.h"
 #include "manager/StaticManager.h"
 #include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"

@@ -6,18 +6,18 @@
 #include "app/ModelLocator.h"
 #include "component/LinkButton.h"
 #include "component/MobileTextInput.h"
+#include "frame/PopUpManager.h"
+#include "frame/ViewControl.h"
+#include "frame/ViewLabel.h"
 #include "model/ArrayCollection.h"
 #include "object/WaiterSignIn.h"
 #include "resmodel/ResTableAreaModel.h"
 #include "resmodel/ResTableModel.h"
 #include "resmodel/ResWaiterModel.h"
 #include "service/ServiceControl.h"
+#include "style/FormStyle.h"
 #include "touch/KineticScroll.h"
 #include "util/UiFonts.h"
-#include "view/FormStyle.h"
-#include "view/PopUpManager.h"
-#include "view/ViewControl.h"
-#include "view/ViewLabel.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -209,28 +209,26 @@ void GroupTableBox::signIn()
 {
     if (m_closed || !isSigningIn())
         return;
-    QPointer<GroupTableBox> self(this);
     ServiceControl::RequestOwner owner(this);
     WaiterSignIn::send(
         m_txtUser->text(), m_txtPassword->text(),
-        [self] {
-            if (self && !self->m_closed)
-                self->showMain();
+        [this] {
+            if (!m_closed)
+                showMain();
         },
-        [self] {
-            if (self && !self->m_closed)
-                Dialog::alert(ViewLabel::t(self, QStringLiteral("用户名或密码不正确")));
+        [this] {
+            if (!m_closed)
+                Dialog::alert(ViewLabel::t(this, QStringLiteral("用户名或密码不正确")));
         });
 }
 
 void GroupTableBox::refresh()
 {
-    QPointer<GroupTableBox> self(this);
     ServiceControl::RequestOwner owner(this);
     // A failure leaves the grid as it is; the request layer has told the waiter already.
-    ServiceControl::i()->refreshTableStatus([self] {
-        if (self && !self->m_closed)
-            self->buildTables();
+    ServiceControl::i()->refreshTableStatus([this] {
+        if (!m_closed)
+            buildTables();
     });
 }
 

@@ -5,14 +5,14 @@
 #include "component/LinkButton.h"
 #include "component/MobileNumericStepper.h"
 #include "component/MobileTextInput.h"
+#include "frame/PopUpManager.h"
+#include "frame/ViewLabel.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
 #include "object/ReverseCheck.h"
 #include "service/ServiceControl.h"
+#include "style/FormStyle.h"
 #include "util/UiFonts.h"
-#include "view/FormStyle.h"
-#include "view/PopUpManager.h"
-#include "view/ViewLabel.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -17,8 +16,8 @@ public:
     /// The table picker with its sign-in step, over the whole page; onChosen gets the number.
     static void openTablePicker(ZembraView *page,
                                 const std::function<void(const QString &)> &onChosen);
-    /// Shows the page's submit form (made on first use, reused after) and returns it.
-    static QWidget *showSubmitForm(ZembraView *page, QPointer<QWidget> form);
+    /// Shows the page's submit form (made on first use, reused after).
+    static void showSubmitForm(ZembraView *page);
     /// The password box; after a successful sign-in, the cart screen.
     static void openCartScreen(ZembraView *page);
     /// The table bill page for the table.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ZembraView.h"
-#include "component/GroupReverseProductItem.h"
+#include "frame/ZembraView.h"
+#include "screens/popup/GroupReverseProductItem.h"
 
 #include <QPointer>
 
@@ -23,7 +23,6 @@ class TableBillUserView final : public ZembraView
     Q_DISABLE_COPY_MOVE(TableBillUserView)
 public:
     TableBillUserView();
-    ~TableBillUserView() override;
 
     /// The table the page was opened for; nullptr without one.
     ResTableModel *table() const;

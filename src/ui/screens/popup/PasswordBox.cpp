@@ -4,13 +4,13 @@
 #include "app/ModelLocator.h"
 #include "component/LinkButton.h"
 #include "component/MobileTextInput.h"
+#include "frame/PopUpManager.h"
+#include "frame/ViewLabel.h"
 #include "object/WaiterSignIn.h"
 #include "resmodel/ResWaiterModel.h"
 #include "service/ServiceControl.h"
+#include "style/FormStyle.h"
 #include "util/UiFonts.h"
-#include "view/FormStyle.h"
-#include "view/PopUpManager.h"
-#include "view/ViewLabel.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -90,18 +90,13 @@ void PasswordBox::confirm()
 {
     if (m_closed)
         return;
-    QPointer<PasswordBox> self(this);
     ServiceControl::RequestOwner owner(this);
     // The texts go as they are: the server decides, blanks and all.
     WaiterSignIn::send(
-        m_txtUser->text(), m_txtPassword->text(),
-        [self] {
-            if (self)
-                self->accepted();
-        },
-        [self] {
-            if (self && !self->m_closed)
-                Dialog::alert(ViewLabel::t(self, QStringLiteral("用户名或密码不正确")));
+        m_txtUser->text(), m_txtPassword->text(), [this] { accepted(); },
+        [this] {
+            if (!m_closed)
+                Dialog::alert(ViewLabel::t(this, QStringLiteral("用户名或密码不正确")));
         });
 }
 

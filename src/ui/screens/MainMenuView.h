@@ -1,10 +1,9 @@
 #pragma once
 
-#include "ZembraView.h"
+#include "frame/ZembraView.h"
 #include "manager/MenuSections.h"
 
 #include <QList>
-#include <QPointer>
 #include <QTimer>
 
 class IconToggleButton;
@@ -53,6 +52,8 @@ public:
     void submit();
     /// The password box, then the cart screen.
     void openCartScreen();
+    /// The product detail page over the menu, for a tapped tile or cart row.
+    void showDetail(QObject *tapped);
 
     RightEdgeBox *rightGroup() const { return m_right; }
     QScrollArea *productArea() const { return m_area; }
@@ -123,5 +124,4 @@ private:
     /// The orders of the outbox not booked yet; hidden while there are none.
     LinkButton *m_outbox = nullptr;
     LinkButton *m_exit = nullptr;
-    QPointer<QWidget> m_submitForm;
 };

@@ -6,6 +6,8 @@
 #include "component/MobileCheckBox.h"
 #include "component/MobileNumericStepper.h"
 #include "component/MobileTextInput.h"
+#include "frame/PopUpManager.h"
+#include "frame/ViewLabel.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
 #include "object/OrderSubmitCheck.h"
@@ -13,24 +15,15 @@
 #include "resmodel/ResTableModel.h"
 #include "resmodel/ResWaiterModel.h"
 #include "service/OrderOutbox.h"
+#include "style/FormStyle.h"
 #include "util/UiFonts.h"
-#include "view/FormStyle.h"
-#include "view/PopUpManager.h"
-#include "view/ViewLabel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QPainter>
 
 namespace {
-QHash<const QWidget *, QPointer<ShopCartSubmitForm>> &forms()
-{
-    static QHash<const QWidget *, QPointer<ShopCartSubmitForm>> byOwner;
-    return byOwner;
-}
-
 constexpr int MAX_GUESTS = 99;
 } // namespace
 
@@ -45,26 +38,23 @@ ShopCartSubmitForm::ShopCartSubmitForm(QWidget *owner) : QWidget(owner), m_owner
 
 ShopCartSubmitForm *ShopCartSubmitForm::formOf(const QWidget *owner)
 {
-    return forms().value(owner);
+    // Shown or hidden, the form lies in its owner's window and goes with its owner.
+    if (!owner)
+        return nullptr;
+    const QList<ShopCartSubmitForm *> forms = owner->window()->findChildren<ShopCartSubmitForm *>();
+    for (ShopCartSubmitForm *form : forms) {
+        if (form->m_owner == owner)
+            return form;
+    }
+    return nullptr;
 }
 
 ShopCartSubmitForm *ShopCartSubmitForm::open(QWidget *owner, const QString &allNote,
                                              const Sent &onSent)
 {
     ShopCartSubmitForm *form = formOf(owner);
-    if (!form) {
+    if (!form)
         form = new ShopCartSubmitForm(owner);
-        forms().insert(owner, form);
-        if (owner) {
-            // The pop-up layer and the window hold the form while it shows; it goes with its
-            // page all the same.
-            connect(owner, &QObject::destroyed, form, [form, owner] {
-                forms().remove(owner);
-                PopUpManager::removePopUp(form);
-                form->deleteLater();
-            });
-        }
-    }
     form->allNote = allNote;
     if (onSent)
         form->onSent = onSent;

@@ -9,15 +9,16 @@ class QWidget;
 /// not modal floats over the page and lets the rest of the page be used. Later pop-ups lie
 /// above earlier ones; the toast stays above them all.
 ///
-/// The manager never decides a pop-up's life: removing one hides it and leaves it, hidden, in
-/// the window (which deletes it with itself), so its owner decides whether it lives on (the busy
-/// indicator) or goes (a dialog).
+/// A pop-up belongs to the page or widget that opened it: it goes when that owner goes, shown or
+/// hidden, so no page deletes its pop-ups by hand. Removing a pop-up only hides it and leaves it
+/// in the window, where its owner may show it again (a page's form keeps what was typed) or let
+/// it go sooner (a dialog closes itself).
 class PopUpManager final
 {
 public:
-    /// Shows the pop-up over the owner, centred on it. The window is the application's
-    /// (ViewControl's app), or the owner's window when there is none. Adding a pop-up that is
-    /// shown already raises it.
+    /// Shows the pop-up over the owner, centred on it, and ties it to the owner (to the last one
+    /// it was shown for). The window is the application's (ViewControl's app), or the owner's
+    /// window when there is none. Adding a pop-up that is shown already raises it.
     static void addPopUp(QWidget *popUp, QWidget *owner, bool modal = true);
     /// Centres a shown pop-up over its owner again (after it changed its size).
     static void centerPopUp(QWidget *popUp);

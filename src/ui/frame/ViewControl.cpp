@@ -1,8 +1,8 @@
 #include "ViewControl.h"
 
-#include "LoginView.h"
-#include "MainMenuView.h"
-#include "ProductDetailView.h"
+#include "screens/LoginView.h"
+#include "screens/MainMenuView.h"
+#include "screens/ProductDetailView.h"
 
 ViewControl::ViewControl()
     : m_userHome([] { return new MainMenuView(); }),

@@ -2,8 +2,6 @@
 
 #include "MainMenuPopUps.h"
 #include "MenuCanvasLayout.h"
-#include "MobileAlert.h"
-#include "Navigator.h"
 #include "RootTypeList.h"
 #include "app/Dialog.h"
 #include "app/LConsts.h"
@@ -13,17 +11,20 @@
 #include "component/IconToggleButton.h"
 #include "component/LinkButton.h"
 #include "component/RightEdgeBox.h"
+#include "frame/MobileAlert.h"
+#include "frame/Navigator.h"
+#include "frame/ViewControl.h"
 #include "manager/StaticManager.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductTypeModel.h"
 #include "object/CartKeeper.h"
 #include "object/ShopCart.h"
-#include "popup/OrderOutboxBox.h"
 #include "render/ProductImageRender.h"
 #include "render/ProductSubTypeTitleRender.h"
 #include "render/ProductTextRender.h"
 #include "resmodel/ResTableModel.h"
 #include "resmodel/ResWaiterModel.h"
+#include "screens/popup/OrderOutboxBox.h"
 #include "service/OrderOutbox.h"
 #include "service/ServiceControl.h"
 #include "touch/KineticScroll.h"
@@ -125,8 +126,17 @@ void MainMenuView::createChildren()
     scroller->setScrollerProperties(properties);
 
     m_right = new RightEdgeBox(this);
-    m_right->main = this;
     connect(m_right, &RightEdgeBox::change, this, [this] { onTypeChange(false); });
+    connect(m_right, &RightEdgeBox::showAsked, this, &MainMenuView::showRight);
+    connect(m_right, &RightEdgeBox::hideAsked, this, &MainMenuView::hideRight);
+    connect(m_right, &RightEdgeBox::toTopAsked, this, &MainMenuView::toTop);
+    connect(m_right, &RightEdgeBox::submitAsked, this, &MainMenuView::submit);
+    connect(m_right, &RightEdgeBox::cartScreenAsked, this, &MainMenuView::openCartScreen);
+    connect(m_right, &RightEdgeBox::detailAsked, this, &MainMenuView::showDetail);
+    connect(m_right, &RightEdgeBox::questionAsked, this,
+            [this](const QString &question, const std::function<void()> &onYes) {
+                MobileAlert::confirm(question, this, true, onYes);
+            });
     m_slide = new QPropertyAnimation(m_right, "pos", this);
     m_slide->setDuration(SLIDE_MS);
     m_slide->setEasingCurve(QEasingCurve::OutCubic);
@@ -136,6 +146,11 @@ void MainMenuView::createChildren()
     RenderLocator *cache = RenderLocator::getInstance();
     cache->clearProxy();
     cache->setCanvas(m_canvas);
+    connect(cache, &RenderLocator::detailAsked, this, [this, cache](QObject *tapped) {
+        // The cache outlives the page; only the page whose canvas it fills answers its tiles.
+        if (cache->canvas() == m_canvas)
+            showDetail(tapped);
+    });
 
     m_roots->setTypes(StaticManager::getProductTypeRootListForOrvanta());
     m_roots->setSelectedIndex(0);
@@ -431,12 +446,17 @@ void MainMenuView::openTablePicker()
 
 void MainMenuView::submit()
 {
-    m_submitForm = MainMenuPopUps::showSubmitForm(this, m_submitForm);
+    MainMenuPopUps::showSubmitForm(this);
 }
 
 void MainMenuView::openCartScreen()
 {
     MainMenuPopUps::openCartScreen(this);
+}
+
+void MainMenuView::showDetail(QObject *tapped)
+{
+    ViewControl::i()->showProductDetail(tapped);
 }
 
 void MainMenuView::showBill()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZembraView.h"
+#include "frame/ZembraView.h"
 
 #include <QPointer>
 

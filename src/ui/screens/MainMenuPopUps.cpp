@@ -2,12 +2,12 @@
 
 #include "ShopCarView.h"
 #include "TableBillUserView.h"
-#include "ViewControl.h"
-#include "ZembraView.h"
-#include "popup/GroupTableBox.h"
-#include "popup/PasswordBox.h"
-#include "popup/ShopCartSubmitForm.h"
+#include "frame/ViewControl.h"
+#include "frame/ZembraView.h"
 #include "resmodel/ResTableModel.h"
+#include "screens/popup/GroupTableBox.h"
+#include "screens/popup/PasswordBox.h"
+#include "screens/popup/ShopCartSubmitForm.h"
 
 #include <QWidget>
 
@@ -17,10 +17,9 @@ void MainMenuPopUps::openTablePicker(ZembraView *page,
     GroupTableBox::open(page, onChosen, true);
 }
 
-QWidget *MainMenuPopUps::showSubmitForm(ZembraView *page, QPointer<QWidget>)
+void MainMenuPopUps::showSubmitForm(ZembraView *page)
 {
-    // The form keeps itself one per page.
-    return ShopCartSubmitForm::open(page);
+    ShopCartSubmitForm::open(page);
 }
 
 void MainMenuPopUps::openCartScreen(ZembraView *page)

@@ -7,6 +7,40 @@
 #include <QPointer>
 
 namespace {
+/// A child of a pop-up that deletes it when its owner goes. Made again when the pop-up is shown
+/// for another owner, so it follows the last one.
+class OwnerTie final : public QObject
+{
+public:
+    OwnerTie(QWidget *popUp, QWidget *owner) : QObject(popUp), m_owner(owner)
+    {
+        // Later, not at once: the owner may go while the pop-up is running one of its own
+        // handlers. Hidden at once, it takes no input meanwhile.
+        connect(owner, &QObject::destroyed, this, [popUp] {
+            PopUpManager::removePopUp(popUp);
+            popUp->deleteLater();
+        });
+    }
+    const QObject *owner() const { return m_owner; }
+
+private:
+    const QObject *m_owner;
+};
+
+void tie(QWidget *popUp, QWidget *owner)
+{
+    for (QObject *child : popUp->children()) {
+        if (auto *tied = dynamic_cast<OwnerTie *>(child)) {
+            if (tied->owner() == owner)
+                return;
+            delete tied;
+            break;
+        }
+    }
+    if (owner)
+        new OwnerTie(popUp, owner);
+}
+
 QList<QPointer<PopUpLayer>> &layers()
 {
     static QList<QPointer<PopUpLayer>> shown;
@@ -36,6 +70,7 @@ void PopUpManager::addPopUp(QWidget *popUp, QWidget *owner, bool modal)
 {
     if (!popUp)
         return;
+    tie(popUp, owner);
     if (PopUpLayer *shown = layerOf(popUp)) {
         shown->raise();
         if (!shown->isModal())

@@ -1,10 +1,10 @@
 #include "MobileAlert.h"
 
-#include "FormStyle.h"
 #include "PopUpManager.h"
 #include "ViewControl.h"
 #include "ViewLabel.h"
 #include "component/LinkButton.h"
+#include "style/FormStyle.h"
 #include "util/UiFonts.h"
 
 #include <QHBoxLayout>

@@ -3,16 +3,16 @@
 #include "app/Dialog.h"
 #include "app/ModelLocator.h"
 #include "component/LinkButton.h"
+#include "frame/MobileAlert.h"
+#include "frame/PopUpManager.h"
+#include "frame/ViewLabel.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
 #include "object/ShopCart.h"
 #include "service/OrderOutbox.h"
+#include "style/FormStyle.h"
 #include "util/NumberUtil.h"
 #include "util/UiFonts.h"
-#include "view/FormStyle.h"
-#include "view/MobileAlert.h"
-#include "view/PopUpManager.h"
-#include "view/ViewLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,8 +74,6 @@ OrderOutboxBox::OrderOutboxBox(QWidget *owner) : QWidget(owner), m_owner(owner)
     layout->addWidget(closeButton);
     connect(closeButton, &LinkButton::clicked, this, &OrderOutboxBox::close);
     connect(OrderOutbox::i(), &OrderOutbox::changed, this, &OrderOutboxBox::rebuild);
-    if (owner)
-        connect(owner, &QObject::destroyed, this, &QObject::deleteLater);
     rebuild();
 }
 

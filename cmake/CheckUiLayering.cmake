@@ -1,0 +1,21 @@
+# cmake -DUI_DIR=<src/ui> -P CheckUiLayering.cmake: fails when a widget, renderer or cache file
+# (under component/, render/ or cache/) includes a screen. Widgets tell, screens decide: a widget
+# that reaches a screen can only be built and tested inside that screen.
+if(NOT UI_DIR)
+    message(FATAL_ERROR "UI_DIR is not set")
+endif()
+set(found "")
+foreach(folder component render cache)
+    file(GLOB_RECURSE sources ${UI_DIR}/${folder}/*.h ${UI_DIR}/${folder}/*.cpp)
+    foreach(source IN LISTS sources)
+        file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]([.][.]/)*screens/")
+        foreach(line IN LISTS lines)
+            file(RELATIVE_PATH name ${UI_DIR} ${source})
+            string(STRIP "${line}" line)
+            string(APPEND found "\n  ${name}: ${line}")
+        endforeach()
+    endforeach()
+endforeach()
+if(found)
+    message(FATAL_ERROR "widgets, renderers and caches must not include a screen:${found}")
+endif()

@@ -1,0 +1,2 @@
+// A widget that reaches a screen: the layering check must refuse this folder.
+#include "screens/MainMenuView.h"
