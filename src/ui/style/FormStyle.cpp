@@ -6,6 +6,7 @@
 #include "util/UiFonts.h"
 
 #include <QLabel>
+#include <QPainter>
 
 MobileTextInput *FormStyle::input(QWidget *parent, const QString &name, const QString &prompt)
 {
@@ -69,4 +70,13 @@ QWidget *FormStyle::box(QWidget *parent, const QString &name)
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 8px; }").arg(name));
     return box;
+}
+
+void FormStyle::paintCard(QWidget *widget)
+{
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(widget->rect(), 8, 8);
 }

@@ -34,6 +34,9 @@ public:
     static QLabel *caption(QWidget *parent, const QString &text);
     /// The white rounded form box the fields lie in.
     static QWidget *box(QWidget *parent, const QString &name);
+    /// Paints the white card with corners of 8 that a dialog or pop-up form is drawn on, over
+    /// the whole widget (from its paintEvent).
+    static void paintCard(QWidget *widget);
 
 private:
     FormStyle() = delete;

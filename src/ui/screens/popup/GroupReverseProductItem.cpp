@@ -15,7 +15,6 @@
 #include "util/UiFonts.h"
 
 #include <QLabel>
-#include <QPainter>
 
 namespace {
 constexpr int PAD = 24;
@@ -192,9 +191,5 @@ void GroupReverseProductItem::close()
 
 void GroupReverseProductItem::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(rect(), 8, 8);
+    FormStyle::paintCard(this);
 }

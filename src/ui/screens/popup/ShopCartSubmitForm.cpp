@@ -21,7 +21,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 
 namespace {
 constexpr int MAX_GUESTS = 99;
@@ -200,9 +199,5 @@ void ShopCartSubmitForm::close()
 
 void ShopCartSubmitForm::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(rect(), 8, 8);
+    FormStyle::paintCard(this);
 }
