@@ -55,35 +55,40 @@ void ServiceControl::send(const QString &type, const Fill &fill, const Handler &
     connect(connection, &ServiceConnection::failed, this,
             [this, ticket, type, onFailure](ServiceConnection::Failure failure,
                                             const QString &description) {
-                if (failure == ServiceConnection::Failure::ReplyTooLarge) {
-                    handle(ticket, [&] {
-                        const QScopedValueRollback end(m_failureEnd, RequestEnd::ReplyTooLarge);
-                        reportFailure(t(QStringLiteral("服务器返回的数据过大!")), onFailure);
-                    });
-                    endRequest(RequestEnd::ReplyTooLarge, description);
-                    return;
-                }
-                if (failure == ServiceConnection::Failure::NotConnected) {
-                    handle(ticket, [&] {
-                        const QScopedValueRollback end(m_failureEnd, RequestEnd::ConnectionFailed);
-                        reportConnectionFailure(description, onFailure);
-                    });
-                    endRequest(RequestEnd::ConnectionFailed, description);
-                    return;
-                }
-                handle(ticket, [&] {
-                    const QScopedValueRollback end(m_failureEnd, RequestEnd::Unanswered);
-                    reportFailure(unansweredText(type), onFailure);
-                });
-                endRequest(RequestEnd::Unanswered, description);
+                reportEnd(ticket, type, endOf(failure), description, onFailure);
             });
     connect(connection, &ServiceConnection::ended, this, [this, ticket, type, onFailure] {
-        handle(ticket, [&] {
-            const QScopedValueRollback end(m_failureEnd, RequestEnd::ClosedWithoutReply);
-            reportFailure(unansweredText(type), onFailure);
-        });
-        endRequest(RequestEnd::ClosedWithoutReply);
+        reportEnd(ticket, type, RequestEnd::ClosedWithoutReply, QString(), onFailure);
     });
+}
+
+ServiceControl::RequestEnd ServiceControl::endOf(ServiceConnection::Failure failure)
+{
+    switch (failure) {
+    case ServiceConnection::Failure::NotConnected:
+        return RequestEnd::ConnectionFailed;
+    case ServiceConnection::Failure::ReplyTooLarge:
+        return RequestEnd::ReplyTooLarge;
+    case ServiceConnection::Failure::LostAfterSending:
+    case ServiceConnection::Failure::NoReplyInTime:
+        break;
+    }
+    return RequestEnd::Unanswered;
+}
+
+void ServiceControl::reportEnd(const Ticket &ticket, const QString &type, RequestEnd end,
+                               const QString &description, const Failure &onFailure)
+{
+    handle(ticket, [&] {
+        const QScopedValueRollback rollback(m_failureEnd, end);
+        if (end == RequestEnd::ConnectionFailed)
+            reportConnectionFailure(description, onFailure);
+        else if (end == RequestEnd::ReplyTooLarge)
+            reportFailure(t(QStringLiteral("服务器返回的数据过大!")), onFailure);
+        else
+            reportFailure(unansweredText(type), onFailure);
+    });
+    endRequest(end, description);
 }
 
 void ServiceControl::exchange(const QByteArray &message, const Exchanged &done)
@@ -98,11 +103,7 @@ void ServiceControl::exchange(const QByteArray &message, const Exchanged &done)
     });
     connect(connection, &ServiceConnection::failed, this,
             [this, done](ServiceConnection::Failure failure, const QString &description) {
-                const RequestEnd end = failure == ServiceConnection::Failure::NotConnected
-                    ? RequestEnd::ConnectionFailed
-                    : failure == ServiceConnection::Failure::ReplyTooLarge
-                    ? RequestEnd::ReplyTooLarge
-                    : RequestEnd::Unanswered;
+                const RequestEnd end = endOf(failure);
                 if (done)
                     done(end, nullptr, description);
                 endRequest(end, description);

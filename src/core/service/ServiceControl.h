@@ -2,6 +2,7 @@
 
 #include "PosReply.h"
 #include "PosRequest.h"
+#include "ServiceConnection.h"
 #include "ServiceEvent.h"
 #include "app/Singleton.h"
 #include "event/ANEPrintEvent.h"
@@ -26,7 +27,6 @@ class ResDiscountModel;
 class ResOrderModel;
 class ResRegisterModel;
 class ResTableModel;
-class ServiceConnection;
 
 /// The client of the POS server. Every request runs on a TCP connection of its own to
 /// AppConfig's host and port; its operation returns at once and later calls either its result
@@ -425,6 +425,12 @@ private:
     /// Toast, failure announcement, then the failure callback (if any), all with the text.
     void reportFailure(const QString &text, const Failure &onFailure);
     void reportConnectionFailure(const QString &description, const Failure &onFailure);
+    /// How a request whose connection failed ended.
+    static RequestEnd endOf(ServiceConnection::Failure failure);
+    /// Reports a request that ended without a reply (end other than Handled): the toast and
+    /// failed() with the text for that end, the failure callback, then endRequest.
+    void reportEnd(const Ticket &ticket, const QString &type, RequestEnd end,
+                   const QString &description, const Failure &onFailure);
     /// Opens the connection of one request; its outcome signals are the caller's to connect.
     ServiceConnection *openConnection(std::function<QByteArray()> build);
     void judge(const QByteArray &message, const Handler &handler, const Failure &onFailure);
