@@ -170,7 +170,8 @@ QList<TourStep> MenuSteps::steps()
              if (!c.driver.tap(QStringLiteral("rootType_%1").arg(root)) || !settled(c))
                  return false;
              QScrollBar *bar = menu->productArea()->verticalScrollBar();
-             if (bar->maximum() < menu->productArea()->height())
+             // A tall screen may show most of it at once; all the step needs is room to move.
+             if (bar->maximum() <= 0)
                  return c.driver.fail(QStringLiteral("the longest root type fits on one screen"));
              bar->setValue(bar->maximum() * 4 / 5);
              menu->startSettle();
