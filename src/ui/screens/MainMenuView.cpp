@@ -224,8 +224,10 @@ void MainMenuView::showOutboxCount()
 
 void MainMenuView::placeOutboxButton()
 {
+    // Beside the bill control, or beside the exit while no table is bound and the bill hides.
+    const QWidget *neighbour = m_bill->isVisibleTo(this) ? m_bill : m_exit;
     const int width = qMax(m_outbox->sizeHint().width() + 24, 110);
-    m_outbox->setGeometry(m_bill->x() - 16 - width, 6, width, 48);
+    m_outbox->setGeometry(neighbour->x() - 16 - width, 6, width, 48);
 }
 
 void MainMenuView::updateTileSizes()
@@ -428,6 +430,7 @@ void MainMenuView::tableChanged()
     m_tableLabel->setLabel(table ? t(QStringLiteral("桌台号:{0}"), {table->table_no})
                                  : t(QStringLiteral("点此绑定桌台")));
     m_bill->setVisible(table && !table->res_register_id.isEmpty());
+    placeOutboxButton();
 }
 
 void MainMenuView::bindTable(const QString &tableNo)
