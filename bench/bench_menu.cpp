@@ -111,8 +111,8 @@ struct MenuWindow
                 dishes << products.at(i % products.size());
             sections << MenuSection{true, QStringLiteral("分类%1").arg(first / 40), dishes};
         }
-        MenuCanvasLayout::fill(sections);
-        return MenuCanvasLayout::layOut();
+        MenuCanvasLayout::fill(RenderLocator::getInstance(), sections);
+        return MenuCanvasLayout::layOut(RenderLocator::getInstance());
     }
 
     void scrollTo(double offset)

@@ -145,7 +145,7 @@ void TourDriver::settle(int milliseconds)
 
 QString TourDriver::topPage() const
 {
-    const Navigator *navigator = ViewControl::i()->navigator;
+    const Navigator *navigator = ViewControl::i()->navigator();
     const ZembraView *page = navigator ? navigator->activeView() : nullptr;
     return page ? page->objectName() : QString();
 }

@@ -1,7 +1,6 @@
 #include "Orvanta.h"
 
 #include "app/AppConfig.h"
-#include "app/ModelLocator.h"
 #include "app/Startup.h"
 #include "frame/Navigator.h"
 #include "frame/Toast.h"
@@ -23,14 +22,14 @@ Orvanta::Orvanta(const QSize &size, QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Orvanta"));
     resize(size);
     UiFonts::install();
-    m_navigator = new Navigator(this);
+    m_navigator = new Navigator(ScreenContext::ofProcess(), this);
     m_navigator->setGeometry(rect());
 }
 
 Orvanta::~Orvanta()
 {
-    if (ViewControl::i()->app == this)
-        ViewControl::i()->app = nullptr;
+    if (m_navigator->context().moves->app() == this)
+        m_navigator->context().moves->attach(nullptr, nullptr);
 }
 
 void Orvanta::preInit(const QStringList &languages)
@@ -39,7 +38,7 @@ void Orvanta::preInit(const QStringList &languages)
     Toast::installAsPresenter();
     Startup::applyLocale(Startup::chooseLocale(languages));
     Startup::clearUser();
-    ViewControl::i()->app = this;
+    m_navigator->context().moves->attach(this, m_navigator);
     Startup::recordApplicationArea(width(), height());
     Startup::readServerAddress();
     Startup::recordDevice(QSysInfo::prettyProductName());
@@ -51,7 +50,7 @@ void Orvanta::start()
 {
     // Orders of an earlier run that never got their answer go out now, whoever logs in.
     OrderOutbox::i()->open();
-    new CartKeeper(ModelLocator::i()->shopCart(), &OrderOutbox::i()->store(), this);
+    new CartKeeper(m_navigator->context().cart(), &OrderOutbox::i()->store(), this);
     m_navigator->pushView<LoginView>();
 }
 
@@ -76,7 +75,7 @@ bool Orvanta::eventFilter(QObject *watched, QEvent *event)
 void Orvanta::resizeEvent(QResizeEvent *event)
 {
     m_navigator->setGeometry(QRect(QPoint(0, 0), event->size()));
-    if (ViewControl::i()->app == this)
+    if (m_navigator->context().moves->app() == this)
         Startup::recordApplicationArea(event->size().width(), event->size().height());
     QWidget::resizeEvent(event);
 }

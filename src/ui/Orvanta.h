@@ -23,7 +23,8 @@ public:
     ~Orvanta() override;
 
     /// Start-up, in order: the toast's container; the locale from the device's preferred
-    /// languages and its translations; no logged-in user; this window handed to ViewControl;
+    /// languages and its translations; no logged-in user; this window and its page stack handed
+    /// to ViewControl;
     /// the application's size; the server address; the device kind; the photo folders; the
     /// interface pictures of the screen's density.
     void preInit(const QStringList &languages);

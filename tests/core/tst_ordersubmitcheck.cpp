@@ -66,7 +66,8 @@ private Q_SLOTS:
             ModelLocator::i()->setUser(waiter);
         }
         QString shown;
-        const ResTableModel *table = OrderSubmitCheck::check(password, tableNo, &shown);
+        const ResTableModel *table =
+            OrderSubmitCheck::check(ModelLocator::i(), password, tableNo, &shown);
         QCOMPARE(shown, error);
         QCOMPARE(table ? table->table_no : QString(), sentTableNo);
     }
@@ -81,17 +82,18 @@ private Q_SLOTS:
         ModelLocator *session = ModelLocator::i();
         ShopCart *cart = session->shopCart();
         const QString emptyCart = QStringLiteral("请先点菜");
-        QCOMPARE(OrderSubmitCheck::beforeForm(emptyCart), emptyCart);
+        QCOMPARE(OrderSubmitCheck::beforeForm(ModelLocator::i(), emptyCart), emptyCart);
 
         ProductBillItemModel *line = cart->lineFor(fish);
         cart->setQuantity(line, 2);
-        QCOMPARE(OrderSubmitCheck::beforeForm(emptyCart), QStringLiteral("请先选择桌台号"));
+        QCOMPARE(OrderSubmitCheck::beforeForm(ModelLocator::i(), emptyCart),
+                 QStringLiteral("请先选择桌台号"));
         session->setCurrentTable(table);
-        QCOMPARE(OrderSubmitCheck::beforeForm(emptyCart), QString());
+        QCOMPARE(OrderSubmitCheck::beforeForm(ModelLocator::i(), emptyCart), QString());
 
         // A line that reached 0 past the cart (a silent write) still keeps the form shut.
         line->quantity = 0;
-        QCOMPARE(OrderSubmitCheck::beforeForm(emptyCart),
+        QCOMPARE(OrderSubmitCheck::beforeForm(ModelLocator::i(), emptyCart),
                  QStringLiteral("购物车中有数量为0的菜品"));
         cart->empty();
     }

@@ -76,13 +76,13 @@ inline void start(PosdTest::DemoServer &server, std::unique_ptr<Tablet> &tablet)
 /// Pops the pages above the main menu (the login screen and the menu stay).
 inline void backToMenu()
 {
-    while (ViewControl::i()->navigator->length() > 2)
+    while (ViewControl::i()->navigator()->length() > 2)
         ViewControl::i()->back();
 }
 
 inline ZembraView *topView()
 {
-    Navigator *stack = ViewControl::i()->navigator;
+    Navigator *stack = ViewControl::i()->navigator();
     return stack ? stack->activeView() : nullptr;
 }
 template<class T> T *top()

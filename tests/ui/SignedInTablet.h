@@ -43,9 +43,9 @@ inline void signIn(Tablet &tablet, quint16 port)
 }
 
 /// The page on top of the tablet's stack, over which the pop-ups open.
-inline QWidget *topPage(Tablet &)
+inline ZembraView *topPage(Tablet &)
 {
-    Navigator *stack = ViewControl::i()->navigator;
+    Navigator *stack = ViewControl::i()->navigator();
     return stack ? stack->activeView() : nullptr;
 }
 } // namespace SignedIn

@@ -319,7 +319,7 @@ private Q_SLOTS:
         Tablet tablet;
         MainMenuView *menu = login(tablet);
         QVERIFY(menu);
-        Navigator *navigator = ViewControl::i()->navigator;
+        Navigator *navigator = ViewControl::i()->navigator();
         ProductImageRender *tile = tileOf(menu, 9101);
         QVERIFY(tile);
         QVERIFY(tablet.driver->tap(tile));

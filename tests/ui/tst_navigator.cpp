@@ -26,7 +26,8 @@ class JournalView : public ZembraView
 {
     Q_OBJECT
 public:
-    explicit JournalView(const QString &name, bool keep = false) : m_keep(keep)
+    JournalView(const ScreenContext &context, const QString &name, bool keep = false)
+        : ZembraView(context), m_keep(keep)
     {
         setObjectName(name);
     }
@@ -62,7 +63,8 @@ class InnerRenderInnerClass0 : public QObject
 
 Navigator::PageFactory page(const QString &name, bool keep = false)
 {
-    return [name, keep] { return new JournalView(name, keep); };
+    return
+        [name, keep](const ScreenContext &context) { return new JournalView(context, name, keep); };
 }
 } // namespace
 
@@ -83,7 +85,6 @@ private Q_SLOTS:
         m_window->preInit({QStringLiteral("zh-CN")});
         m_window->show();
         m_stack = m_window->navigator();
-        ViewControl::i()->navigator = m_stack;
         journal().clear();
     }
     void cleanup()

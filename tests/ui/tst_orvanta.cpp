@@ -34,12 +34,12 @@ private Q_SLOTS:
         // A Chinese entry anywhere in the list wins; the stored locale is not asked.
         QCOMPARE(AppConfig::i()->locale, QStringLiteral("zh_CN"));
         QVERIFY(!ModelLocator::i()->user());
-        QCOMPARE(ViewControl::i()->app.data(), &window);
+        QCOMPARE(ViewControl::i()->app(), &window);
         QCOMPARE(AppConfig::i()->width, 1024.0);
         QCOMPARE(AppConfig::i()->height, 768.0);
         QCOMPARE(AppConfig::i()->host, QStringLiteral("10.0.0.7"));
         QCOMPARE(AppConfig::i()->port, LConsts::DEFAULT_SERVER_PORT);
-        QCOMPARE(ViewControl::i()->navigator.data(), window.navigator());
+        QCOMPARE(ViewControl::i()->navigator(), window.navigator());
         QCOMPARE(window.navigator()->activeView()->objectName(), QStringLiteral("LoginView"));
         // The core's toast now shows in this window.
         Dialog::alert(QStringLiteral("你好"));

@@ -71,6 +71,7 @@ private Q_SLOTS:
     {
         PagesFixture::start(m_server, m_tablet);
         m_tile = std::make_unique<ProductImageRender>();
+        m_tile->setSession(ModelLocator::i());
         m_tile->show();
     }
     void cleanupTestCase()
@@ -178,7 +179,7 @@ private Q_SLOTS:
         line->setTasteDemand(QStringLiteral("T01,不要蒜"));
         cart()->setQuantity(line, 2);
         BillItemSmallRender row; // the side panel's row of the line
-        row.setBillItem(line);
+        row.setBillItem(line, cart());
         QSignalSpy touched(cart()->purchasedBillItems(), &ArrayCollection::itemChanged);
 
         ProductDetailView *page = open(5102);

@@ -203,7 +203,7 @@ void TestRenderBillItem::statusLabelSwitches()
     line->send_status = before;
     BillItemBigRender row;
     row.setShowEdit(showEdit);
-    row.setBillItem(line);
+    row.setBillItem(line, ModelLocator::i()->shopCart());
     row.show();
     QCOMPARE(row.txtStatus()->text(),
              before == 3 ? QStringLiteral("叫起") : QStringLiteral("即起"));
@@ -247,7 +247,7 @@ void TestRenderBillItem::wideRowQuantityAndDelete()
     auto *line = lineOf(10, nullptr);
     cart->addToCartForMenu(line);
     BillItemBigRender row;
-    row.setBillItem(line);
+    row.setBillItem(line, cart);
     row.show();
     tap(row.stepper(), "add");
     QCOMPARE(line->quantity, 2.0);
@@ -299,7 +299,7 @@ void TestRenderBillItem::compactRowAsksBeforeDeleting()
                 asked << question;
                 onYes = yes;
             });
-    row.setBillItem(line);
+    row.setBillItem(line, cart);
     row.show();
     tap(row.stepper(), "remove");
     // While the question is open the line is back at 1, never at 0.

@@ -169,9 +169,10 @@ void TestRenderLayout::menuCanvas()
     cache->setDensityScale(1);
     cache->setStyle(style);
     cache->clearProxy();
-    MenuCanvasLayout::fill({{true, QStringLiteral("川菜"), dishes.mid(0, 8)},
+    MenuCanvasLayout::fill(RenderLocator::getInstance(),
+                           {{true, QStringLiteral("川菜"), dishes.mid(0, 8)},
                             {true, QStringLiteral("其它"), dishes.mid(8)}});
-    MenuCanvasLayout::layOut();
+    MenuCanvasLayout::layOut(RenderLocator::getInstance());
     window.show();
     cache->loop();
     QTRY_VERIFY(!ImagePool::getInstance()->isLoading()

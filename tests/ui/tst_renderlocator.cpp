@@ -62,8 +62,8 @@ struct Canvas
                 dishes << product(id++);
             sections << MenuSection{true, QStringLiteral("类%1").arg(g), dishes};
         }
-        MenuCanvasLayout::fill(sections);
-        MenuCanvasLayout::layOut();
+        MenuCanvasLayout::fill(RenderLocator::getInstance(), sections);
+        MenuCanvasLayout::layOut(RenderLocator::getInstance());
     }
 
     void scrollTo(double offset)

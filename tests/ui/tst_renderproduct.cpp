@@ -44,9 +44,13 @@ struct Dishes
 
 std::unique_ptr<ProductRender> makeRender(bool picture)
 {
+    std::unique_ptr<ProductRender> render;
     if (picture)
-        return std::make_unique<ProductImageRender>();
-    return std::make_unique<ProductTextRender>();
+        render = std::make_unique<ProductImageRender>();
+    else
+        render = std::make_unique<ProductTextRender>();
+    render->setSession(ModelLocator::i());
+    return render;
 }
 
 } // namespace
@@ -240,6 +244,7 @@ void TestRenderProduct::tileShowsItsPhoto()
     d.install();
 
     ProductImageRender tile;
+    tile.setSession(ModelLocator::i());
     tile.show();
     const QPoint middle(tile.width() / 2, (tile.height() - ProductImageRender::BAND) / 2);
     auto photoColour = [&] { return tile.grab().toImage().pixelColor(middle); };

@@ -288,7 +288,7 @@ private Q_SLOTS:
         Tablet tablet;
         signedIn(tablet);
         addLine(1101, 1);
-        QWidget *page = SignedIn::topPage(tablet);
+        ZembraView *page = SignedIn::topPage(tablet);
         ShopCartSubmitForm *form = ShopCartSubmitForm::open(page);
         fill(tablet, QStringLiteral("4321"), QStringLiteral("A14"));
         form->findChild<MobileNumericStepper *>(QStringLiteral("count"))->setValue(4);

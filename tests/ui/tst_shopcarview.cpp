@@ -49,7 +49,7 @@ class TestShopCarView : public QObject
 
     ShopCarView *openCart()
     {
-        ViewControl::i()->navigator->pushView<ShopCarView>();
+        ViewControl::i()->navigator()->pushView<ShopCarView>();
         m_tablet->driver->settle(20);
         return PagesFixture::top<ShopCarView>();
     }

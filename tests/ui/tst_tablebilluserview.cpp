@@ -31,7 +31,7 @@ class TestTableBillUserView : public QObject
 
     TableBillUserView *openBill(const QString &tableNo)
     {
-        ViewControl::i()->navigator->pushView<TableBillUserView>(
+        ViewControl::i()->navigator()->pushView<TableBillUserView>(
             StaticManager::findTableByNo(tableNo));
         auto *page = PagesFixture::top<TableBillUserView>();
         if (page && !m_tablet->driver->waitIdle(PagesFixture::replyTimeout))

@@ -101,7 +101,7 @@ int run(Context &context, const QStringList &arguments)
         return status;
     // The submit form asks for the password again and checks the table number it is given.
     const QString typedTable = parsed->positional.at(1);
-    ResTableModel *table = OrderSubmitCheck::check(password, typedTable, &error);
+    ResTableModel *table = OrderSubmitCheck::check(ModelLocator::i(), password, typedTable, &error);
     if (!table) {
         if (!StaticManager::findTableByNo(typedTable) || typedTable.isEmpty()) {
             return context.usage(
@@ -127,7 +127,8 @@ int run(Context &context, const QStringList &arguments)
     cart->syncStat();
     // The screens' checks before the form, on the cart as built.
     ModelLocator::i()->setCurrentTable(table);
-    if (const QString blocked = OrderSubmitCheck::beforeForm(QStringLiteral("no item to order"));
+    if (const QString blocked =
+            OrderSubmitCheck::beforeForm(ModelLocator::i(), QStringLiteral("no item to order"));
         !blocked.isEmpty()) {
         emptyCart(cart);
         return context.usage(blocked, name);

@@ -244,11 +244,23 @@ void ModelLocator::setCurrentTable(ResTableModel *table)
     Q_EMIT currentTableChanged();
 }
 
+ResTableModel *ModelLocator::findTableByNo(const QString &tableNo) const
+{
+    // An absent number on a table never matches, not even an empty text.
+    auto same = [&tableNo](const QString &number) { return !number.isNull() && number == tableNo; };
+    for (const QVariant &member : *m_resTables) {
+        auto *table = qobject_cast<ResTableModel *>(ArrayCollection::objectOf(member));
+        if (table && (same(table->table_no) || same(table->pda_table_no)))
+            return table;
+    }
+    return nullptr;
+}
+
 bool ModelLocator::bindTableByNo(const QString &tableNo)
 {
     if (tableNo.isEmpty())
         return true;
-    ResTableModel *table = StaticManager::findTableByNo(tableNo);
+    ResTableModel *table = findTableByNo(tableNo);
     setCurrentTable(table);
     if (!table)
         Dialog::alert(QStringLiteral("绑定的用户桌台号不正确！"));

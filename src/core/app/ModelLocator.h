@@ -191,6 +191,8 @@ public:
     ResTableModel *currentTable() const;
     void setCurrentTable(ResTableModel *table);
 
+    /// The first table of resTables whose table_no or pda_table_no is the number, or nullptr.
+    ResTableModel *findTableByNo(const QString &tableNo) const;
     /// Binds the table whose table_no or pda_table_no is the number (findTableByNo), as the
     /// login screen, the menu and the table picker's callers do. An empty number changes
     /// nothing and answers true; a number of no table unbinds the table, toasts

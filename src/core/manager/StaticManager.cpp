@@ -142,14 +142,7 @@ bool StaticManager::validProduct(const ProductModel *product)
 
 ResTableModel *StaticManager::findTableByNo(const QString &tableNo)
 {
-    // An absent number on a table never matches, not even an empty text.
-    auto same = [&tableNo](const QString &number) { return !number.isNull() && number == tableNo; };
-    for (const QVariant &member : *ModelLocator::i()->resTables()) {
-        auto *table = qobject_cast<ResTableModel *>(ArrayCollection::objectOf(member));
-        if (table && (same(table->table_no) || same(table->pda_table_no)))
-            return table;
-    }
-    return nullptr;
+    return ModelLocator::i()->findTableByNo(tableNo);
 }
 
 QList<ProductTypeModel *> StaticManager::getProductTypeRootList()

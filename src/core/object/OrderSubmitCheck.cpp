@@ -1,13 +1,11 @@
 #include "OrderSubmitCheck.h"
 
 #include "app/ModelLocator.h"
-#include "manager/StaticManager.h"
 #include "model/ProductBillItemModel.h"
 #include "object/ShopCart.h"
 
-QString OrderSubmitCheck::beforeForm(const QString &emptyCartText)
+QString OrderSubmitCheck::beforeForm(const ModelLocator *session, const QString &emptyCartText)
 {
-    const ModelLocator *session = ModelLocator::i();
     const ShopCart *cart = session->shopCart();
     if (cart->count() == 0)
         return emptyCartText;
@@ -18,8 +16,8 @@ QString OrderSubmitCheck::beforeForm(const QString &emptyCartText)
     return QString();
 }
 
-ResTableModel *OrderSubmitCheck::check(const QString &password, const QString &tableNo,
-                                       QString *error)
+ResTableModel *OrderSubmitCheck::check(const ModelLocator *session, const QString &password,
+                                       const QString &tableNo, QString *error)
 {
     auto fail = [error](const QString &text) -> ResTableModel * {
         *error = text;
@@ -27,12 +25,12 @@ ResTableModel *OrderSubmitCheck::check(const QString &password, const QString &t
     };
     if (password.isEmpty())
         return fail(QStringLiteral("点单必须服务员来操作，请输入服务员密码确认身份"));
-    const ResWaiterModel *waiter = ModelLocator::i()->user();
+    const ResWaiterModel *waiter = session->user();
     if (!waiter || password != waiter->password)
         return fail(QStringLiteral("服务员密码不正确"));
     if (tableNo.isEmpty())
         return fail(QStringLiteral("请输入当前点单所属的桌台号"));
-    ResTableModel *table = StaticManager::findTableByNo(tableNo);
+    ResTableModel *table = session->findTableByNo(tableNo);
     if (!table)
         return fail(QStringLiteral("桌台号不正确"));
     return table;

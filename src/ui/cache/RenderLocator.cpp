@@ -197,6 +197,7 @@ void RenderLocator::bind(RenderProxy *proxy)
         ? static_cast<ProductRender *>(ObjectPool::getInstance()->pop<ProductImageRender>())
         : ObjectPool::getInstance()->pop<ProductTextRender>();
     addToCanvas(render);
+    render->setSession(session());
     // Pooled renderers come back with the connection made the first time.
     connect(render, &ProductRender::detailAsked, this, &RenderLocator::detailAsked,
             Qt::UniqueConnection);
@@ -233,11 +234,23 @@ void RenderLocator::updateRender(int productId)
         render->setData(QVariant::fromValue(shown));
 }
 
+void RenderLocator::setSession(ModelLocator *session)
+{
+    m_session = session;
+    if (m_canvas)
+        listenToCart();
+}
+
+ModelLocator *RenderLocator::session() const
+{
+    return m_session ? m_session.data() : ModelLocator::i();
+}
+
 void RenderLocator::listenToCart()
 {
     // The session state (and its cart) is made again after a test or a new session, so the
     // cache follows the cart of the moment a canvas is set.
-    ShopCart *cart = ModelLocator::i()->shopCart();
+    ShopCart *cart = session()->shopCart();
     if (cart == m_cart)
         return;
     if (m_cart)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ModelLocator.h"
 #include "app/Singleton.h"
 #include "render/ProductRender.h"
 
@@ -42,6 +43,11 @@ public:
     static constexpr double gap = 10;
     /// 0: picture tiles, 1: text rows.
     static inline int style = 0;
+
+    /// The session whose cart and sold-out list the tiles show (the menu screen's); the
+    /// process's session until one is set.
+    void setSession(ModelLocator *session);
+    ModelLocator *session() const;
 
     /// The canvas into which renderers are placed; set by the menu screen. The markers first
     /// and last are put on it.
@@ -107,6 +113,7 @@ private:
     void addToCanvas(QWidget *render);
     void listenToCart();
 
+    QPointer<ModelLocator> m_session;
     QPointer<QWidget> m_canvas;
     QPointer<ShopCart> m_cart;
     QPointer<QWidget> m_first;

@@ -37,7 +37,7 @@ void BillItemGroupList::releaseRenders()
     m_groupEnds.clear();
 }
 
-void BillItemGroupList::setGroups(const QList<BillItemGroup> &groups, bool showEdit)
+void BillItemGroupList::setGroups(const QList<BillItemGroup> &groups, ShopCart *editedCart)
 {
     releaseRenders();
     for (const BillItemGroup &group : groups) {
@@ -45,9 +45,9 @@ void BillItemGroupList::setGroups(const QList<BillItemGroup> &groups, bool showE
             auto *render = ObjectPool::getInstance()->pop<BillItemBigRender>();
             // A row of another list (or of a page gone) lies here now.
             render->setParent(m_content);
-            render->setShowEdit(showEdit);
+            render->setShowEdit(editedCart != nullptr);
             render->setSelected(false);
-            render->setBillItem(group.lines.at(i));
+            render->setBillItem(group.lines.at(i), editedCart);
             render->setTitle(i == 0 ? group.name : QString());
             render->show();
             connect(render, &BillItemBigRender::changed, this, [this, render] { select(render); });

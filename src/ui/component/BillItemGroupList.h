@@ -8,6 +8,7 @@
 #include <QScrollArea>
 
 class BillItemBigRender;
+class ShopCart;
 
 /// The scrolling list of wide bill rows of the cart screen and the table bill screen: the
 /// lines group by group, the group's name as the title of its first row, neighbouring rows of
@@ -24,8 +25,9 @@ public:
     explicit BillItemGroupList(QWidget *parent = nullptr);
     ~BillItemGroupList() override;
 
-    /// Returns every row to the pool and shows the groups, in edit mode or in view mode.
-    void setGroups(const QList<BillItemGroup> &groups, bool showEdit);
+    /// Returns every row to the pool and shows the groups: in edit mode when the cart their
+    /// lines belong to is given (the rows' edits go to it), in view mode without one.
+    void setGroups(const QList<BillItemGroup> &groups, ShopCart *editedCart);
     /// The rows in display order.
     const QList<QPointer<BillItemBigRender>> &renders() const { return m_renders; }
     /// The selected row; nullptr when none is.

@@ -50,13 +50,10 @@ LinkButton *keyButton(QWidget *parent, const QString &name, const QString &capti
         button->setStyle(QLatin1String(style), 0xFFFFFF);
     return button;
 }
-void setAllSendStatus(int status)
-{
-    ModelLocator::i()->shopCart()->setAllSendStatus(status);
-}
 } // namespace
 
-RightEdgeBox::RightEdgeBox(QWidget *parent) : QWidget(parent)
+RightEdgeBox::RightEdgeBox(ModelLocator *session, QWidget *parent)
+    : QWidget(parent), m_session(session)
 {
     setObjectName(QStringLiteral("rightGroup"));
     m_hidSubType = SysUtil::getCookieBool(LConsts::C_IGNORE_SUB_PRODUCT_TYPE, false);
@@ -81,14 +78,14 @@ RightEdgeBox::RightEdgeBox(QWidget *parent) : QWidget(parent)
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_badge->setGeometry(STRIP_WIDTH - 26, 2, 24, 24);
 
-    m_cartBox = new ShopCartBox(this);
+    m_cartBox = new ShopCartBox(m_session->shopCart(), this);
     connect(m_cartBox, &ShopCartBox::allNowClicked, this, &RightEdgeBox::allNow);
     connect(m_cartBox, &ShopCartBox::allWaitClicked, this, &RightEdgeBox::allWait);
     connect(m_cartBox, &ShopCartBox::clearAllClicked, this, &RightEdgeBox::clearAll);
     connect(m_cartBox, &ShopCartBox::submitClicked, this, &RightEdgeBox::submit);
     connect(m_cartBox, &ShopCartBox::detailAsked, this, &RightEdgeBox::detailAsked);
     connect(m_cartBox, &ShopCartBox::questionAsked, this, &RightEdgeBox::questionAsked);
-    ArrayCollection *lines = ModelLocator::i()->shopCart()->purchasedBillItems();
+    ArrayCollection *lines = m_session->shopCart()->purchasedBillItems();
     connect(lines, &ArrayCollection::lengthChanged, this, &RightEdgeBox::updateBadge);
     makeSearchBox();
     makeSubTypeBox();
@@ -212,18 +209,24 @@ void RightEdgeBox::showLetters()
 void RightEdgeBox::allNow()
 {
     Q_EMIT questionAsked(QStringLiteral("确认全部设为即起?"),
-                         [] { setAllSendStatus(ProductBillItemModel::TRANSFER_INSTANT); });
+                         [cart = QPointer<ShopCart>(m_session->shopCart())] {
+                             if (cart)
+                                 cart->setAllSendStatus(ProductBillItemModel::TRANSFER_INSTANT);
+                         });
 }
 
 void RightEdgeBox::allWait()
 {
     Q_EMIT questionAsked(QStringLiteral("确认全部设为叫起?"),
-                         [] { setAllSendStatus(ProductBillItemModel::TRANSFER_WAIT); });
+                         [cart = QPointer<ShopCart>(m_session->shopCart())] {
+                             if (cart)
+                                 cart->setAllSendStatus(ProductBillItemModel::TRANSFER_WAIT);
+                         });
 }
 
 void RightEdgeBox::clearAll()
 {
-    ShopCart *cart = ModelLocator::i()->shopCart();
+    ShopCart *cart = m_session->shopCart();
     if (cart->count() == 0)
         return;
     Q_EMIT questionAsked(t(QStringLiteral("确定全部清空?")), [cart = QPointer<ShopCart>(cart)] {
@@ -234,7 +237,7 @@ void RightEdgeBox::clearAll()
 
 void RightEdgeBox::submit()
 {
-    if (const QString blocked = OrderSubmitCheck::beforeForm(QStringLiteral("请先点菜"));
+    if (const QString blocked = OrderSubmitCheck::beforeForm(m_session, QStringLiteral("请先点菜"));
         !blocked.isEmpty()) {
         Dialog::alert(t(blocked));
         return;
@@ -249,7 +252,7 @@ void RightEdgeBox::fullScreen()
 
 void RightEdgeBox::updateBadge()
 {
-    const int count = ModelLocator::i()->shopCart()->count();
+    const int count = m_session->shopCart()->count();
     m_badge->setValue(count);
     m_badge->setVisible(count > 0);
 }

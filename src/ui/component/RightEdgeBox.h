@@ -12,6 +12,7 @@ class IconButton;
 class LetterKeyboard;
 class QLabel;
 class QScrollArea;
+class ModelLocator;
 class ShopCartBox;
 class SubTypeList;
 
@@ -23,7 +24,8 @@ class SubTypeList;
 /// The panel holds the search letters and the sub-type choice and announces change() after
 /// every change of either; the main menu reads them while it fills its canvas. The panel moves
 /// nothing outside itself: it asks for slides, to-top, the submit form, the cart screen, a
-/// product's detail and its questions by signals, and the menu that owns it decides.
+/// product's detail and its questions by signals, and the menu that owns it decides. It shows
+/// and edits the cart of the session it is given.
 class RightEdgeBox final : public QWidget
 {
     Q_OBJECT
@@ -37,7 +39,7 @@ public:
     static inline const QColor CART_COLOR{0x31, 0xB4, 0xAC};
     static inline const QColor SEARCH_COLOR{0x53, 0x69, 0x81};
 
-    explicit RightEdgeBox(QWidget *parent = nullptr);
+    explicit RightEdgeBox(ModelLocator *session, QWidget *parent = nullptr);
 
     /// The letters typed so far.
     QString letterText() const { return m_letters; }
@@ -95,6 +97,7 @@ private:
     void updateBadge();
     QString t(const QString &key, const QVariantList &args = {}) const;
 
+    ModelLocator *m_session;
     Mode m_mode = Mode::Cart;
     QString m_letters;
     bool m_hidSubType = false;

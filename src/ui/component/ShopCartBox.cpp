@@ -1,6 +1,5 @@
 #include "ShopCartBox.h"
 
-#include "app/ModelLocator.h"
 #include "cache/ObjectPool.h"
 #include "component/LinkButton.h"
 #include "model/ArrayCollection.h"
@@ -25,8 +24,8 @@ constexpr int BUTTON_HEIGHT = 48;
 constexpr int BUTTON_MARGIN = 4;
 } // namespace
 
-ShopCartBox::ShopCartBox(QWidget *parent)
-    : QWidget(parent), m_cart(ModelLocator::i()->shopCart()), m_groups(new BillItemGroups(this)),
+ShopCartBox::ShopCartBox(ShopCart *cart, QWidget *parent)
+    : QWidget(parent), m_cart(cart), m_groups(new BillItemGroups(this)),
       m_scroll(new QScrollArea(this)), m_canvas(new QWidget()), m_count(new QLabel(this)),
       m_total(new QLabel(this)), m_empty(new QLabel(this))
 {
@@ -130,7 +129,7 @@ void ShopCartBox::rebuildList()
             connect(row, &BillItemSmallRender::detailAsked, this, &ShopCartBox::detailAsked);
             connect(row, &BillItemSmallRender::questionAsked, this, &ShopCartBox::questionAsked);
             row->setParent(m_canvas);
-            row->setBillItem(line);
+            row->setBillItem(line, m_cart);
             m_rows.append(row);
         }
     }

@@ -11,7 +11,7 @@ class QLabel;
 class QScrollArea;
 class ShopCart;
 
-/// The cart mode of the side panel: the cart's lines under one title row per root type
+/// The cart mode of the side panel: the given cart's lines under one title row per root type
 /// (BillItemSmallTitle, then a BillItemSmallRender per line, in cart order), the count of
 /// lines and the total, and the order actions, which it only announces.
 ///
@@ -23,7 +23,7 @@ class ShopCartBox final : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ShopCartBox)
 public:
-    explicit ShopCartBox(QWidget *parent = nullptr);
+    explicit ShopCartBox(ShopCart *cart, QWidget *parent = nullptr);
     ~ShopCartBox() override;
 
     /// The widget the rows are stacked on (objectName "canvas").

@@ -54,7 +54,7 @@ int MobileAlert::widthFor(int ownerWidth)
 
 MobileAlert *MobileAlert::open(MobileAlert *dialog, QWidget *owner, bool modal)
 {
-    QWidget *area = owner ? owner : ViewControl::i()->app.data();
+    QWidget *area = owner ? owner : ViewControl::i()->app();
     dialog->setFixedSize(widthFor(area ? area->width() : MAX_WIDTH), HEIGHT);
     // Until a window takes it, the dialog belongs to the owner, so it can never leak.
     if (area)

@@ -4,7 +4,8 @@
 
 #include <QResizeEvent>
 
-Navigator::Navigator(QWidget *parent) : QWidget(parent)
+Navigator::Navigator(const ScreenContext &context, QWidget *parent)
+    : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("navigator"));
 }
@@ -89,7 +90,7 @@ void Navigator::showTop()
         return;
     Entry &top = m_entries.last();
     if (!top.view) {
-        ZembraView *view = top.factory();
+        ZembraView *view = top.factory(m_context);
         view->data = top.data;
         view->setParent(this);
         view->setGeometry(rect());

@@ -60,7 +60,7 @@ PopUpLayer *layerOf(const QWidget *popUp)
 
 QWidget *containerFor(QWidget *owner)
 {
-    if (QWidget *app = ViewControl::i()->app)
+    if (QWidget *app = ViewControl::i()->app())
         return app;
     return owner ? owner->window() : nullptr;
 }

@@ -21,7 +21,7 @@ ProgressText *ProgressText::instance()
 {
     // The window owns the indicator; a new window (a test's) gets a new one.
     if (!shared())
-        shared() = new ProgressText(ViewControl::i()->app);
+        shared() = new ProgressText(ViewControl::i()->app());
     return shared();
 }
 

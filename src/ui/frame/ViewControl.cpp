@@ -5,42 +5,48 @@
 #include "screens/ProductDetailView.h"
 
 ViewControl::ViewControl()
-    : m_userHome([] { return new MainMenuView(); }),
-      m_productDetail([] { return new ProductDetailView(); }),
-      m_login([] { return new LoginView(); })
+    : m_userHome([](const ScreenContext &context) { return new MainMenuView(context); }),
+      m_productDetail([](const ScreenContext &context) { return new ProductDetailView(context); }),
+      m_login([](const ScreenContext &context) { return new LoginView(context); })
 {
+}
+
+void ViewControl::attach(QWidget *app, Navigator *stack)
+{
+    m_app = app;
+    m_navigator = stack;
 }
 
 void ViewControl::back()
 {
-    if (navigator)
-        navigator->popView();
+    if (m_navigator)
+        m_navigator->popView();
 }
 
 void ViewControl::showProductDetail(QObject *tapped)
 {
-    if (navigator && m_productDetail)
-        navigator->pushView(m_productDetail, tapped);
+    if (m_navigator && m_productDetail)
+        m_navigator->pushView(m_productDetail, tapped);
 }
 
 void ViewControl::toUserHome()
 {
-    if (navigator)
-        navigator->pushView(m_userHome);
+    if (m_navigator)
+        m_navigator->pushView(m_userHome);
 }
 
 void ViewControl::resetToUserHome()
 {
-    if (!navigator)
+    if (!m_navigator)
         return;
-    navigator->popAll();
-    navigator->pushView(m_userHome);
+    m_navigator->popAll();
+    m_navigator->pushView(m_userHome);
 }
 
 void ViewControl::logout()
 {
-    if (!navigator)
+    if (!m_navigator)
         return;
-    navigator->popAll();
-    navigator->pushView(m_login);
+    m_navigator->popAll();
+    m_navigator->pushView(m_login);
 }

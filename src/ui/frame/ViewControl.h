@@ -19,10 +19,11 @@ public:
 
     ViewControl();
 
-    /// The page stack; the login screen registers it when it initialises.
-    QPointer<Navigator> navigator;
-    /// The application window, handed over at start-up; pop-ups are shown inside it.
-    QPointer<QWidget> app;
+    /// The window and its page stack, handed over by the window at start-up (nullptr both
+    /// when the window goes). Pop-ups, the busy indicator and alerts are shown inside the window.
+    void attach(QWidget *app, Navigator *stack);
+    QWidget *app() const { return m_app; }
+    Navigator *navigator() const { return m_navigator; }
 
     /// Pops the top page.
     void back();
@@ -44,6 +45,8 @@ public:
     void setLoginFactory(const Navigator::PageFactory &factory) { m_login = factory; }
 
 private:
+    QPointer<QWidget> m_app;
+    QPointer<Navigator> m_navigator;
     Navigator::PageFactory m_userHome;
     Navigator::PageFactory m_productDetail;
     Navigator::PageFactory m_login;

@@ -7,9 +7,10 @@
 #include "app/Dialog.h"
 #include "service/ServiceControl.h"
 
-ZembraView::ZembraView(QWidget *parent) : QWidget(parent)
+ZembraView::ZembraView(const ScreenContext &context, QWidget *parent)
+    : QWidget(parent), m_context(context)
 {
-    ServiceControl *service = ServiceControl::i();
+    ServiceControl *service = m_context.server;
     connect(service, &ServiceControl::completed, this, [this] {
         if (!m_retired)
             onServiceSuccess();
@@ -32,7 +33,7 @@ void ZembraView::initialize()
 void ZembraView::retire()
 {
     m_retired = true;
-    disconnect(ServiceControl::i(), nullptr, this, nullptr);
+    disconnect(m_context.server, nullptr, this, nullptr);
 }
 
 void ZembraView::showProgress(const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScreenContext.h"
+
 #include <QList>
 #include <QPointer>
 #include <QVariantList>
@@ -10,10 +12,11 @@
 class Navigator;
 class ServiceEvent;
 
-/// The base of every screen. A screen is a page of the Navigator; its hooks run in the order
-/// init (before its controls exist), createChildren (it makes them), onCreationComplete,
-/// onActivate (it became the top page, again after each page above it is popped) and
-/// onDeactivate (covered or popped).
+/// The base of every screen. A screen is a page of the Navigator, made with the navigator's
+/// context (see ScreenContext), which it and its pop-ups use instead of the process's globals; its
+/// hooks run in the order init (before its controls exist), createChildren (it makes them),
+/// onCreationComplete, onActivate (it became the top page, again after each page above it is
+/// popped) and onDeactivate (covered or popped).
 ///
 /// From construction until it is retired a screen hears the server client's announcements: a
 /// completed request hides the busy indicator (onServiceSuccess); a failed one hides it and
@@ -24,8 +27,12 @@ class ZembraView : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ZembraView)
 public:
-    explicit ZembraView(QWidget *parent = nullptr);
+    explicit ZembraView(const ScreenContext &context, QWidget *parent = nullptr);
     ~ZembraView() override;
+
+    /// What this screen works with (the session state, the server client, the render cache,
+    /// the moves between screens, the picture pool).
+    const ScreenContext &context() const { return m_context; }
 
     /// What the screen was pushed with (a tile, a cart line, a table); nullptr for most.
     QPointer<QObject> data;
@@ -76,5 +83,6 @@ private:
     void deactivate() { onDeactivate(); }
     void retire();
 
+    const ScreenContext m_context;
     bool m_retired = false;
 };

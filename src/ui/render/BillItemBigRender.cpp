@@ -103,8 +103,9 @@ QString BillItemBigRender::statusText(int sendStatus)
                                                              : t(QStringLiteral("即起"));
 }
 
-void BillItemBigRender::setBillItem(ProductBillItemModel *item)
+void BillItemBigRender::setBillItem(ProductBillItemModel *item, ShopCart *cart)
 {
+    m_cart = cart;
     for (const QMetaObject::Connection &watch : std::as_const(m_watches))
         QObject::disconnect(watch);
     m_watches.clear();
@@ -205,13 +206,14 @@ void BillItemBigRender::statusTapped()
     const int next = m_item->send_status == ProductBillItemModel::TRANSFER_INSTANT
         ? ProductBillItemModel::TRANSFER_WAIT
         : ProductBillItemModel::TRANSFER_INSTANT;
-    ModelLocator::i()->shopCart()->setSendStatus(m_item, next);
+    if (m_cart)
+        m_cart->setSendStatus(m_item, next);
 }
 
 void BillItemBigRender::stepperChanged()
 {
-    if (m_item)
-        ModelLocator::i()->shopCart()->setQuantity(m_item, m_stepper->value());
+    if (m_item && m_cart)
+        m_cart->setQuantity(m_item, m_stepper->value());
 }
 
 void BillItemBigRender::deleteTapped()
@@ -220,8 +222,8 @@ void BillItemBigRender::deleteTapped()
         Q_EMIT completed();
         return;
     }
-    if (m_item)
-        ModelLocator::i()->shopCart()->setQuantity(m_item, 0);
+    if (m_item && m_cart)
+        m_cart->setQuantity(m_item, 0);
 }
 
 void BillItemBigRender::resizeEvent(QResizeEvent *)

@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QPointer>
+
+class ShopCart;
 #include <QWidget>
 
 class LinkButton;
@@ -27,7 +29,9 @@ public:
     Q_INVOKABLE explicit BillItemBigRender(QWidget *parent = nullptr);
 
     ProductBillItemModel *billItem() const { return m_item; }
-    void setBillItem(ProductBillItemModel *item);
+    /// Shows the line; in edit mode its edits go to the cart it belongs to (none for a line of
+    /// a table's bill, whose row edits nothing).
+    void setBillItem(ProductBillItemModel *item, ShopCart *cart = nullptr);
     bool showEdit() const { return m_showEdit; }
     void setShowEdit(bool showEdit);
     QString title() const { return m_title; }
@@ -74,6 +78,7 @@ private:
     void watchPresses(QWidget *widget);
 
     QPointer<ProductBillItemModel> m_item;
+    QPointer<ShopCart> m_cart;
     QList<QMetaObject::Connection> m_watches;
     bool m_showEdit = true;
     QString m_title;

@@ -110,8 +110,9 @@ QString BillItemSmallRender::packageText(const ProductBillItemModel *item)
     return text;
 }
 
-void BillItemSmallRender::setBillItem(ProductBillItemModel *item)
+void BillItemSmallRender::setBillItem(ProductBillItemModel *item, ShopCart *cart)
 {
+    m_cart = cart;
     for (const QMetaObject::Connection &watch : std::as_const(m_watches))
         QObject::disconnect(watch);
     m_watches.clear();
@@ -165,16 +166,17 @@ void BillItemSmallRender::stepperChanged()
         confirmDelete(item);
         return;
     }
-    ModelLocator::i()->shopCart()->setQuantity(item, m_stepper->value());
+    if (m_cart)
+        m_cart->setQuantity(item, m_stepper->value());
 }
 
 void BillItemSmallRender::confirmDelete(ProductBillItemModel *item)
 {
     // The row may show another line by the time the waiter answers; the answer is for this one.
     QPointer<ProductBillItemModel> line = item;
-    Q_EMIT questionAsked(QStringLiteral("确认删除?"), [line] {
-        if (line)
-            ModelLocator::i()->shopCart()->setQuantity(line, 0);
+    Q_EMIT questionAsked(QStringLiteral("确认删除?"), [line, cart = m_cart] {
+        if (line && cart)
+            cart->setQuantity(line, 0);
     });
 }
 

@@ -6,6 +6,8 @@
 
 #include <QList>
 #include <QPointer>
+
+class ShopCart;
 #include <QWidget>
 #include <functional>
 
@@ -28,8 +30,9 @@ public:
     Q_INVOKABLE explicit BillItemSmallRender(QWidget *parent = nullptr);
 
     ProductBillItemModel *billItem() const { return m_item; }
-    /// Draws the row for the line and announces billItemChanged.
-    void setBillItem(ProductBillItemModel *item);
+    /// Draws the row for the line and announces billItemChanged. The stepper's edits go to the
+    /// cart the line belongs to; without one the stepper changes nothing.
+    void setBillItem(ProductBillItemModel *item, ShopCart *cart = nullptr);
     /// The line's product; writing it has no effect (the detail page hands one back).
     ProductModel *product() const;
     void setProduct(ProductModel *) { }
@@ -72,6 +75,7 @@ private:
     void confirmDelete(ProductBillItemModel *item);
 
     QPointer<ProductBillItemModel> m_item;
+    QPointer<ShopCart> m_cart;
     QList<QMetaObject::Connection> m_watches;
     TextField *m_name;
     TextField *m_price;

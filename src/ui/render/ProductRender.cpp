@@ -27,12 +27,12 @@ void ProductRender::setData(const QVariant &data)
 void ProductRender::setProduct(ProductModel *product)
 {
     m_product = product;
-    m_soldOut = product && ModelLocator::i()->isSoldOut(product->id);
+    m_soldOut = product && m_session && m_session->isSoldOut(product->id);
     m_name = product ? product->name : QString();
     m_price = product ? NumberUtil::formatMoney(product->price) + u'/' + product->unit : QString();
     m_stepper->setEnabled(!m_soldOut);
     const ProductBillItemModel *line =
-        product ? ModelLocator::i()->shopCart()->lineOf(product->id) : nullptr;
+        product && m_session ? m_session->shopCart()->lineOf(product->id) : nullptr;
     m_stepper->setValue(line ? line->quantity : 0);
     productDrawn();
     update();
@@ -40,12 +40,14 @@ void ProductRender::setProduct(ProductModel *product)
 
 ProductBillItemModel *ProductRender::billItem() const
 {
-    return ModelLocator::i()->shopCart()->lineFor(m_product);
+    return m_session ? m_session->shopCart()->lineFor(m_product) : nullptr;
 }
 
 void ProductRender::stepperChanged()
 {
-    ShopCart *cart = ModelLocator::i()->shopCart();
+    if (!m_session)
+        return;
+    ShopCart *cart = m_session->shopCart();
     // The cart redraws the tile (productChanged); a tile the cache no longer lists still shows
     // what it set.
     cart->setQuantity(cart->lineFor(m_product), m_stepper->value());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ModelLocator.h"
 #include "component/MobileNumericStepper.h"
 #include "model/ProductBillItemModel.h"
 #include "model/ProductModel.h"
@@ -10,8 +11,10 @@
 
 /// What the picture tile and the text row of a dish share: drawing a product with its price,
 /// its sold-out state (the session's list) and the quantity of its cart line; the stepper sets
-/// that quantity through the cart (ShopCart::lineFor, setQuantity), which announces the dish
-/// so that the render cache redraws its tile.
+/// that quantity through the session's cart (ShopCart::lineFor, setQuantity), which announces
+/// the dish so that the render cache redraws its tile. The session is the one of the render
+/// cache that places the renderer (setSession); without one a dish shows no quantity and the
+/// stepper changes nothing.
 class ProductRender : public IEfficientRender
 {
     Q_OBJECT
@@ -21,6 +24,9 @@ class ProductRender : public IEfficientRender
 public:
     explicit ProductRender(QWidget *parent = nullptr);
     ~ProductRender() override;
+
+    /// The session whose cart and sold-out list the renderer shows; set before the product.
+    void setSession(ModelLocator *session) { m_session = session; }
 
     ProductModel *product() const { return m_product; }
     /// Draws the product (or nothing for nullptr); see the class comment.
@@ -62,6 +68,7 @@ private:
     MobileNumericStepper *m_stepper; ///< child
     bool m_pressed = false;
 
+    QPointer<ModelLocator> m_session;
     QPointer<ProductModel> m_product;
     QString m_name;
     QString m_price;

@@ -31,7 +31,7 @@ const QString ZH_CN = QStringLiteral("zh_CN");
 const QString EN = QStringLiteral("en");
 } // namespace
 
-ConfigView::ConfigView()
+ConfigView::ConfigView(const ScreenContext &context) : ZembraView(context)
 {
     setObjectName(QStringLiteral("ConfigView"));
 }
@@ -152,12 +152,12 @@ void ConfigView::createChildren()
     layout->addStretch(3);
     layout->addWidget(version, 0, Qt::AlignLeft);
 
-    connect(back, &TapGroup::clicked, this, [] { ViewControl::i()->back(); });
-    connect(cancel, &LinkButton::clicked, this, [] { ViewControl::i()->back(); });
+    connect(back, &TapGroup::clicked, this, [this] { context().moves->back(); });
+    connect(cancel, &LinkButton::clicked, this, [this] { context().moves->back(); });
     connect(saveButton, &LinkButton::clicked, this, &ConfigView::save);
-    connect(clear, &LinkButton::clicked, this, [] {
+    connect(clear, &LinkButton::clicked, this, [this] {
         clearPhotos();
-        ViewControl::i()->back();
+        context().moves->back();
     });
 }
 
@@ -182,7 +182,7 @@ void ConfigView::save()
     const QString locale = chosenLocale();
     SysUtil::setCookie(LConsts::C_LOCALE, locale);
     applyLocale(locale);
-    ViewControl::i()->back();
+    context().moves->back();
 }
 
 void ConfigView::paintEvent(QPaintEvent *)

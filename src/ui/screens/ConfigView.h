@@ -17,7 +17,7 @@ public:
     /// Addresses shorter than this cannot name a server ("1.1.1.1" is the shortest).
     static constexpr int MIN_HOST_LENGTH = 7;
 
-    ConfigView();
+    explicit ConfigView(const ScreenContext &context);
 
     /// The port text read as the settings store keeps it: leading blanks skipped, then the
     /// leading decimal digits; 0 when the text does not begin with a number (or overflows).

@@ -31,7 +31,7 @@ constexpr int BOX_WIDTH = 420;
 constexpr QChar ICON_SETTINGS = QChar(0xE8B8); // "settings" of the Material Design icon font
 } // namespace
 
-LoginView::LoginView()
+LoginView::LoginView(const ScreenContext &context) : ZembraView(context)
 {
     setObjectName(QStringLiteral("LoginView"));
 }
@@ -40,7 +40,6 @@ LoginView::~LoginView() = default;
 
 void LoginView::init()
 {
-    ViewControl::i()->navigator = navigator();
     ProductImageRender::imageWidth = ProductImageRender::imageWidthFor(AppConfig::i()->width);
     m_autoUpdateImages = SysUtil::getCookieBool(LConsts::C_AUTO_UPDATE_PRODUCT_IMAGE, true);
 }
@@ -146,7 +145,7 @@ void LoginView::login()
     }
     showProgress(t(QStringLiteral("登陆中...")));
     request([this, waiterNo, password] {
-        ServiceControl::i()->doLogin(waiterNo, password, bound([this] { onLogin(); }));
+        context().server->doLogin(waiterNo, password, bound([this] { onLogin(); }));
     });
 }
 
@@ -154,12 +153,12 @@ void LoginView::onLogin()
 {
     // The catalogue can take a while on a large menu; the screen stays covered meanwhile.
     showProgress();
-    request([this] { ServiceControl::i()->initCache(bound([this] { onCatalogue(); }), false); });
+    request([this] { context().server->initCache(bound([this] { onCatalogue(); }), false); });
 }
 
 void LoginView::onCatalogue()
 {
-    ModelLocator *session = ModelLocator::i();
+    ModelLocator *session = context().session;
     // An empty field leaves no table of an earlier session bound.
     const QString tableNo = m_tableNo->text();
     if (tableNo.isEmpty())
@@ -169,7 +168,7 @@ void LoginView::onCatalogue()
     if (m_checkImage->selected())
         downLoadShow();
     else
-        ViewControl::i()->toUserHome();
+        context().moves->toUserHome();
 }
 
 void LoginView::downLoadShow()
@@ -202,7 +201,7 @@ void LoginView::onSyncProgress(const QString &text)
 void LoginView::onSyncFinished()
 {
     hideSync();
-    ViewControl::i()->toUserHome();
+    context().moves->toUserHome();
 }
 
 void LoginView::onSyncGaveUp()

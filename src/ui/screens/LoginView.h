@@ -21,7 +21,7 @@ class LoginView final : public ZembraView
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LoginView)
 public:
-    LoginView();
+    explicit LoginView(const ScreenContext &context);
     ~LoginView() override;
 
 Q_SIGNALS:

@@ -2,13 +2,14 @@
 
 #include "ShopCarView.h"
 #include "TableBillUserView.h"
-#include "frame/ViewControl.h"
+#include "frame/Navigator.h"
 #include "frame/ZembraView.h"
 #include "resmodel/ResTableModel.h"
 #include "screens/popup/GroupTableBox.h"
 #include "screens/popup/PasswordBox.h"
 #include "screens/popup/ShopCartSubmitForm.h"
 
+#include <QPointer>
 #include <QWidget>
 
 void MainMenuPopUps::openTablePicker(ZembraView *page,
@@ -25,14 +26,15 @@ void MainMenuPopUps::showSubmitForm(ZembraView *page)
 void MainMenuPopUps::openCartScreen(ZembraView *page)
 {
     // The cart screen comes only from a sign-in the server accepted.
-    PasswordBox::open(page, [] {
-        if (Navigator *stack = ViewControl::i()->navigator)
+    QPointer<Navigator> stack = page->navigator();
+    PasswordBox::open(page, [stack] {
+        if (stack)
             stack->pushView<ShopCarView>();
     });
 }
 
-void MainMenuPopUps::openTableBill(ZembraView *, ResTableModel *table)
+void MainMenuPopUps::openTableBill(ZembraView *page, ResTableModel *table)
 {
-    if (Navigator *stack = ViewControl::i()->navigator)
+    if (Navigator *stack = page->navigator())
         stack->pushView<TableBillUserView>(table);
 }

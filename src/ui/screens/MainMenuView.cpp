@@ -69,7 +69,7 @@ LinkButton *headerButton(QWidget *parent, const QString &name, const QString &ca
 }
 } // namespace
 
-MainMenuView::MainMenuView()
+MainMenuView::MainMenuView(const ScreenContext &context) : ZembraView(context)
 {
     setObjectName(QStringLiteral("MainMenuView"));
     setFocusPolicy(Qt::StrongFocus);
@@ -81,7 +81,7 @@ MainMenuView::MainMenuView()
 MainMenuView::~MainMenuView()
 {
     // The placeholders outlive the page in the render cache; their tiles go with the canvas.
-    RenderLocator *cache = RenderLocator::getInstance();
+    RenderLocator *cache = context().renders;
     if (cache->canvas() == m_canvas) {
         cache->clearProxy();
         cache->setCanvas(nullptr);
@@ -92,7 +92,7 @@ void MainMenuView::createChildren()
 {
     // Every login starts with the cart this waiter left unsent (after a crash, say), or an
     // empty one.
-    ModelLocator *session = ModelLocator::i();
+    ModelLocator *session = context().session;
     session->shopCart()->clear();
     if (const ResWaiterModel *waiter = session->user()) {
         const QString tableNo = CartKeeper::restore(session->shopCart(), &OrderOutbox::i()->store(),
@@ -125,7 +125,7 @@ void MainMenuView::createChildren()
     properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
     scroller->setScrollerProperties(properties);
 
-    m_right = new RightEdgeBox(this);
+    m_right = new RightEdgeBox(session, this);
     connect(m_right, &RightEdgeBox::change, this, [this] { onTypeChange(false); });
     connect(m_right, &RightEdgeBox::showAsked, this, &MainMenuView::showRight);
     connect(m_right, &RightEdgeBox::hideAsked, this, &MainMenuView::hideRight);
@@ -143,8 +143,9 @@ void MainMenuView::createChildren()
 
     placeChildren();
     updateTileSizes();
-    RenderLocator *cache = RenderLocator::getInstance();
+    RenderLocator *cache = context().renders;
     cache->clearProxy();
+    cache->setSession(context().session);
     cache->setCanvas(m_canvas);
     connect(cache, &RenderLocator::detailAsked, this, [this, cache](QObject *tapped) {
         // The cache outlives the page; only the page whose canvas it fills answers its tiles.
@@ -164,7 +165,7 @@ void MainMenuView::createChildren()
     onTypeChange(true);
 
     connect(m_area->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [] { RenderLocator::getInstance()->loop(); });
+            [cache] { cache->loop(); });
     auto *swipe = new SwipeRecognizer(this);
     connect(swipe, &SwipeRecognizer::swipe, this, [this](int offsetX) {
         if (offsetX > 0)
@@ -172,7 +173,7 @@ void MainMenuView::createChildren()
         else
             showRight();
     });
-    connect(ModelLocator::i(), &ModelLocator::currentTableChanged, this,
+    connect(context().session, &ModelLocator::currentTableChanged, this,
             &MainMenuView::tableChanged);
     tableChanged();
 }
@@ -315,7 +316,7 @@ void MainMenuView::setDisplayStyle(int style)
     m_style = style == LINE ? LINE : BLOCK;
     m_block->setSelected(m_style == BLOCK);
     m_line->setSelected(m_style == LINE);
-    RenderLocator::getInstance()->setStyle(m_style);
+    context().renders->setStyle(m_style);
     if (ProductTypeModel *root = selectedRoot())
         m_right->updateSubType(MenuSections::subTypes(root, false), root->name);
     onTypeChange(false);
@@ -323,14 +324,14 @@ void MainMenuView::setDisplayStyle(int style)
 
 void MainMenuView::onTypeChange(bool rootChosen)
 {
-    RenderLocator *cache = RenderLocator::getInstance();
+    RenderLocator *cache = context().renders;
     cache->clearProxy();
     ProductTypeModel *root = selectedRoot();
     if (rootChosen && root && !m_hidSubType)
         m_right->updateSubType(MenuSections::subTypes(root, true), root->name);
     m_sections =
         MenuSections::build(root, m_right->letterText(), m_right->subTypeFilter(), m_hidSubType);
-    MenuCanvasLayout::fill(m_sections);
+    MenuCanvasLayout::fill(context().renders, m_sections);
     layoutCanvas();
     m_area->verticalScrollBar()->setValue(0);
     cache->loop();
@@ -339,7 +340,7 @@ void MainMenuView::onTypeChange(bool rootChosen)
 
 void MainMenuView::layoutCanvas()
 {
-    MenuCanvasLayout::layOut();
+    MenuCanvasLayout::layOut(context().renders);
 }
 
 void MainMenuView::startSettle()
@@ -355,7 +356,7 @@ void MainMenuView::settleFrame()
     if (m_settleCount % 3 == 0) {
         // Tiles bound while the area was still being laid out may sit in the wrong window.
         m_area->updateGeometry();
-        RenderLocator::getInstance()->loop();
+        context().renders->loop();
     }
     if (m_settleCount > SETTLE_FRAMES)
         m_settle.stop();
@@ -370,13 +371,13 @@ void MainMenuView::onActivate()
 void MainMenuView::refreshSoldOut()
 {
     request([this] {
-        ServiceControl::i()->getSyncSoldOutProducts(
+        context().server->getSyncSoldOutProducts(
             bound([this](std::unique_ptr<ArrayCollection> list) {
                 QStringList ids;
                 for (qsizetype i = 0; list && i < list->length(); ++i)
                     ids.append(list->getItemAt(i).toString());
                 const int position = m_area->verticalScrollBar()->value();
-                ModelLocator::i()->setSoldOutIds(ids);
+                context().session->setSoldOutIds(ids);
                 onTypeChange(false);
                 m_area->verticalScrollBar()->setValue(position);
             }),
@@ -419,14 +420,14 @@ void MainMenuView::toTop()
     if (qAbs(bar->value()) <= 5)
         return;
     bar->setValue(0);
-    if (QWidget *first = RenderLocator::getInstance()->first())
+    if (QWidget *first = context().renders->first())
         m_area->ensureWidgetVisible(first, 0, 0);
     startSettle();
 }
 
 void MainMenuView::tableChanged()
 {
-    const ResTableModel *table = ModelLocator::i()->currentTable();
+    const ResTableModel *table = context().session->currentTable();
     m_tableLabel->setLabel(table ? t(QStringLiteral("桌台号:{0}"), {table->table_no})
                                  : t(QStringLiteral("点此绑定桌台")));
     m_bill->setVisible(table && !table->res_register_id.isEmpty());
@@ -435,7 +436,7 @@ void MainMenuView::tableChanged()
 
 void MainMenuView::bindTable(const QString &tableNo)
 {
-    ModelLocator::i()->bindTableByNo(tableNo);
+    context().session->bindTableByNo(tableNo);
     tableChanged();
 }
 
@@ -459,12 +460,12 @@ void MainMenuView::openCartScreen()
 
 void MainMenuView::showDetail(QObject *tapped)
 {
-    ViewControl::i()->showProductDetail(tapped);
+    context().moves->showProductDetail(tapped);
 }
 
 void MainMenuView::showBill()
 {
-    ResTableModel *table = ModelLocator::i()->currentTable();
+    ResTableModel *table = context().session->currentTable();
     if (!table) {
         Dialog::alert(t(QStringLiteral("尚未绑定消费的桌台，请联系服务员进行设置!")));
         return;

@@ -38,7 +38,7 @@ public:
     /// 0: picture tiles, 1: text rows.
     enum Style { BLOCK = 0, LINE = 1 };
 
-    MainMenuView();
+    explicit MainMenuView(const ScreenContext &context);
     ~MainMenuView() override;
 
     bool keepsAliveWhenCovered() const override { return true; }

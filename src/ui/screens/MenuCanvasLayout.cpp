@@ -6,9 +6,8 @@
 #include "render/ProductSubTypeTitleRender.h"
 #include "render/ProductTextRender.h"
 
-void MenuCanvasLayout::fill(const QList<MenuSection> &sections)
+void MenuCanvasLayout::fill(RenderLocator *cache, const QList<MenuSection> &sections)
 {
-    RenderLocator *cache = RenderLocator::getInstance();
     for (const MenuSection &section : sections) {
         QList<RenderProxy *> group;
         group.reserve(section.products.size() + 1);
@@ -20,9 +19,8 @@ void MenuCanvasLayout::fill(const QList<MenuSection> &sections)
     }
 }
 
-double MenuCanvasLayout::layOut()
+double MenuCanvasLayout::layOut(RenderLocator *cache)
 {
-    RenderLocator *cache = RenderLocator::getInstance();
     const double gap = RenderLocator::gap;
     const double imageWidth = ProductImageRender::imageWidth;
     const double textWidth = ProductTextRender::textWidth;

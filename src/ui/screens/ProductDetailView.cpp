@@ -61,7 +61,7 @@ GroupButton *row(QWidget *parent, const QString &name)
 }
 } // namespace
 
-ProductDetailView::ProductDetailView()
+ProductDetailView::ProductDetailView(const ScreenContext &context) : ZembraView(context)
 {
     setObjectName(QStringLiteral("ProductDetailView"));
 }
@@ -172,7 +172,7 @@ void ProductDetailView::setProduct(ProductModel *product)
     m_soldOutMark->hide();
     QFont nameFont = m_name->font();
     nameFont.setStrikeOut(false);
-    if (ModelLocator::i()->isSoldOut(product->id)) {
+    if (context().session->isSoldOut(product->id)) {
         m_bottom->setEnabled(false);
         nameFont.setStrikeOut(true);
         m_soldOutMark->show();
@@ -188,7 +188,7 @@ void ProductDetailView::setProduct(ProductModel *product)
     if (m_nextProduct)
         m_strip->setPhoto(ProductPhotoStrip::NEXT, m_nextProduct->imagePath());
 
-    ProductBillItemModel *line = ModelLocator::i()->shopCart()->lineFor(product);
+    ProductBillItemModel *line = context().cart()->lineFor(product);
     m_billItem = line;
     initBillItem();
     m_tasteBox->setBillItem(line);
@@ -277,7 +277,7 @@ void ProductDetailView::stepperChanged()
     ProductBillItemModel *line = m_billItem;
     if (!line)
         return;
-    ShopCart *cart = ModelLocator::i()->shopCart();
+    ShopCart *cart = context().cart();
     const double value = m_stepper->value();
     if (value <= 0) {
         cart->setQuantity(line, 0);
@@ -296,7 +296,7 @@ void ProductDetailView::chooseStatus(int index)
     m_status = index;
     m_statusBox->setCurrent(index);
     m_statusText->setText(m_statusArray.at(index).name);
-    ModelLocator::i()->shopCart()->setSendStatus(m_billItem, status());
+    context().cart()->setSendStatus(m_billItem, status());
     m_statusBox->hide();
 }
 
@@ -369,7 +369,7 @@ void ProductDetailView::back()
 {
     if (data && m_product)
         data->setProperty("product", QVariant::fromValue(m_product.data()));
-    ViewControl::i()->back();
+    context().moves->back();
 }
 
 void ProductDetailView::resizeEvent(QResizeEvent *)

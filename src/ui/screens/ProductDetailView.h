@@ -32,7 +32,7 @@ class ProductDetailView final : public ZembraView
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ProductDetailView)
 public:
-    ProductDetailView();
+    explicit ProductDetailView(const ScreenContext &context);
     ~ProductDetailView() override;
 
     /// Shows the dish (nothing for nullptr) with its line, see the class comment.

@@ -33,7 +33,8 @@ constexpr int FOOTER = 140;
 constexpr int PAD = 24;
 } // namespace
 
-ShopCarView::ShopCarView() : m_groups(new BillItemGroups(this))
+ShopCarView::ShopCarView(const ScreenContext &context)
+    : ZembraView(context), m_groups(new BillItemGroups(this))
 {
     setObjectName(QStringLiteral("ShopCarView"));
 }
@@ -42,14 +43,14 @@ void ShopCarView::createChildren()
 {
     m_back = new TapGroup(ICON_BACK, t(QStringLiteral("返回")), this);
     m_back->setObjectName(QStringLiteral("btnBack"));
-    connect(m_back, &TapGroup::clicked, this, [] { ViewControl::i()->back(); });
+    connect(m_back, &TapGroup::clicked, this, [this] { context().moves->back(); });
     m_title = new QLabel(t(QStringLiteral("购物车")), this);
     m_title->setFont(RenderStyle::font(22, true));
     m_title->setStyleSheet(QStringLiteral("color: white;"));
     m_title->setAlignment(Qt::AlignCenter);
     m_tableLabel = FormStyle::button(this, QStringLiteral("tableLabel"), QString(), 14);
     connect(m_tableLabel, &LinkButton::clicked, this, &ShopCarView::openTablePicker);
-    connect(ModelLocator::i(), &ModelLocator::currentTableChanged, this, &ShopCarView::showTable);
+    connect(context().session, &ModelLocator::currentTableChanged, this, &ShopCarView::showTable);
 
     m_list = new BillItemGroupList(this);
     connect(m_list, &BillItemGroupList::actionRequested, this, &ShopCarView::showTasteBox);
@@ -81,7 +82,7 @@ void ShopCarView::createChildren()
 
     // From now until the page goes it follows the cart: the lines themselves rebuild the
     // list, a change of a line only the figures.
-    ArrayCollection *lines = ModelLocator::i()->shopCart()->purchasedBillItems();
+    ArrayCollection *lines = context().cart()->purchasedBillItems();
     connect(m_groups, &BillItemGroups::groupsChanged, this, &ShopCarView::rebuild);
     connect(lines, &ArrayCollection::itemChanged, this, &ShopCarView::showTotals);
     m_groups->setLines(lines);
@@ -94,15 +95,15 @@ void ShopCarView::rebuild()
     ++m_builds;
     // The rows the picker edits may be gone with the rebuild.
     if (m_tasteBox && PopUpManager::isPopUp(m_tasteBox) && m_editedLine
-        && !ModelLocator::i()->shopCart()->purchasedBillItems()->contains(m_editedLine.data()))
+        && !context().cart()->purchasedBillItems()->contains(m_editedLine.data()))
         closeTasteBox();
-    m_list->setGroups(m_groups->groups(), true);
+    m_list->setGroups(m_groups->groups(), context().cart());
     showTotals();
 }
 
 void ShopCarView::showTotals()
 {
-    ShopCart *cart = ModelLocator::i()->shopCart();
+    ShopCart *cart = context().cart();
     m_txtCount->setText(t(QStringLiteral("数量:{0}"), {cart->count()}));
     cart->syncStat();
     m_txtTotal->setText(t(QStringLiteral("合计: {0}"), {cart->totalMoneyDesc()}));
@@ -110,7 +111,7 @@ void ShopCarView::showTotals()
 
 void ShopCarView::showTable()
 {
-    const ResTableModel *table = ModelLocator::i()->currentTable();
+    const ResTableModel *table = context().session->currentTable();
     m_tableLabel->setLabel(table ? t(QStringLiteral("桌台号:{0}"), {table->table_no})
                                  : t(QStringLiteral("点此绑定桌台")));
     placeChildren();
@@ -118,27 +119,36 @@ void ShopCarView::showTable()
 
 void ShopCarView::setAllStatus(int sendStatus)
 {
-    ModelLocator::i()->shopCart()->setAllSendStatus(sendStatus);
+    context().cart()->setAllSendStatus(sendStatus);
 }
 
 void ShopCarView::clearAll()
 {
-    ShopCart *cart = ModelLocator::i()->shopCart();
+    ShopCart *cart = context().cart();
     if (cart->count() == 0)
         return;
     MobileAlert::confirm(t(QStringLiteral("确定全部清空?")), this, true,
-                         [] { ModelLocator::i()->shopCart()->empty(); });
+                         [cart = QPointer<ShopCart>(cart)] {
+                             if (cart)
+                                 cart->empty();
+                         });
 }
 
 void ShopCarView::openTablePicker()
 {
     GroupTableBox::open(
-        this, [](const QString &tableNo) { ModelLocator::i()->bindTableByNo(tableNo); }, false);
+        this,
+        [session = QPointer<ModelLocator>(context().session)](const QString &tableNo) {
+            if (session)
+                session->bindTableByNo(tableNo);
+        },
+        false);
 }
 
 void ShopCarView::submit()
 {
-    if (const QString blocked = OrderSubmitCheck::beforeForm(QStringLiteral("请先选择菜品"));
+    if (const QString blocked =
+            OrderSubmitCheck::beforeForm(context().session, QStringLiteral("请先选择菜品"));
         !blocked.isEmpty()) {
         Dialog::alert(t(blocked));
         return;

@@ -29,7 +29,7 @@ class ShopCarView final : public ZembraView
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ShopCarView)
 public:
-    ShopCarView();
+    explicit ShopCarView(const ScreenContext &context);
 
     BillItemGroupList *list() const { return m_list; }
     /// How often the list was built (for tests that a field change does not rebuild it).

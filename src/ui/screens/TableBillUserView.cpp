@@ -24,7 +24,8 @@ constexpr int HEADER = 60;
 constexpr int FOOTER = 76;
 } // namespace
 
-TableBillUserView::TableBillUserView() : m_bill(new TableBill(this))
+TableBillUserView::TableBillUserView(const ScreenContext &context)
+    : ZembraView(context), m_bill(new TableBill(this))
 {
     setObjectName(QStringLiteral("TableBillUserView"));
 }
@@ -38,7 +39,7 @@ void TableBillUserView::createChildren()
 {
     m_back = new TapGroup(ICON_BACK, t(QStringLiteral("返回")), this);
     m_back->setObjectName(QStringLiteral("btnBack"));
-    connect(m_back, &TapGroup::clicked, this, [] { ViewControl::i()->back(); });
+    connect(m_back, &TapGroup::clicked, this, [this] { context().moves->back(); });
     m_header = new QLabel(this);
     m_header->setObjectName(QStringLiteral("txtHeader"));
     m_header->setFont(RenderStyle::font(22, true));
@@ -77,7 +78,7 @@ void TableBillUserView::loadBill()
     const QString tableNo = shown->table_no;
     showProgress();
     request([this, tableNo] {
-        ServiceControl::i()->getTableDetail(
+        context().server->getTableDetail(
             tableNo, bound([this, tableNo](std::unique_ptr<ArrayCollection> registers) {
                 // A table without an open bill keeps what the page showed.
                 m_bill->setRegisters(std::move(registers), tableNo);
@@ -87,7 +88,7 @@ void TableBillUserView::loadBill()
 
 void TableBillUserView::billArrived()
 {
-    m_list->setGroups(m_bill->groups(), false);
+    m_list->setGroups(m_bill->groups(), nullptr);
     m_txtTotal->setText(t(QStringLiteral("合计: {0}"), {m_bill->totalDesc()}));
     if (const ResRegisterModel *reg = m_bill->billRegister())
         m_info->setText(t(QStringLiteral("单号 {0}  人数 {1}  开台 {2}"),
@@ -97,7 +98,7 @@ void TableBillUserView::billArrived()
 void TableBillUserView::reverseRequested(BillItemBigRender *render)
 {
     QString error;
-    if (!ReverseCheck::canReverse(ModelLocator::i()->user(), &error)) {
+    if (!ReverseCheck::canReverse(context().session->user(), &error)) {
         Dialog::alert(error);
         return;
     }
@@ -107,7 +108,7 @@ void TableBillUserView::reverseRequested(BillItemBigRender *render)
     if (!selected || !selected->billItem())
         return;
     if (!m_reverse) {
-        m_reverse = new GroupReverseProductItem(this);
+        m_reverse = new GroupReverseProductItem(context(), this);
         connect(m_reverse, &GroupReverseProductItem::refreshBill, this,
                 &TableBillUserView::loadBill);
     }

@@ -22,7 +22,7 @@ class TableBillUserView final : public ZembraView
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TableBillUserView)
 public:
-    TableBillUserView();
+    explicit TableBillUserView(const ScreenContext &context);
 
     /// The table the page was opened for; nullptr without one.
     ResTableModel *table() const;

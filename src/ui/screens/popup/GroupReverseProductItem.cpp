@@ -32,8 +32,8 @@ void paintReason(LinkButton *button, bool chosen)
 }
 } // namespace
 
-GroupReverseProductItem::GroupReverseProductItem(QWidget *parent)
-    : QWidget(parent), m_title(new QLabel(this)),
+GroupReverseProductItem::GroupReverseProductItem(const ScreenContext &context, QWidget *parent)
+    : QWidget(parent), m_context(context), m_title(new QLabel(this)),
       m_password(FormStyle::input(this, QStringLiteral("password"))),
       m_numberTxt(new MobileNumericStepper(this)), m_reasonList(new QWidget(this)),
       m_sure(FormStyle::button(this, QStringLiteral("btnSure"), QString(), FormStyle::GREEN)),
@@ -63,7 +63,7 @@ QString GroupReverseProductItem::t(const QString &text) const
 
 void GroupReverseProductItem::buildReasons()
 {
-    const ArrayCollection *reasons = ModelLocator::i()->resReverseReasons();
+    const ArrayCollection *reasons = m_context.session->resReverseReasons();
     const int inner = BOX_WIDTH - 2 * PAD;
     const int columns = std::max(1, (inner + GAP) / (REASON_WIDTH + GAP));
     const int width = (inner - (columns - 1) * GAP) / columns;
@@ -123,7 +123,7 @@ void GroupReverseProductItem::open(QWidget *owner)
 
 QString GroupReverseProductItem::reason() const
 {
-    const ArrayCollection *reasons = ModelLocator::i()->resReverseReasons();
+    const ArrayCollection *reasons = m_context.session->resReverseReasons();
     return m_reason >= 0 && m_reason < reasons->length() ? reasons->getItemAt(m_reason).toString()
                                                          : QString();
 }
@@ -156,7 +156,7 @@ void GroupReverseProductItem::confirm()
     // the line twice.
     setSending(true);
     ServiceControl::RequestOwner owner(this);
-    ServiceControl::i()->reverseProductItem(
+    m_context.server->reverseProductItem(
         m_billItem->table_no, m_billItem, quantity, why,
         [this] {
             setSending(false);

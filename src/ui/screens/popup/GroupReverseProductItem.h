@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/ScreenContext.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -28,7 +30,7 @@ class GroupReverseProductItem final : public QWidget
 public:
     static constexpr int BOX_WIDTH = 560;
 
-    explicit GroupReverseProductItem(QWidget *parent = nullptr);
+    explicit GroupReverseProductItem(const ScreenContext &context, QWidget *parent = nullptr);
 
     /// The line to reverse; its table_no names the table.
     ProductBillItemModel *billItem() const { return m_billItem; }
@@ -58,6 +60,7 @@ private:
     void setSending(bool sending);
     QString t(const QString &text) const;
 
+    const ScreenContext m_context;
     QPointer<ProductBillItemModel> m_billItem;
     QLabel *m_title;
     MobileTextInput *m_password;

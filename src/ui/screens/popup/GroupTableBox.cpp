@@ -7,8 +7,8 @@
 #include "component/LinkButton.h"
 #include "component/MobileTextInput.h"
 #include "frame/PopUpManager.h"
-#include "frame/ViewControl.h"
 #include "frame/ViewLabel.h"
+#include "frame/ZembraView.h"
 #include "model/ArrayCollection.h"
 #include "object/WaiterSignIn.h"
 #include "resmodel/ResTableAreaModel.h"
@@ -55,7 +55,7 @@ QScrollArea *scrollArea(QWidget *parent, const QString &name, QWidget *content)
 }
 } // namespace
 
-GroupTableBox::GroupTableBox()
+GroupTableBox::GroupTableBox(const ScreenContext &context) : m_context(context)
 {
     setObjectName(QStringLiteral("GroupTableBox"));
     // Holding the focus itself keeps keys off the page beneath and closes the on-screen
@@ -64,19 +64,16 @@ GroupTableBox::GroupTableBox()
     createChildren();
 }
 
-GroupTableBox *GroupTableBox::open(QWidget *owner, const OkHandler &okHandler, bool usePassword,
+GroupTableBox *GroupTableBox::open(ZembraView *page, const OkHandler &okHandler, bool usePassword,
                                    const CancelHandler &cancelHandler)
 {
-    auto *box = new GroupTableBox;
+    auto *box = new GroupTableBox(page->context());
     box->okHandler = okHandler;
     box->cancelHandler = cancelHandler;
     box->usePassword = usePassword;
-    QWidget *area = owner ? owner : ViewControl::i()->app.data();
-    if (area) {
-        box->setParent(area);
-        box->resize(area->size());
-    }
-    PopUpManager::addPopUp(box, owner);
+    box->setParent(page);
+    box->resize(page->size());
+    PopUpManager::addPopUp(box, page);
     box->opening();
     return box;
 }
@@ -178,7 +175,7 @@ void GroupTableBox::createChildren()
 
 void GroupTableBox::opening()
 {
-    const ResWaiterModel *waiter = ModelLocator::i()->user();
+    const ResWaiterModel *waiter = m_context.session->user();
     m_txtUser->setText(waiter ? waiter->waiter_code : QString());
     m_txtPassword->clear();
     buildAreas();
@@ -226,7 +223,7 @@ void GroupTableBox::refresh()
 {
     ServiceControl::RequestOwner owner(this);
     // A failure leaves the grid as it is; the request layer has told the waiter already.
-    ServiceControl::i()->refreshTableStatus([this] {
+    m_context.server->refreshTableStatus([this] {
         if (!m_closed)
             buildTables();
     });
@@ -239,7 +236,7 @@ void GroupTableBox::buildAreas()
     m_areaIds.clear();
     auto *layout = static_cast<QVBoxLayout *>(m_areaList->layout());
     const QList<ResTableAreaModel *> areas =
-        ModelLocator::i()->resTableAreas()->objects<ResTableAreaModel>();
+        m_context.session->resTableAreas()->objects<ResTableAreaModel>();
     for (const ResTableAreaModel *area : areas) {
         m_areaIds.append(area->id);
         auto *tile = new TableTile(area->name, m_areaList);
@@ -266,7 +263,7 @@ void GroupTableBox::buildTables()
     const bool allAreas = m_areaIds.isEmpty();
     const int areaId = allAreas ? 0 : m_areaIds.value(m_selectedArea);
     QList<TableTile *> tiles;
-    for (const ResTableModel *table : ModelLocator::i()->resTables()->objects<ResTableModel>()) {
+    for (const ResTableModel *table : m_context.session->resTables()->objects<ResTableModel>()) {
         if (!allAreas && table->res_table_area_id != areaId)
             continue;
         auto *tile = new TableTile(table->table_no);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/ScreenContext.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -11,6 +13,7 @@ class QLabel;
 class QScrollArea;
 class TableTile;
 class TileGrid;
+class ZembraView;
 
 /// The table picker: a modal pop-up as large as its owner in which the waiter chooses the
 /// table of the current order, from the table areas of the catalogue and, for the chosen area,
@@ -19,15 +22,15 @@ class TileGrid;
 /// signs in here becomes the logged-in waiter).
 ///
 /// The picker only returns the number tapped; the caller binds the table
-/// (ModelLocator::bindTableByNo). It closes itself before it calls a handler, and calls each
-/// at most once; confirming without a tap hands over an empty number. Each opening makes a new
-/// picker, which deletes itself once closed.
+/// (ModelLocator::bindTableByNo). It works with the page's context. It closes itself before it
+/// calls a handler, and calls each at most once; confirming without a tap hands over an empty
+/// number. Each opening makes a new picker, which deletes itself once closed.
 ///
 /// Controls by objectName: signInBox (txtUser, txtPassword, btnSignInCancel, btnSignIn), mainBox
 /// (the area list tableType with rows area_<id>, the grid tableGroup with tiles table_<table_no>,
 /// txtChosen, btnCancel, btnSure).
 ///
-///     GroupTableBox::open(page, [](const QString &no) { ModelLocator::i()->bindTableByNo(no); });
+///     GroupTableBox::open(page, [session](const QString &no) { session->bindTableByNo(no); });
 class GroupTableBox final : public QWidget
 {
     Q_OBJECT
@@ -36,9 +39,9 @@ public:
     using OkHandler = std::function<void(const QString &tableNo)>;
     using CancelHandler = std::function<void()>;
 
-    /// Opens a new picker over the owner (the application window when null), sized to it.
-    static GroupTableBox *open(QWidget *owner, const OkHandler &okHandler, bool usePassword = true,
-                               const CancelHandler &cancelHandler = {});
+    /// Opens a new picker over the page, sized to it.
+    static GroupTableBox *open(ZembraView *page, const OkHandler &okHandler,
+                               bool usePassword = true, const CancelHandler &cancelHandler = {});
 
     OkHandler okHandler;
     CancelHandler cancelHandler;
@@ -60,7 +63,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    GroupTableBox();
+    explicit GroupTableBox(const ScreenContext &context);
     void createChildren();
     void opening();
     void showMain();
@@ -69,6 +72,7 @@ private:
     void buildTables();
     void close();
 
+    const ScreenContext m_context;
     QWidget *m_signInBox = nullptr;
     MobileTextInput *m_txtUser = nullptr;
     MobileTextInput *m_txtPassword = nullptr;

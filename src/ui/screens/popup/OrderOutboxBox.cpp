@@ -6,6 +6,7 @@
 #include "frame/MobileAlert.h"
 #include "frame/PopUpManager.h"
 #include "frame/ViewLabel.h"
+#include "frame/ZembraView.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
 #include "object/ShopCart.h"
@@ -30,14 +31,15 @@ QLabel *label(QWidget *parent, const QString &text, int size, const char *color,
 }
 } // namespace
 
-OrderOutboxBox *OrderOutboxBox::open(QWidget *owner)
+OrderOutboxBox *OrderOutboxBox::open(ZembraView *owner)
 {
     auto *box = new OrderOutboxBox(owner);
     PopUpManager::addPopUp(box, owner);
     return box;
 }
 
-OrderOutboxBox::OrderOutboxBox(QWidget *owner) : QWidget(owner), m_owner(owner)
+OrderOutboxBox::OrderOutboxBox(ZembraView *owner)
+    : QWidget(owner), m_owner(owner), m_context(owner->context())
 {
     setObjectName(QStringLiteral("OrderOutboxBox"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -168,13 +170,12 @@ void OrderOutboxBox::putBack(qint64 id)
     const OutboxEntry *entry = OrderOutbox::i()->entry(id);
     if (!entry)
         return;
-    ShopCart *cart = ModelLocator::i()->shopCart();
+    ShopCart *cart = m_context.cart();
     if (cart->count() > 0) {
         Dialog::alert(ViewLabel::t(this, QStringLiteral("购物车里还有菜品，请先下单或清空购物车")));
         return;
     }
-    auto apply = [id, tableNo = entry->tableNo] {
-        ModelLocator *session = ModelLocator::i();
+    auto apply = [id, tableNo = entry->tableNo, session = m_context.session] {
         ShopCart *cart = session->shopCart();
         for (ProductBillItemModel *line : OrderOutbox::i()->takeBack(id, cart)) {
             if (!line->getProduct()) {

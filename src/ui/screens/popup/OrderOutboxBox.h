@@ -1,10 +1,13 @@
 #pragma once
 
+#include "frame/ScreenContext.h"
+
 #include <QPointer>
 #include <QWidget>
 
 class QVBoxLayout;
 struct OutboxEntry;
+class ZembraView;
 
 /// The orders that the outbox still holds, over the main menu: for each, its table, the time
 /// it was taken, its lines, its total, its state and the last error. A pending order can be
@@ -12,7 +15,8 @@ struct OutboxEntry;
 /// the cart (a new order, sent under a new RequestId) or deleted; an order that may have been
 /// booked asks the waiter to check the bill first. The list follows the outbox as it changes.
 ///
-/// Opened by open(), goes when it is closed or its owner goes.
+/// Opened by open() over a page, with whose context it works; goes when it is closed or the
+/// page goes.
 /// Controls by objectName: outboxList, outboxClose, and per entry row "entry<id>" with its
 /// buttons retry<id>, putBack<id>, remove<id>.
 class OrderOutboxBox final : public QWidget
@@ -22,19 +26,20 @@ class OrderOutboxBox final : public QWidget
 public:
     static constexpr int WIDTH = 600;
 
-    static OrderOutboxBox *open(QWidget *owner);
+    static OrderOutboxBox *open(ZembraView *owner);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    explicit OrderOutboxBox(QWidget *owner);
+    explicit OrderOutboxBox(ZembraView *owner);
     void rebuild();
     QWidget *makeRow(const OutboxEntry &entry);
     void putBack(qint64 id);
     void close();
 
     QPointer<QWidget> m_owner;
+    const ScreenContext m_context;
     QWidget *m_rows = nullptr;
     QVBoxLayout *m_rowsLayout = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "component/MobileTextInput.h"
 #include "frame/PopUpManager.h"
 #include "frame/ViewLabel.h"
+#include "frame/ZembraView.h"
 #include "object/WaiterSignIn.h"
 #include "resmodel/ResWaiterModel.h"
 #include "service/ServiceControl.h"
@@ -18,7 +19,7 @@
 #include <QLabel>
 #include <QPointer>
 
-PasswordBox::PasswordBox()
+PasswordBox::PasswordBox(const ScreenContext &context) : m_context(context)
 {
     setObjectName(QStringLiteral("PasswordBox"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -26,15 +27,14 @@ PasswordBox::PasswordBox()
     createChildren();
 }
 
-PasswordBox *PasswordBox::open(QWidget *owner, const CallBack &callBack)
+PasswordBox *PasswordBox::open(ZembraView *page, const CallBack &callBack)
 {
-    auto *box = new PasswordBox;
+    auto *box = new PasswordBox(page->context());
     box->callBack = callBack;
     box->initialize();
-    // Until a window takes it, the box belongs to the owner, so it can never leak.
-    if (owner)
-        box->setParent(owner);
-    PopUpManager::addPopUp(box, owner);
+    // Until a window takes it, the box belongs to the page, so it can never leak.
+    box->setParent(page);
+    PopUpManager::addPopUp(box, page);
     box->m_txtPassword->setFocus(Qt::PopupFocusReason);
     return box;
 }
@@ -80,7 +80,7 @@ void PasswordBox::createChildren()
 
 void PasswordBox::initialize()
 {
-    const ResWaiterModel *waiter = ModelLocator::i()->user();
+    const ResWaiterModel *waiter = m_context.session->user();
     m_txtUser->setText(waiter ? waiter->waiter_code : QString());
     m_txtPassword->clear();
 }

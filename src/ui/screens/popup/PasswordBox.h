@@ -1,15 +1,18 @@
 #pragma once
 
+#include "frame/ScreenContext.h"
+
 #include <QWidget>
 #include <functional>
 
 class MobileTextInput;
+class ZembraView;
 
 /// Asks for a waiter's code and password again before a protected step, and lets the step go
 /// ahead only once the POS server has accepted them: confirm sends a full login, so another
 /// waiter who enters a code and password of their own becomes the logged-in waiter. A box of
-/// 400 × 230, modal and centred over its owner, the code of the logged-in waiter filled in and
-/// the password empty.
+/// 400 × 230, modal and centred over the page that opens it, the code of the logged-in waiter
+/// filled in and the password empty.
 ///
 /// On success the box drops the keyboard focus, closes and calls callBack (at most once, however
 /// many presses were answered). A refused login or an unreachable server leaves it open with
@@ -18,7 +21,7 @@ class MobileTextInput;
 ///
 /// Controls by objectName: txtUser, txtPassword, btnCancel, btnSure.
 ///
-///     PasswordBox::open(mainMenu, [] { ViewControl::i()->navigator->pushView<ShopCarView>(); });
+///     PasswordBox::open(mainMenu, [stack] { stack->pushView<ShopCarView>(); });
 class PasswordBox final : public QWidget
 {
     Q_OBJECT
@@ -29,8 +32,8 @@ public:
 
     using CallBack = std::function<void()>;
 
-    /// Opens a new box over the owner (the application window when null).
-    static PasswordBox *open(QWidget *owner, const CallBack &callBack = {});
+    /// Opens a new box over the page; it works with the page's context.
+    static PasswordBox *open(ZembraView *page, const CallBack &callBack = {});
 
     CallBack callBack;
 
@@ -46,11 +49,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    PasswordBox();
+    explicit PasswordBox(const ScreenContext &context);
     void createChildren();
     void accepted();
     void close();
 
+    const ScreenContext m_context;
     MobileTextInput *m_txtUser = nullptr;
     MobileTextInput *m_txtPassword = nullptr;
     bool m_closed = false;

@@ -8,6 +8,7 @@
 #include "component/MobileTextInput.h"
 #include "frame/PopUpManager.h"
 #include "frame/ViewLabel.h"
+#include "frame/ZembraView.h"
 #include "model/ArrayCollection.h"
 #include "model/ProductBillItemModel.h"
 #include "object/OrderSubmitCheck.h"
@@ -26,7 +27,8 @@ namespace {
 constexpr int MAX_GUESTS = 99;
 } // namespace
 
-ShopCartSubmitForm::ShopCartSubmitForm(QWidget *owner) : QWidget(owner), m_owner(owner)
+ShopCartSubmitForm::ShopCartSubmitForm(ZembraView *owner)
+    : QWidget(owner), m_owner(owner), m_context(owner->context())
 {
     setObjectName(QStringLiteral("ShopCartSubmitForm"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -48,7 +50,7 @@ ShopCartSubmitForm *ShopCartSubmitForm::formOf(const QWidget *owner)
     return nullptr;
 }
 
-ShopCartSubmitForm *ShopCartSubmitForm::open(QWidget *owner, const QString &allNote,
+ShopCartSubmitForm *ShopCartSubmitForm::open(ZembraView *owner, const QString &allNote,
                                              const Sent &onSent)
 {
     ShopCartSubmitForm *form = formOf(owner);
@@ -137,7 +139,7 @@ bool ShopCartSubmitForm::isOpen() const
 
 void ShopCartSubmitForm::refill()
 {
-    ModelLocator *session = ModelLocator::i();
+    ModelLocator *session = m_context.session;
     const ResWaiterModel *waiter = session->user();
     m_txtName->setText(waiter ? waiter->waiter_code : QString());
     m_waiterPassword->clear();
@@ -154,13 +156,13 @@ void ShopCartSubmitForm::submit()
     if (!isOpen() || !m_btnSure->isEnabled())
         return;
     QString error;
-    const ResTableModel *table =
-        OrderSubmitCheck::check(m_waiterPassword->text(), m_resTable->text(), &error);
+    const ResTableModel *table = OrderSubmitCheck::check(
+        m_context.session, m_waiterPassword->text(), m_resTable->text(), &error);
     if (!table) {
         Dialog::alert(error);
         return;
     }
-    ModelLocator *session = ModelLocator::i();
+    ModelLocator *session = m_context.session;
     ShopCart *cart = session->shopCart();
     const QList<ProductBillItemModel *> lines =
         cart->purchasedBillItems()->objects<ProductBillItemModel>();

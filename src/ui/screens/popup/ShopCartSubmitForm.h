@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/ScreenContext.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -9,12 +11,13 @@ class MobileCheckBox;
 class MobileNumericStepper;
 class MobileTextInput;
 class QLabel;
+class ZembraView;
 
-/// The last step of an order, a modal form over its owner page: the waiter confirms who he is
-/// with his password, confirms or types the table number (its table_no or pda_table_no),
-/// says whether the table opens now and how many guests sit at it, sees the total, and sends
-/// the cart. The checks are OrderSubmitCheck's; the whole-order note reaches the lines without
-/// a note of their own.
+/// The last step of an order, a modal form over its owner page, working with the page's context:
+/// the waiter confirms who he is with his password, confirms or types the table number (its
+/// table_no or pda_table_no), says whether the table opens now and how many guests sit at it, sees
+/// the total, and sends the cart. The checks are OrderSubmitCheck's; the whole-order note reaches
+/// the lines without a note of their own.
 ///
 /// Confirming hands the order to the OrderOutbox, which has written it down before this
 /// returns and sends it until the server has answered it (each try with the same RequestId);
@@ -40,7 +43,7 @@ public:
 
     /// Shows the owner page's form over it (made on first use) with the whole-order note;
     /// onSent, when given, replaces the one before.
-    static ShopCartSubmitForm *open(QWidget *owner, const QString &allNote = QString(),
+    static ShopCartSubmitForm *open(ZembraView *owner, const QString &allNote = QString(),
                                     const Sent &onSent = {});
     /// The owner page's form, nullptr before its first open.
     static ShopCartSubmitForm *formOf(const QWidget *owner);
@@ -59,12 +62,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    explicit ShopCartSubmitForm(QWidget *owner);
+    explicit ShopCartSubmitForm(ZembraView *owner);
     void createChildren();
     void refill();
     void close();
 
     QPointer<QWidget> m_owner;
+    const ScreenContext m_context;
     MobileTextInput *m_txtName = nullptr;
     MobileTextInput *m_waiterPassword = nullptr;
     MobileTextInput *m_resTable = nullptr;
