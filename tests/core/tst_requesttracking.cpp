@@ -78,15 +78,11 @@ private Q_SLOTS:
         Outcome unowned;
         auto *gonePage = new QObject;
         QObject livePage;
-        {
-            ServiceControl::RequestOwner owner(gonePage);
+        ServiceControl::i()->ownedBy(gonePage, [&] {
             purchase(ofGonePage);
-            {
-                ServiceControl::RequestOwner inner(&livePage);
-                purchase(ofLivePage);
-            }
-        }
-        // The guard is over: this request belongs to nobody.
+            ServiceControl::i()->ownedBy(&livePage, [&] { purchase(ofLivePage); });
+        });
+        // Outside ownedBy this request belongs to nobody.
         purchase(unowned);
         delete gonePage;
 
@@ -115,9 +111,10 @@ private Q_SLOTS:
         bool loggedIn = false;
         {
             QObject page;
-            ServiceControl::RequestOwner owner(&page);
-            ServiceControl::i()->doLogin(QStringLiteral("007"), QStringLiteral("1234"),
-                                         [&loggedIn] { loggedIn = true; });
+            ServiceControl::i()->ownedBy(&page, [&] {
+                ServiceControl::i()->doLogin(QStringLiteral("007"), QStringLiteral("1234"),
+                                             [&loggedIn] { loggedIn = true; });
+            });
         }
         QTRY_COMPARE(fixture.peer.requests().size(), 1);
         const QVariant waiter = amfObject({{QStringLiteral("waiter_code"), QStringLiteral("007")}});

@@ -10,7 +10,7 @@
 /// not said that the password is wrong, so the waiter is not told so either: the request
 /// layer's own toast ("无法连接服务器!") is all that shows, and the password typed stays.
 ///
-/// The callbacks belong to the request owner in force (ServiceControl::RequestOwner), as any
+/// The callbacks belong to the owner of the ServiceControl::ownedBy call it runs in, as any
 /// request's do.
 class WaiterSignIn final
 {

@@ -24,14 +24,13 @@ ServiceControl::ServiceControl()
     connect(this, &ServiceControl::announced, this, &ServiceControl::runHandlerQueue);
 }
 
-ServiceControl::RequestOwner::RequestOwner(QObject *owner) : m_previous(s_owner)
+void ServiceControl::ownedBy(QObject *owner, const std::function<void()> &start)
 {
-    s_owner = owner;
-}
-
-ServiceControl::RequestOwner::~RequestOwner()
-{
-    s_owner = m_previous;
+    if (!start)
+        return;
+    // Restored however start ends, so an owner never outlasts its call.
+    const QScopedValueRollback<QObject *> restore(s_owner, owner);
+    start();
 }
 
 void ServiceControl::send(const QString &type, const Fill &fill, const Handler &handler,

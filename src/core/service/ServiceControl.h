@@ -37,7 +37,7 @@ class ResTableModel;
 /// Request types live in one source file per family (ServiceControlLogin.cpp, ...); each one
 /// is a call of send() with its type name, the elements it writes and its reply handler.
 ///
-/// A request may belong to an owner (see RequestOwner): a page destroyed while its request is
+/// A request may belong to an owner (see ownedBy): a page destroyed while its request is
 /// in flight hears nothing of it, while the toast, the announcements and the session state
 /// still follow the reply. requestsInFlight() and idle() tell when nothing is pending.
 class ServiceControl final : public Singleton
@@ -97,24 +97,15 @@ public:
     };
     Q_ENUM(RequestEnd)
 
-    /// While a RequestOwner lives, every request operation started belongs to
-    /// its owner: if the owner is destroyed before the request ends, the operation's result and
-    /// failure callbacks are skipped, while the toast, completed()/failed() and the changes to
-    /// the session state happen as they would otherwise. Guards nest (the innermost counts); a
-    /// null owner makes the requests started under it unowned again. The owner must outlive the
-    /// guard (a request only remembers it weakly). Used on the stack:
-    ///     ServiceControl::RequestOwner owner(this);
-    ///     ServiceControl::i()->getTableDetail(tableNo, [this](auto list) { ... });
-    class RequestOwner final
-    {
-    public:
-        explicit RequestOwner(QObject *owner);
-        ~RequestOwner();
-        Q_DISABLE_COPY_MOVE(RequestOwner)
-
-    private:
-        QObject *m_previous;
-    };
+    /// Runs start; every request operation it starts belongs to owner (as a timer's callback
+    /// belongs to the context of QTimer::singleShot): if the owner is destroyed before the
+    /// request ends, the operation's result and failure callbacks are skipped, while the toast,
+    /// completed()/failed() and the changes to the session state happen as they would
+    /// otherwise. Calls nest (the innermost owner counts); a null owner makes the requests
+    /// started inside unowned again. A request only remembers its owner weakly.
+    ///     server->ownedBy(this, [&] { server->getTableDetail(tableNo, [this](auto list) { ... });
+    ///     });
+    void ownedBy(QObject *owner, const std::function<void()> &start);
 
     ServiceControl();
 
@@ -476,6 +467,6 @@ private:
     RequestEnd m_failureEnd = RequestEnd::Handled; ///< see failureEnd()
     /// Set while the outcome of a request whose owner is gone is handled.
     bool m_ownerGone = false;
-    /// The owner of the innermost RequestOwner alive, if any.
+    /// The owner of the innermost ownedBy() running, if any.
     static inline QObject *s_owner = nullptr;
 };

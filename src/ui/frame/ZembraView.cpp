@@ -63,8 +63,7 @@ void ZembraView::request(const std::function<void()> &send)
 {
     if (!send)
         return;
-    ServiceControl::RequestOwner owner(this);
-    send();
+    m_context.server->ownedBy(this, send);
 }
 
 Navigator *ZembraView::navigator() const

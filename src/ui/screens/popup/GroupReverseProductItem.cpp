@@ -155,22 +155,23 @@ void GroupReverseProductItem::confirm()
     // One reversal at a time: a second press while the first is on its way would reverse
     // the line twice.
     setSending(true);
-    ServiceControl::RequestOwner owner(this);
-    m_context.server->reverseProductItem(
-        m_billItem->table_no, m_billItem, quantity, why,
-        [this] {
-            setSending(false);
-            Q_EMIT refreshBill();
-            close();
-        },
-        [this](bool answered) {
-            setSending(false);
-            if (answered)
-                return; // refused: nothing was reversed, the waiter may try again
-            // It may have been reversed: the bill is read again before this line can be.
-            Q_EMIT refreshBill();
-            close();
-        });
+    m_context.server->ownedBy(this, [this, quantity, why] {
+        m_context.server->reverseProductItem(
+            m_billItem->table_no, m_billItem, quantity, why,
+            [this] {
+                setSending(false);
+                Q_EMIT refreshBill();
+                close();
+            },
+            [this](bool answered) {
+                setSending(false);
+                if (answered)
+                    return; // refused: nothing was reversed, the waiter may try again
+                // It may have been reversed: the bill is read again before this line can be.
+                Q_EMIT refreshBill();
+                close();
+            });
+    });
 }
 
 void GroupReverseProductItem::setSending(bool sending)

@@ -206,26 +206,28 @@ void GroupTableBox::signIn()
 {
     if (m_closed || !isSigningIn())
         return;
-    ServiceControl::RequestOwner owner(this);
-    WaiterSignIn::send(
-        m_txtUser->text(), m_txtPassword->text(),
-        [this] {
-            if (!m_closed)
-                showMain();
-        },
-        [this] {
-            if (!m_closed)
-                Dialog::alert(ViewLabel::t(this, QStringLiteral("用户名或密码不正确")));
-        });
+    m_context.server->ownedBy(this, [this] {
+        WaiterSignIn::send(
+            m_txtUser->text(), m_txtPassword->text(),
+            [this] {
+                if (!m_closed)
+                    showMain();
+            },
+            [this] {
+                if (!m_closed)
+                    Dialog::alert(ViewLabel::t(this, QStringLiteral("用户名或密码不正确")));
+            });
+    });
 }
 
 void GroupTableBox::refresh()
 {
-    ServiceControl::RequestOwner owner(this);
     // A failure leaves the grid as it is; the request layer has told the waiter already.
-    m_context.server->refreshTableStatus([this] {
-        if (!m_closed)
-            buildTables();
+    m_context.server->ownedBy(this, [this] {
+        m_context.server->refreshTableStatus([this] {
+            if (!m_closed)
+                buildTables();
+        });
     });
 }
 

@@ -89,14 +89,15 @@ void PasswordBox::confirm()
 {
     if (m_closed)
         return;
-    ServiceControl::RequestOwner owner(this);
     // The texts go as they are: the server decides, blanks and all.
-    WaiterSignIn::send(
-        m_txtUser->text(), m_txtPassword->text(), [this] { accepted(); },
-        [this] {
-            if (!m_closed)
-                Dialog::alert(ViewLabel::t(this, QStringLiteral("用户名或密码不正确")));
-        });
+    m_context.server->ownedBy(this, [this] {
+        WaiterSignIn::send(
+            m_txtUser->text(), m_txtPassword->text(), [this] { accepted(); },
+            [this] {
+                if (!m_closed)
+                    Dialog::alert(ViewLabel::t(this, QStringLiteral("用户名或密码不正确")));
+            });
+    });
 }
 
 void PasswordBox::accepted()
