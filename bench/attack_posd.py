@@ -17,7 +17,8 @@ For a to slow: the tablet's login and order latency, every one of 20 tries. For 
 answered per second, another waiter's login latency, and the attacked waiter's own login on
 his tablet (answered at the lane's next turn, within the current delay of up to 16 s).
 
-  bench/attack_posd.py [--build build/release] [CASE ...]
+  bench/attack_posd.py [--build BUILD_DIR] [CASE ...]
+BUILD_DIR defaults to the release build beside the checkout (scripts/build-root).
 """
 
 import argparse
@@ -31,6 +32,12 @@ import threading
 import time
 
 TABLET = "127.0.0.9"
+
+
+def default_build():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    return subprocess.run([os.path.join(root, "scripts", "build-root")], check=True,
+                          capture_output=True, text=True).stdout.strip() + "/release"
 ATTACKERS = ["127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"]
 
 
@@ -247,7 +254,7 @@ def case_wal(build):
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--build", default="build/release")
+    parser.add_argument("--build", default=default_build())
     parser.add_argument("cases", nargs="*", default=["a", "b64", "b200", "slow", "c", "d"])
     options = parser.parse_args()
     for name in options.cases:
