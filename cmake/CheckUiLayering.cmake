@@ -25,7 +25,7 @@ endfunction()
 refuse("component;render;cache" "^[ \t]*#[ \t]*include[ \t]*[\"<]([.][.]/)*screens/")
 # Comments may name them (a usage example), code may not.
 refuse("screens;component;render"
-    "^[ \t]*[^/ \t].*(ModelLocator|ServiceControl|ViewControl)::i\\(\\)|RenderLocator::getInstance\\(\\)")
+    "^[ \t]*([^/ \t].*)?((ModelLocator|ServiceControl|ViewControl)::i|RenderLocator::getInstance)\\(\\)")
 if(found)
     message(FATAL_ERROR "widgets, renderers and caches must not include a screen, and screens, "
         "widgets and renderers use their context rather than the process's instances:${found}")
