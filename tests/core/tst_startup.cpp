@@ -77,23 +77,24 @@ private Q_SLOTS:
 
     void densityKeepsScaleAndPicturesTogether_data()
     {
-        QTest::addColumn<double>("density");
-        QTest::addColumn<double>("scale");
+        // The window's device pixel ratio sets the density: 160 per device pixel of a layout
+        // unit. A ratio of 3 is 480, above the largest folder.
+        QTest::addColumn<double>("ratio");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("reference") << 160.0 << 1.0 << "160";
-        QTest::newRow("between") << 240.0 << 1.5 << "240";
-        QTest::newRow("high") << 480.0 << 3.0 << "400";
-        QTest::newRow("unknown counts as the reference") << 0.0 << 1.0 << "160";
+        QTest::newRow("reference") << 1.0 << "160";
+        QTest::newRow("one and a half") << 1.5 << "240";
+        QTest::newRow("twice") << 2.0 << "320";
+        QTest::newRow("three times") << 3.0 << "400";
+        QTest::newRow("unknown counts as the reference") << 0.0 << "160";
     }
 
     void densityKeepsScaleAndPicturesTogether()
     {
-        QFETCH(double, density);
-        QFETCH(double, scale);
+        QFETCH(double, ratio);
         QFETCH(QString, folder);
         TempAppFolders folders;
-        Startup::applyDensity(density);
-        QCOMPARE(AppConfig::i()->dpiScale(), scale);
+        Startup::applyDensity(AppConfig::densityForPixelRatio(ratio));
+        QCOMPARE(AppConfig::i()->dpiScale(), ratio > 0 ? ratio : 1.0);
         QCOMPARE(ImageUtil::dpi, folder);
     }
 
