@@ -1,9 +1,11 @@
 #include "app/AppPaths.h"
 #include "app/Singleton.h"
+#include "component/IconLabel.h"
 #include "component/LinkButton.h"
 #include "component/MobileCheckBox.h"
 #include "component/MultBitmapImage.h"
 #include "component/ZembraBitmapImage.h"
+#include "frame/TapGroup.h"
 #include "util/ImagePool.h"
 #include "util/ImageUtil.h"
 
@@ -167,6 +169,29 @@ private Q_SLOTS:
                     QCOMPARE(image.width(), 32 * density.toInt() / 160);
             }
         }
+    }
+
+    void tapGroupDrawsItsIconPicture()
+    {
+        // The back and settings controls need no icon font: their icon is the white asset.
+        AppPaths::setAppFolder(QString());
+        const auto restore = qScopeGuard([this] { AppPaths::setAppFolder(m_app.path()); });
+        QWidget bar; // a dark bar, as the screens' headers are
+        bar.setAutoFillBackground(true);
+        bar.setPalette(QPalette(Qt::black));
+        auto *group = new TapGroup(u"back"_qs, u"返回"_qs, &bar);
+        group->resize(group->sizeHint());
+        bar.resize(group->size());
+        const IconLabel *content = group->content();
+        QTRY_VERIFY(!content->icon().isNull());
+        QCOMPARE(content->icon(), QImage(AppPaths::resolve(ImageUtil::reallypath(u"back"_qs))));
+        QCOMPARE(content->label(), u"返回"_qs);
+        // White where the arrow's shaft crosses the picture's middle, the dark fill at its corner.
+        const QImage drawn = bar.grab().toImage();
+        const QRect icon =
+            content->iconRect().toRect().translated(content->mapTo(&bar, QPoint(0, 0)));
+        QVERIFY(QColor(drawn.pixel(icon.center())).lightness() > 200);
+        QVERIFY(QColor(drawn.pixel(icon.topLeft())).lightness() < 80);
     }
 };
 

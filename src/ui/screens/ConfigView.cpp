@@ -26,7 +26,6 @@
 
 namespace {
 constexpr int BOX_WIDTH = 560;
-constexpr QChar ICON_BACK = QChar(0xE5C4); // "arrow_back" of the Material Design icon font
 const QString ZH_CN = QStringLiteral("zh_CN");
 const QString EN = QStringLiteral("en");
 } // namespace
@@ -78,7 +77,7 @@ void ConfigView::init()
 
 void ConfigView::createChildren()
 {
-    auto *back = new TapGroup(ICON_BACK, t(QStringLiteral("返回")), this);
+    auto *back = new TapGroup(QStringLiteral("back"), t(QStringLiteral("返回")), this);
     back->setObjectName(QStringLiteral("btnBack"));
     auto *title = new QLabel(t(QStringLiteral("系统设置")), this);
     title->setObjectName(QStringLiteral("titleLabel"));
