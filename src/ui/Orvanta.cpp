@@ -42,6 +42,7 @@ void Orvanta::preInit(const QStringList &languages)
     ViewControl::i()->app = this;
     Startup::recordApplicationArea(width(), height());
     Startup::readServerAddress();
+    Startup::readCurrency();
     Startup::recordDevice(QSysInfo::prettyProductName());
     Startup::locatePhotoFolders();
     Startup::applyDensity();

@@ -42,6 +42,7 @@ private Q_SLOTS:
         SysUtil::setCookie(LConsts::C_LOCALE, QStringLiteral("en"));
         SysUtil::setCookie(LConsts::C_LOCAL_SERVER_IP, QStringLiteral("192.168.8.2"));
         SysUtil::setCookie(LConsts::C_LOCAL_SERVER_PORT, 0);
+        SysUtil::setCookie(LConsts::C_CURRENCY_SYMBOL, QStringLiteral("€"));
         QVERIFY(!folders
                      .writeAppFile(QStringLiteral("i18n/zh_CN/LoginView.xml"),
                                    "<r><Bundle><Item key=\"登陆\" value=\"登录\"/></Bundle></r>")
@@ -63,6 +64,7 @@ private Q_SLOTS:
         QCOMPARE(config->height, 768.0);
         QCOMPARE(config->host, QStringLiteral("192.168.8.2"));
         QCOMPARE(config->port, 0);
+        QCOMPARE(config->currencySymbol, QStringLiteral("€"));
         QVERIFY(config->isIOS);
         QCOMPARE(config->dishPhotoPath, folders.cacheFolder() + QStringLiteral("/orvanta/photos/"));
         QCOMPARE(config->dishPhotoThumbPath,
@@ -124,6 +126,7 @@ private Q_SLOTS:
         QCOMPARE(config->locale, QStringLiteral("en"));
         QCOMPARE(config->host, LConsts::DEFAULT_SERVER_HOST);
         QCOMPARE(config->port, 9872);
+        QCOMPARE(config->currencySymbol, QStringLiteral("￥"));
         QVERIFY(!config->isIOS);
         QCOMPARE(ImageUtil::dpi, QStringLiteral("160"));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LConsts.h"
 #include "app/Singleton.h"
 
 #include <QSizeF>
@@ -21,6 +22,9 @@ public:
     QString locale = QStringLiteral("zh_CN");
     QString dishPhotoPath;
     QString dishPhotoThumbPath;
+    /// The sign put before every amount shown (NumberUtil::formatMoney): the restaurant's
+    /// currency, the same in every interface language. Start-up reads it from the settings.
+    QString currencySymbol = LConsts::DEFAULT_CURRENCY_SYMBOL;
 
     /// The density as start-up found it (deviceDensity() at creation until
     /// Startup::applyDensity sets it): the one source of dpiScale and of the density folder of
