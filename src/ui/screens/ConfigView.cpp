@@ -71,7 +71,9 @@ void ConfigView::init()
     const AppConfig *config = AppConfig::i();
     m_initialHost = config->host;
     m_initialPort = QString::number(config->port);
-    m_initialLocale = SysUtil::getCookieString(LConsts::C_LOCALE, ZH_CN);
+    // With nothing stored the interface's own language is the choice: saving the server of an
+    // English tablet must not turn it Chinese.
+    m_initialLocale = SysUtil::getCookieString(LConsts::C_LOCALE, config->locale);
     m_initialIgnoreSubTypes = SysUtil::getCookieBool(LConsts::C_IGNORE_SUB_PRODUCT_TYPE, false);
 }
 
