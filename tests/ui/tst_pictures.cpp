@@ -171,6 +171,49 @@ private Q_SLOTS:
         }
     }
 
+    void checkBoxShowsItsStateFromTheFirstPaint_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("ticked") << true;
+        QTest::newRow("cleared") << false;
+    }
+    void checkBoxShowsItsStateFromTheFirstPaint()
+    {
+        QFETCH(bool, selected);
+        AppPaths::setAppFolder(QString());
+        const auto restore = qScopeGuard([this] { AppPaths::setAppFolder(m_app.path()); });
+        // As at start-up: every picture of the folder is waiting, the check box's among them.
+        ImageUtil::init(160, false);
+        MobileCheckBox box;
+        box.setSelected(selected);
+        box.resize(MobileCheckBox::DRAWN_HEIGHT, MobileCheckBox::HIT_HEIGHT);
+        const int top = (MobileCheckBox::HIT_HEIGHT - MobileCheckBox::DRAWN_HEIGHT) / 2;
+        // Inside the square, away from the tick: teal when ticked, the background when not;
+        // on the square's left edge: teal or grey.
+        auto looks = [&] {
+            const QImage drawn = box.grab().toImage();
+            return QList<QColor>{drawn.pixelColor(20, top + 22), drawn.pixelColor(5, top + 16)};
+        };
+        auto near = [](const QColor &a, QRgb b) {
+            const QColor c = QColor::fromRgb(b);
+            return qAbs(a.red() - c.red()) + qAbs(a.green() - c.green()) + qAbs(a.blue() - c.blue())
+                < 40;
+        };
+        const QRgb edge = selected ? 0x31B4AC : 0x888888;
+        const QList<QColor> first = looks();
+        QVERIFY(ImagePool::getInstance()->isLoading()
+                || !ImagePool::getInstance()->queue().isEmpty());
+        QVERIFY(!ImagePool::getInstance()->contains(ImageUtil::reallypath(
+            selected ? MobileCheckBox::ASSET_ON : MobileCheckBox::ASSET_OFF)));
+        QCOMPARE(near(first.at(0), 0x31B4AC), selected);
+        QVERIFY(near(first.at(1), edge));
+        // The picture, once there, looks the same at those points.
+        QTRY_VERIFY(!ImagePool::getInstance()->isLoading());
+        const QList<QColor> later = looks();
+        QCOMPARE(near(later.at(0), 0x31B4AC), selected);
+        QVERIFY(near(later.at(1), edge));
+    }
+
     void tapGroupDrawsItsIconPicture()
     {
         // The back and settings controls need no icon font: their icon is the white asset.
