@@ -19,7 +19,7 @@ public:
     static QString beforeForm(const QString &emptyCartText);
 
     /// The tests of the form's confirm, in order; the first that fails gives nullptr and its
-    /// toast text (shown untranslated) in *error:
+    /// toast text (untranslated, for the caller's own translation) in *error:
     /// an empty password "点单必须服务员来操作，请输入服务员密码确认身份"; a password other than
     /// the logged-in waiter's (compared exactly, no trimming; no waiter logged in fails too)
     /// "服务员密码不正确"; an empty table number "请输入当前点单所属的桌台号"; a number that

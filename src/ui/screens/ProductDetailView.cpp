@@ -357,8 +357,8 @@ void ProductDetailView::swipe(int offsetX)
     const bool toPrevious = offsetX > 0;
     const QPointer<ProductModel> target = toPrevious ? m_prevProduct : m_nextProduct;
     if (!target) {
-        Dialog::alert(toPrevious ? QStringLiteral("已经是第一页")
-                                 : QStringLiteral("已经是最后一页"));
+        Dialog::alert(toPrevious ? t(QStringLiteral("已经是第一页"))
+                                 : t(QStringLiteral("已经是最后一页")));
         return;
     }
     m_strip->slide(toPrevious ? 1 : -1, [this, target] { setProduct(target); });
