@@ -84,7 +84,6 @@ struct MenuWindow
         fill(new QWidget(&window), QColor(0x31, 0xB4, 0xAC))
             ->setGeometry(WIDTH - PANEL_STRIP, 0, PANEL_STRIP, HEIGHT);
         RenderLocator::getInstance()->setCanvas(canvas);
-        RenderLocator::getInstance()->setDensityScale(1);
         window.show();
         QApplication::processEvents();
     }
@@ -246,7 +245,6 @@ struct RealMenu
         navigator.pushView<MainMenuView>();
         navigator.show();
         view = qobject_cast<MainMenuView *>(navigator.activeView());
-        RenderLocator::getInstance()->setDensityScale(1);
         for (int i = 0; i < view->rootTypeList()->length(); ++i) {
             view->rootTypeList()->setSelectedIndex(i);
             if (view->selectedRoot()->id == CatalogueGenerator::FIRST_ROOT_ID)

@@ -3,9 +3,10 @@
 #   orvanta-posd  the reference POS server as a service (component "server")
 # Their library dependencies come from the binaries (dpkg-shlibdeps); the rest is named here:
 # the CJK font the screens draw with (and the server, while seeding draws dish names on the
-# demo photos), the icon font the tablet still draws a few controls with, and adduser for
-# the service's user. Configure with CMAKE_INSTALL_PREFIX=/usr (the package preset does), so
-# that the unit and the default file name the paths the package installs.
+# demo photos) and adduser for the service's user. The icon font is needed only to build:
+# every icon the tablet draws is one of the pictures rendered from it into the package.
+# Configure with CMAKE_INSTALL_PREFIX=/usr (the package preset does), so that the unit and the
+# default file name the paths the package installs.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvanta)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -21,8 +22,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_DEBIAN_TABLET_PACKAGE_NAME orvanta)
 set(CPACK_DEBIAN_TABLET_PACKAGE_SECTION misc)
-set(CPACK_DEBIAN_TABLET_PACKAGE_DEPENDS
-    "fonts-wqy-microhei, fonts-material-design-icons-iconfont")
+set(CPACK_DEBIAN_TABLET_PACKAGE_DEPENDS "fonts-wqy-microhei")
 set(CPACK_COMPONENT_TABLET_DESCRIPTION "ordering tablet for restaurant waiters
  Orvanta is the tablet with which a waiter logs in against the restaurant's POS
  server, browses the menu, builds an order and sends it to a table, and views

@@ -41,6 +41,7 @@ void Orvanta::preInit(const QStringList &languages)
     m_navigator->context().moves->attach(this, m_navigator);
     Startup::recordApplicationArea(width(), height());
     Startup::readServerAddress();
+    Startup::readCurrency();
     Startup::recordDevice(QSysInfo::prettyProductName());
     Startup::locatePhotoFolders();
     Startup::applyDensity();

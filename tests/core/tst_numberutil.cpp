@@ -19,7 +19,11 @@ class TestNumberUtil : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup() { AppConfig::i()->locale = QStringLiteral("zh_CN"); }
+    void cleanup()
+    {
+        AppConfig::i()->locale = QStringLiteral("zh_CN");
+        AppConfig::i()->currencySymbol = QStringLiteral("￥");
+    }
 
     void formatMoney_data()
     {
@@ -59,8 +63,9 @@ private Q_SLOTS:
             << zh << 1e23 << true << 2 << "￥100,000,000,000,000,000,000,000.00";
         QTest::newRow("2^70") << zh << 1180591620717411303424.0 << false << 0
                               << "1,180,591,620,717,411,300,000";
-        QTest::newRow("dollar for en") << en << 1234.5 << true << 2 << "$1,234.50";
-        QTest::newRow("dollar after minus") << en << -3.0 << true << 2 << "-$3.00";
+        // The amounts are the restaurant's money, whatever language the waiter reads.
+        QTest::newRow("yuan in English") << en << 18.0 << true << 2 << "￥18.00";
+        QTest::newRow("yuan after minus in English") << en << -3.0 << true << 2 << "-￥3.00";
         QTest::newRow("en without symbol") << en << 3.0 << false << 2 << "3.00";
         QTest::newRow("not a number") << zh << notANumber << true << 2 << "";
     }
@@ -74,6 +79,32 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         AppConfig::i()->locale = locale;
         QCOMPARE(NumberUtil::formatMoney(amount, withSymbol, precision), expected);
+    }
+
+    void formatMoneyUsesTheRestaurantsSymbol_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("euro in English") << "en"
+                                         << "€" << 1234.5 << "€1,234.50";
+        QTest::newRow("a longer sign in Chinese") << "zh_CN"
+                                                  << "HK$" << -3.0 << "-HK$3.00";
+        QTest::newRow("no sign at all") << "en"
+                                        << "" << 18.0 << "18.00";
+    }
+
+    void formatMoneyUsesTheRestaurantsSymbol()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, symbol);
+        QFETCH(double, amount);
+        QFETCH(QString, expected);
+        AppConfig::i()->locale = locale;
+        AppConfig::i()->currencySymbol = symbol;
+        QCOMPARE(NumberUtil::formatMoney(amount), expected);
+        QCOMPARE(NumberUtil::formatMoney(amount, false), expected.remove(symbol));
     }
 
     void formatMoney4_data()

@@ -42,6 +42,7 @@ private Q_SLOTS:
         SysUtil::setCookie(LConsts::C_LOCALE, QStringLiteral("en"));
         SysUtil::setCookie(LConsts::C_LOCAL_SERVER_IP, QStringLiteral("192.168.8.2"));
         SysUtil::setCookie(LConsts::C_LOCAL_SERVER_PORT, 0);
+        SysUtil::setCookie(LConsts::C_CURRENCY_SYMBOL, QStringLiteral("€"));
         QVERIFY(!folders
                      .writeAppFile(QStringLiteral("i18n/zh_CN/LoginView.xml"),
                                    "<r><Bundle><Item key=\"登陆\" value=\"登录\"/></Bundle></r>")
@@ -63,6 +64,7 @@ private Q_SLOTS:
         QCOMPARE(config->height, 768.0);
         QCOMPARE(config->host, QStringLiteral("192.168.8.2"));
         QCOMPARE(config->port, 0);
+        QCOMPARE(config->currencySymbol, QStringLiteral("€"));
         QVERIFY(config->isIOS);
         QCOMPARE(config->dishPhotoPath, folders.cacheFolder() + QStringLiteral("/orvanta/photos/"));
         QCOMPARE(config->dishPhotoThumbPath,
@@ -77,23 +79,24 @@ private Q_SLOTS:
 
     void densityKeepsScaleAndPicturesTogether_data()
     {
-        QTest::addColumn<double>("density");
-        QTest::addColumn<double>("scale");
+        // The window's device pixel ratio sets the density: 160 per device pixel of a layout
+        // unit. A ratio of 3 is 480, above the largest folder.
+        QTest::addColumn<double>("ratio");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("reference") << 160.0 << 1.0 << "160";
-        QTest::newRow("between") << 240.0 << 1.5 << "240";
-        QTest::newRow("high") << 480.0 << 3.0 << "400";
-        QTest::newRow("unknown counts as the reference") << 0.0 << 1.0 << "160";
+        QTest::newRow("reference") << 1.0 << "160";
+        QTest::newRow("one and a half") << 1.5 << "240";
+        QTest::newRow("twice") << 2.0 << "320";
+        QTest::newRow("three times") << 3.0 << "400";
+        QTest::newRow("unknown counts as the reference") << 0.0 << "160";
     }
 
     void densityKeepsScaleAndPicturesTogether()
     {
-        QFETCH(double, density);
-        QFETCH(double, scale);
+        QFETCH(double, ratio);
         QFETCH(QString, folder);
         TempAppFolders folders;
-        Startup::applyDensity(density);
-        QCOMPARE(AppConfig::i()->dpiScale(), scale);
+        Startup::applyDensity(AppConfig::densityForPixelRatio(ratio));
+        QCOMPARE(AppConfig::i()->dpiScale(), ratio > 0 ? ratio : 1.0);
         QCOMPARE(ImageUtil::dpi, folder);
     }
 
@@ -123,6 +126,7 @@ private Q_SLOTS:
         QCOMPARE(config->locale, QStringLiteral("en"));
         QCOMPARE(config->host, LConsts::DEFAULT_SERVER_HOST);
         QCOMPARE(config->port, 9872);
+        QCOMPARE(config->currencySymbol, QStringLiteral("￥"));
         QVERIFY(!config->isIOS);
         QCOMPARE(ImageUtil::dpi, QStringLiteral("160"));
     }

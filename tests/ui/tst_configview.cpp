@@ -55,6 +55,28 @@ private Q_SLOTS:
         QCOMPARE(AppConfig::i()->locale, QStringLiteral("zh_CN"));
     }
 
+    void nothingStoredPreselectsTheInterfaceLocale_data()
+    {
+        QTest::addColumn<QStringList>("languages");
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("English tablet") << QStringList{QStringLiteral("en-US")} << "en";
+        QTest::newRow("Chinese tablet") << QStringList{QStringLiteral("zh-CN")} << "zh_CN";
+    }
+    void nothingStoredPreselectsTheInterfaceLocale()
+    {
+        QFETCH(QStringList, languages);
+        QFETCH(QString, locale);
+        TempAppFolders device;
+        Tablet tablet(Tablet::Current, languages);
+        AppConfig::i()->host = QStringLiteral("127.0.0.1");
+        openSettings(tablet);
+        QCOMPARE(tablet.driver->find<ChoiceGroup>(QStringLiteral("rb"))->value(), locale);
+        // Saving only the server keeps the interface in its language.
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnSave")));
+        QCOMPARE(AppConfig::i()->locale, locale);
+        QCOMPARE(SysUtil::getCookie(LConsts::C_LOCALE), QVariant(locale));
+    }
+
     void saveChecksTheAddressAndReadsThePort_data()
     {
         QTest::addColumn<QString>("host");

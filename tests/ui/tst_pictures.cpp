@@ -1,9 +1,11 @@
 #include "app/AppPaths.h"
 #include "app/Singleton.h"
+#include "component/IconLabel.h"
 #include "component/LinkButton.h"
 #include "component/MobileCheckBox.h"
 #include "component/MultBitmapImage.h"
 #include "component/ZembraBitmapImage.h"
+#include "frame/TapGroup.h"
 #include "util/ImagePool.h"
 #include "util/ImageUtil.h"
 
@@ -167,6 +169,72 @@ private Q_SLOTS:
                     QCOMPARE(image.width(), 32 * density.toInt() / 160);
             }
         }
+    }
+
+    void checkBoxShowsItsStateFromTheFirstPaint_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("ticked") << true;
+        QTest::newRow("cleared") << false;
+    }
+    void checkBoxShowsItsStateFromTheFirstPaint()
+    {
+        QFETCH(bool, selected);
+        AppPaths::setAppFolder(QString());
+        const auto restore = qScopeGuard([this] { AppPaths::setAppFolder(m_app.path()); });
+        // As at start-up: every picture of the folder is waiting, the check box's among them.
+        ImageUtil::init(160, false);
+        MobileCheckBox box;
+        box.setSelected(selected);
+        box.resize(MobileCheckBox::DRAWN_HEIGHT, MobileCheckBox::HIT_HEIGHT);
+        const int top = (MobileCheckBox::HIT_HEIGHT - MobileCheckBox::DRAWN_HEIGHT) / 2;
+        // Inside the square, away from the tick: teal when ticked, the background when not;
+        // on the square's left edge: teal or grey.
+        auto looks = [&] {
+            const QImage drawn = box.grab().toImage();
+            return QList<QColor>{drawn.pixelColor(20, top + 22), drawn.pixelColor(5, top + 16)};
+        };
+        auto near = [](const QColor &a, QRgb b) {
+            const QColor c = QColor::fromRgb(b);
+            return qAbs(a.red() - c.red()) + qAbs(a.green() - c.green()) + qAbs(a.blue() - c.blue())
+                < 40;
+        };
+        const QRgb edge = selected ? 0x31B4AC : 0x888888;
+        const QList<QColor> first = looks();
+        QVERIFY(ImagePool::getInstance()->isLoading()
+                || !ImagePool::getInstance()->queue().isEmpty());
+        QVERIFY(!ImagePool::getInstance()->contains(ImageUtil::reallypath(
+            selected ? MobileCheckBox::ASSET_ON : MobileCheckBox::ASSET_OFF)));
+        QCOMPARE(near(first.at(0), 0x31B4AC), selected);
+        QVERIFY(near(first.at(1), edge));
+        // The picture, once there, looks the same at those points.
+        QTRY_VERIFY(!ImagePool::getInstance()->isLoading());
+        const QList<QColor> later = looks();
+        QCOMPARE(near(later.at(0), 0x31B4AC), selected);
+        QVERIFY(near(later.at(1), edge));
+    }
+
+    void tapGroupDrawsItsIconPicture()
+    {
+        // The back and settings controls need no icon font: their icon is the white asset.
+        AppPaths::setAppFolder(QString());
+        const auto restore = qScopeGuard([this] { AppPaths::setAppFolder(m_app.path()); });
+        QWidget bar; // a dark bar, as the screens' headers are
+        bar.setAutoFillBackground(true);
+        bar.setPalette(QPalette(Qt::black));
+        auto *group = new TapGroup(u"back"_qs, u"返回"_qs, &bar);
+        group->resize(group->sizeHint());
+        bar.resize(group->size());
+        const IconLabel *content = group->content();
+        QTRY_VERIFY(!content->icon().isNull());
+        QCOMPARE(content->icon(), QImage(AppPaths::resolve(ImageUtil::reallypath(u"back"_qs))));
+        QCOMPARE(content->label(), u"返回"_qs);
+        // White where the arrow's shaft crosses the picture's middle, the dark fill at its corner.
+        const QImage drawn = bar.grab().toImage();
+        const QRect icon =
+            content->iconRect().toRect().translated(content->mapTo(&bar, QPoint(0, 0)));
+        QVERIFY(QColor(drawn.pixel(icon.center())).lightness() > 200);
+        QVERIFY(QColor(drawn.pixel(icon.topLeft())).lightness() < 80);
     }
 };
 

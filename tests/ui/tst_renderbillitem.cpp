@@ -85,6 +85,10 @@ void TestRenderBillItem::wideRowName_data()
     QTest::newRow("neither") << ""
                              << ""
                              << "宫保鸡丁";
+    // The line holds the catalogue's codes; the row shows their names.
+    QTest::newRow("codes show their names") << "T1,不要葱"
+                                            << "M1,M2"
+                                            << "宫保鸡丁(少盐,不要葱  微辣,加麻)";
 }
 
 void TestRenderBillItem::wideRowName()
@@ -117,6 +121,8 @@ void TestRenderBillItem::compactRowTexts()
     line->method = QStringLiteral("微辣");
     // The compact row leaves the cooking method out.
     QCOMPARE(BillItemSmallRender::getNameDesc(line), QStringLiteral("宫保鸡丁(少盐)"));
+    line->taste_demand = QStringLiteral("T1,T9");
+    QCOMPARE(BillItemSmallRender::getNameDesc(line), QStringLiteral("宫保鸡丁(少盐,T9)"));
     line->taste_demand.clear();
     QCOMPARE(BillItemSmallRender::getNameDesc(line), QStringLiteral("宫保鸡丁"));
     QCOMPARE(BillItemSmallRender::getPriceDesc(-0.01), QString());

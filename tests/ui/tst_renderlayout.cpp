@@ -166,7 +166,6 @@ void TestRenderLayout::menuCanvas()
 
     RenderLocator *cache = RenderLocator::getInstance();
     cache->setCanvas(canvas);
-    cache->setDensityScale(1);
     cache->setStyle(style);
     cache->clearProxy();
     MenuCanvasLayout::fill(RenderLocator::getInstance(),

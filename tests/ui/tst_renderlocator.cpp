@@ -33,9 +33,12 @@ struct Canvas
         canvas = new QWidget(&window);
         canvas->resize(1055, 100000);
         locator()->setCanvas(canvas);
-        locator()->setDensityScale(1);
     }
-    ~Canvas() { locator()->clearProxy(); }
+    ~Canvas()
+    {
+        locator()->clearProxy();
+        AppConfig::i()->setDeviceDpi(160);
+    }
 
     static RenderLocator *locator() { return RenderLocator::getInstance(); }
 
@@ -81,7 +84,7 @@ struct Canvas
     }
 
     /// The visibility rule worked out on its own: visible while the placeholder reaches to
-    /// within 100 pixels of the screen (scale 1).
+    /// within 100 layout units of the screen, whatever the density.
     bool shouldShow(const RenderProxy *proxy) const
     {
         const double bottom = canvas->y() + proxy->y() + proxy->height();
@@ -155,14 +158,20 @@ void TestRenderLocator::edgesOfTheWindow()
 void TestRenderLocator::passMatchesTheRuleWhileScrolling_data()
 {
     QTest::addColumn<int>("style");
-    QTest::newRow("picture tiles") << 0;
-    QTest::newRow("text rows") << 1;
+    QTest::addColumn<double>("dpi");
+    QTest::newRow("picture tiles") << 0 << 160.0;
+    QTest::newRow("text rows") << 1 << 160.0;
+    // Qt carries the layout to the device's pixels: the window is not scaled once more.
+    QTest::newRow("picture tiles at twice the density") << 0 << 320.0;
+    QTest::newRow("text rows at three times the density") << 1 << 480.0;
 }
 
 void TestRenderLocator::passMatchesTheRuleWhileScrolling()
 {
     QFETCH(int, style);
+    QFETCH(double, dpi);
     Canvas c;
+    AppConfig::i()->setDeviceDpi(dpi);
     c.locator()->setStyle(style);
     c.build(20, 25);
     // Down by small steps, a jump far down, back up, a jump to the top, and a relayout.

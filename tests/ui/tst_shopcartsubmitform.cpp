@@ -136,6 +136,17 @@ private Q_SLOTS:
         QCOMPARE(cartSize(), 1);
     }
 
+    void theChecksSpeakTheInterfaceLanguage()
+    {
+        Tablet tablet(Tablet::Fresh, {QStringLiteral("en-US")});
+        signedIn(tablet);
+        addLine(1101, 1);
+        ShopCartSubmitForm::open(SignedIn::topPage(tablet));
+        fill(tablet, QStringLiteral("4321"), QStringLiteral("A07"));
+        QVERIFY(tablet.driver->tap(QStringLiteral("btnSure")));
+        QCOMPARE(tablet.toasts, QStringList{QStringLiteral("Wrong waiter password")});
+    }
+
     void aTypedPdaTableNoSendsTheTablesNumber()
     {
         Tablet tablet;

@@ -184,8 +184,9 @@ private Q_SLOTS:
         tap(box->findChild<InnerRenderInnerClass0 *>(QStringLiteral("modifier_T01")));
         tap(box->findChild<QWidget *>(QStringLiteral("btnSure")));
         QVERIFY(!PopUpManager::isPopUp(box));
+        // The line keeps the code for the server; the row shows the taste's name.
         QCOMPARE(chicken->taste_demand, QStringLiteral("T01"));
-        QCOMPARE(row->txtName()->text(), QStringLiteral("宫保鸡丁(T01)"));
+        QCOMPARE(row->txtName()->text(), QStringLiteral("宫保鸡丁(少辣)"));
     }
 
     void thePickerKeepsTheFreeTextAndRefusesAQuantityNoLineMayHold()

@@ -10,14 +10,11 @@ void AppConfig::setDeviceDpi(double dpi)
     m_deviceDpi = dpi > 0 ? dpi : 160.0;
 }
 
-double AppConfig::deviceDensity()
+double AppConfig::primaryPixelRatio()
 {
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            const double dpi = screen->physicalDotsPerInch();
-            if (dpi > 0)
-                return dpi;
-        }
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            return screen->devicePixelRatio();
     }
-    return 160.0;
+    return 1.0;
 }

@@ -24,9 +24,13 @@ inline const QString C_SHOW_QUANTITY = QStringLiteral("showQuantity");
 inline const QString C_AUTO_UPDATE_PRODUCT_IMAGE = QStringLiteral("auto_update_product_image");
 inline const QString C_PRODUCT_GRID_FONT_SIZE = QStringLiteral("productGridFontSize");
 inline const QString C_IGNORE_SUB_PRODUCT_TYPE = QStringLiteral("ignoreSubProductType");
+/// The sign shown before every amount: the restaurant's currency, not the interface's language.
+inline const QString C_CURRENCY_SYMBOL = QStringLiteral("currencySymbol");
 
 /// Port of the POS server when the settings hold none.
 inline constexpr int DEFAULT_SERVER_PORT = 9872;
 /// Host of the POS server when the settings hold none (a build setting).
 inline const QString DEFAULT_SERVER_HOST = QStringLiteral(ORVANTA_DEFAULT_SERVER_HOST);
+/// The currency sign when the settings hold none: the yuan's full-width sign.
+inline const QString DEFAULT_CURRENCY_SYMBOL = QStringLiteral("￥");
 } // namespace LConsts

@@ -23,6 +23,7 @@ void Startup::configure(const QStringList &languages, double width, double heigh
     clearUser();
     recordApplicationArea(width, height);
     readServerAddress();
+    readCurrency();
     recordDevice(osName);
     locatePhotoFolders();
     applyDensity(deviceDensity);
@@ -52,6 +53,12 @@ void Startup::readServerAddress()
         SysUtil::getCookieString(LConsts::C_LOCAL_SERVER_IP, LConsts::DEFAULT_SERVER_HOST);
     AppConfig::i()->port =
         SysUtil::getCookieInt(LConsts::C_LOCAL_SERVER_PORT, LConsts::DEFAULT_SERVER_PORT);
+}
+
+void Startup::readCurrency()
+{
+    AppConfig::i()->currencySymbol =
+        SysUtil::getCookieString(LConsts::C_CURRENCY_SYMBOL, LConsts::DEFAULT_CURRENCY_SYMBOL);
 }
 
 void Startup::recordDevice(const QString &osName)

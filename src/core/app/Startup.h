@@ -34,6 +34,8 @@ public:
     static void recordApplicationArea(double width, double height);
     /// host and port from the settings store, or the build's default host and 9872.
     static void readServerAddress();
+    /// The currency sign from the settings store, or "￥".
+    static void readCurrency();
     static void recordDevice(const QString &osName);
     static void locatePhotoFolders();
     /// Makes the density AppConfig's (so dpiScale follows it), chooses the interface picture

@@ -20,12 +20,13 @@ public:
     static QString beforeForm(const ModelLocator *session, const QString &emptyCartText);
 
     /// The tests of the form's confirm against the session, in order; the first that fails gives
-    /// nullptr and its toast text (shown untranslated) in *error: an empty password
-    /// "点单必须服务员来操作，请输入服务员密码确认身份"; a password other than the logged-in
-    /// waiter's (compared exactly, no trimming; no waiter logged in fails too) "服务员密码不正确";
-    /// an empty table number "请输入当前点单所属的桌台号"; a number that is neither a table_no nor
-    /// a pda_table_no of the catalogue "桌台号不正确". Otherwise the table found (a catalogue
-    /// record), whose table_no is the number to send even when its pda_table_no was typed.
+    /// nullptr and its toast text (untranslated, for the caller's own translation) in *error:
+    /// an empty password "点单必须服务员来操作，请输入服务员密码确认身份"; a password other than
+    /// the logged-in waiter's (compared exactly, no trimming; no waiter logged in fails too)
+    /// "服务员密码不正确"; an empty table number "请输入当前点单所属的桌台号"; a number that is
+    /// neither a table_no nor a pda_table_no of the catalogue "桌台号不正确". Otherwise the table
+    /// found (a catalogue record), whose table_no is the number to send even when its
+    /// pda_table_no was typed.
     static ResTableModel *check(const ModelLocator *session, const QString &password,
                                 const QString &tableNo, QString *error);
 

@@ -51,8 +51,9 @@ QString decimalText(double value)
 
 QString currencySymbol()
 {
-    return AppConfig::i()->locale == QLatin1String("en") ? QStringLiteral("$")
-                                                         : QStringLiteral("￥");
+    // The restaurant's money whatever language the waiter reads: an 18-yuan dish is never
+    // "$18.00" on an English tablet.
+    return AppConfig::i()->currencySymbol;
 }
 
 QString groupThousands(const QString &digits)

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-/// Money and number helpers. Amounts are doubles in the currency's main unit (yuan or dollars);
+/// Money and number helpers. Amounts are doubles in the currency's main unit (yuan, say);
 /// every rule is stated on double values, nothing here uses a decimal type.
 class NumberUtil final
 {
@@ -12,8 +12,9 @@ public:
 
     /// The money text of the amount: the shortest decimal text of the double, thousands grouped
     /// with ",", the fraction CUT (never rounded) or padded to the precision, the currency sign
-    /// ("$" for the locale "en", else "￥") after the minus sign. Round with normalMoney first
-    /// for a rounded text. A non-finite amount gives empty text.
+    /// (AppConfig's currencySymbol, "￥" unless set otherwise, in every locale) after the minus
+    /// sign. Round with normalMoney first for a rounded text. A non-finite amount gives empty
+    /// text.
     static QString formatMoney(double amount, bool withSymbol = true, int precision = 2);
     /// formatMoney with four decimals when the amount is not above 0.01 and not 0 (so every
     /// negative amount too), else with two.

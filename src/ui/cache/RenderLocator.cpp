@@ -14,7 +14,7 @@
 #include <cmath>
 
 namespace {
-/// How far beyond the screen's edges, in device pixels, a placeholder still counts as visible.
+/// How far beyond the screen's edges, in layout units, a placeholder still counts as visible.
 constexpr double MARGIN = 100;
 /// Widens the binary-searched window so rounding never leaves a visible placeholder outside.
 constexpr double SLACK = 1;
@@ -102,20 +102,19 @@ void RenderLocator::clearProxy()
 
 RenderLocator::Window RenderLocator::window() const
 {
+    // Canvas and window are laid out in layout units, which Qt carries to the device's pixels:
+    // the window is measured in those units, with no density applied on top.
     Window w;
-    w.scale = m_densityScale > 0 ? m_densityScale : AppConfig::i()->dpiScale();
-    if (!(w.scale > 0))
-        w.scale = 1;
-    w.screen = AppConfig::i()->height * w.scale;
+    w.screen = AppConfig::i()->height;
     // The application's window fills the tablet's screen, so its top is the screen's top.
-    w.origin = m_canvas->mapTo(m_canvas->window(), QPointF(0, 0)).y() * w.scale;
+    w.origin = m_canvas->mapTo(m_canvas->window(), QPointF(0, 0)).y();
     return w;
 }
 
 bool RenderLocator::hiddenIn(const Window &w, const RenderProxy *proxy)
 {
     const double height = proxy->height();
-    const double bottom = w.origin + (proxy->y() + height) * w.scale;
+    const double bottom = w.origin + proxy->y() + height;
     return bottom < -MARGIN || bottom - height > w.screen + MARGIN;
 }
 
@@ -123,11 +122,8 @@ std::pair<qsizetype, qsizetype> RenderLocator::candidates(const Window &w) const
 {
     // Every placeholder above low ends more than the margin above the screen, every one below
     // high starts more than the margin below it, whatever its height.
-    const double low = (-MARGIN - w.origin) / w.scale - m_maxHeight - SLACK;
-    auto startBelow = [&](double h) {
-        return (w.screen + MARGIN - w.origin + h * (1 - w.scale)) / w.scale;
-    };
-    const double high = std::max(startBelow(0), startBelow(m_maxHeight)) + SLACK;
+    const double low = -MARGIN - w.origin - m_maxHeight - SLACK;
+    const double high = w.screen + MARGIN - w.origin + SLACK;
     const auto begin = std::lower_bound(m_orderedY.begin(), m_orderedY.end(), low);
     const auto end = std::upper_bound(begin, m_orderedY.end(), high);
     return {begin - m_orderedY.begin(), end - m_orderedY.begin()};

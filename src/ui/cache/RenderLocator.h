@@ -82,8 +82,6 @@ public:
     /// A title renderer from the pool, on the canvas.
     ProductSubTypeTitleRender *getTitle();
 
-    /// The density scale of the pass; 0 (the default) takes AppConfig's.
-    void setDensityScale(double scale) { m_densityScale = scale; }
     /// Marks the order by position stale after proxys was changed by hand.
     void invalidate() { ++m_generation; }
 
@@ -100,9 +98,8 @@ private:
 
     struct Window
     {
-        double origin = 0; ///< canvas y 0 in device pixels from the window's top
-        double scale = 1;
-        double screen = 0; ///< the screen height in device pixels
+        double origin = 0; ///< canvas y 0 in layout units from the window's top
+        double screen = 0; ///< the screen height in layout units
     };
     Window window() const;
     static bool hiddenIn(const Window &w, const RenderProxy *proxy);
@@ -120,7 +117,6 @@ private:
     QPointer<QWidget> m_last;
     /// Renderers taken off the canvas by setStyle wait here, owned, until popped again.
     std::unique_ptr<QWidget> m_shelf;
-    double m_densityScale = 0;
 
     quint64 m_generation = 0;
     quint64 m_orderedGeneration = ~quint64(0);

@@ -7,8 +7,8 @@
 class PoolPicture;
 
 /// The check box of the screens: the check picture (asset "check_on" or "check_off") and the
-/// label, drawn 32 high inside a hit area 48 high. A tap anywhere on it flips selected and
-/// emits change().
+/// label, drawn 32 high inside a hit area 48 high; until its picture has been decoded it draws
+/// the same shape itself. A tap anywhere on it flips selected and emits change().
 class MobileCheckBox : public TapToggle
 {
     Q_OBJECT

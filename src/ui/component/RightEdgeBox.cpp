@@ -217,7 +217,7 @@ void RightEdgeBox::allNow()
 
 void RightEdgeBox::allWait()
 {
-    Q_EMIT questionAsked(QStringLiteral("确认全部设为叫起?"),
+    Q_EMIT questionAsked(t(QStringLiteral("确认全部设为叫起?")),
                          [cart = QPointer<ShopCart>(m_session->shopCart())] {
                              if (cart)
                                  cart->setAllSendStatus(ProductBillItemModel::TRANSFER_WAIT);

@@ -1,36 +1,54 @@
 #include "TapGroup.h"
 
+#include "component/IconLabel.h"
+#include "util/TextField.h"
 #include "util/UiFonts.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
-TapGroup::TapGroup(QChar icon, const QString &caption, QWidget *parent) : QWidget(parent)
+namespace {
+/// Between the icon and the caption.
+constexpr int GAP = 8;
+} // namespace
+
+TapGroup::TapGroup(const QString &iconAsset, const QString &caption, QWidget *parent)
+    : QWidget(parent)
 {
     setMinimumSize(48, 48);
     setCursor(Qt::PointingHandCursor);
-    auto *glyph = new QLabel(QString(icon), this);
-    QFont iconFont(QStringLiteral("Material Icons"));
-    iconFont.setPixelSize(26);
-    glyph->setFont(iconFont);
-    glyph->setStyleSheet(QStringLiteral("color: white;"));
-    glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_caption = new QLabel(caption, this);
-    m_caption->setFont(UiFonts::font(18));
-    m_caption->setStyleSheet(QStringLiteral("color: white;"));
-    m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The label only draws: the group takes the taps and draws the fill.
+    m_content = new IconLabel(this);
+    m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_content->setLabel(caption);
+    m_content->setMultUrl(iconAsset);
+    m_content->setStyle(QStringLiteral("gap"), GAP);
+    for (const char *margin : {"leftMargin", "rightMargin", "topMargin", "bottomMargin"})
+        m_content->setStyle(QLatin1String(margin), 0);
+    for (const char *colour : {"textColor", "textOverColor", "textDownColor"})
+        m_content->setStyle(QLatin1String(colour), 0xFFFFFF);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 8, 18, 8);
-    layout->setSpacing(8);
-    layout->addWidget(glyph);
-    layout->addWidget(m_caption);
+    layout->setSpacing(0);
+    layout->addWidget(m_content);
+    reserveIconRoom();
 }
 
 void TapGroup::setCaption(const QString &caption)
 {
-    m_caption->setText(caption);
+    m_content->setLabel(caption);
+    reserveIconRoom();
+}
+
+void TapGroup::reserveIconRoom()
+{
+    // The picture may still be decoding when the screen places the group: the group asks for
+    // the icon's room from the start, so the icon never lands outside it when it arrives.
+    const LinkButtonStyle &style = m_content->style();
+    const QFont font = UiFonts::font(style.fontSize, false, style.fontFamily);
+    const int text = TextField::autoSize(font, m_content->label(), false).width();
+    m_content->setMinimumSize(text + GAP + ICON_UNITS, ICON_UNITS);
 }
 
 void TapGroup::paintEvent(QPaintEvent *)

@@ -2,11 +2,11 @@
 
 #include <QWidget>
 
-class QLabel;
+class IconLabel;
 
 /// A tappable group with a white background fill `bg`: drawn at 20 % opacity, at 50 % while a
-/// finger is down on it; a tap (press and release on it) announces clicked. It holds an icon of
-/// the Material Design icon font and a caption.
+/// finger is down on it; a tap (press and release on it) announces clicked. It holds a white
+/// icon from the interface pictures (an asset name such as "back") and a caption.
 class TapGroup final : public QWidget
 {
     Q_OBJECT
@@ -14,12 +14,16 @@ class TapGroup final : public QWidget
 public:
     static constexpr double BG_ALPHA = 0.2;
     static constexpr double BG_ALPHA_DOWN = 0.5;
+    /// The edge of the toolbar icons, in layout units.
+    static constexpr int ICON_UNITS = 32;
 
-    TapGroup(QChar icon, const QString &caption, QWidget *parent = nullptr);
+    TapGroup(const QString &iconAsset, const QString &caption, QWidget *parent = nullptr);
 
     /// The opacity the background is drawn with now.
     double bgAlpha() const { return m_down ? BG_ALPHA_DOWN : BG_ALPHA; }
     void setCaption(const QString &caption);
+    /// The icon and caption, drawn by one IconLabel.
+    const IconLabel *content() const { return m_content; }
 
 Q_SIGNALS:
     void clicked();
@@ -32,7 +36,8 @@ protected:
 
 private:
     void setDown(bool down);
+    void reserveIconRoom();
 
-    QLabel *m_caption = nullptr;
+    IconLabel *m_content = nullptr;
     bool m_down = false;
 };

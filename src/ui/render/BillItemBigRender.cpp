@@ -5,6 +5,7 @@
 #include "object/ShopCart.h"
 #include "render/RenderStyle.h"
 #include "util/LabelUtil.h"
+#include "util/ModifierNames.h"
 #include "util/TextField.h"
 
 #include <QMouseEvent>
@@ -87,10 +88,11 @@ QString BillItemBigRender::getNameDesc(const ProductBillItemModel *item)
 {
     if (!item)
         return QString();
+    // The waiter reads the modifiers' names; the line keeps the codes the server is sent.
     QStringList tastes;
     for (const QString &part : {item->taste_demand, item->method}) {
         if (!part.isEmpty())
-            tastes << part;
+            tastes << ModifierNames::of(part);
     }
     if (tastes.isEmpty())
         return item->name;

@@ -42,7 +42,8 @@ public:
     /// Shows the line's price and name text again (after the tastes changed).
     void refresh();
 
-    /// The name followed by the tastes and methods: "鱼(少辣  微辣)", "鱼(微辣)" or "鱼".
+    /// The name followed by the names of the tastes and methods: "鱼(少辣  微辣)", "鱼(微辣)" or
+    /// "鱼" (ModifierNames: a part that is no code shows as it is).
     static QString getNameDesc(const ProductBillItemModel *item);
     /// "叫起" for TRANSFER_WAIT, "即起" for any other status (translated).
     static QString statusText(int sendStatus);

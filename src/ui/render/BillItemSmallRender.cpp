@@ -4,6 +4,7 @@
 #include "model/ProductModel.h"
 #include "object/ShopCart.h"
 #include "render/RenderStyle.h"
+#include "util/ModifierNames.h"
 #include "util/NumberUtil.h"
 #include "util/TextField.h"
 
@@ -53,7 +54,7 @@ QString BillItemSmallRender::getNameDesc(const ProductBillItemModel *item)
         return QString();
     if (item->taste_demand.isEmpty())
         return item->name;
-    return item->name + u'(' + item->taste_demand + u')';
+    return item->name + u'(' + ModifierNames::of(item->taste_demand) + u')';
 }
 
 QString BillItemSmallRender::getPriceDesc(double amount)

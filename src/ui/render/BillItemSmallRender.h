@@ -37,7 +37,8 @@ public:
     ProductModel *product() const;
     void setProduct(ProductModel *) { }
 
-    /// The name, followed by the tastes in brackets when there are any (no cooking methods).
+    /// The name, followed by the names of the tastes in brackets when there are any (no cooking
+    /// methods).
     static QString getNameDesc(const ProductBillItemModel *item);
     /// Empty text for a negative amount, else the money text with the currency sign.
     static QString getPriceDesc(double amount);

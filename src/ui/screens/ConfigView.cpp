@@ -26,7 +26,6 @@
 
 namespace {
 constexpr int BOX_WIDTH = 560;
-constexpr QChar ICON_BACK = QChar(0xE5C4); // "arrow_back" of the Material Design icon font
 const QString ZH_CN = QStringLiteral("zh_CN");
 const QString EN = QStringLiteral("en");
 } // namespace
@@ -72,13 +71,15 @@ void ConfigView::init()
     const AppConfig *config = AppConfig::i();
     m_initialHost = config->host;
     m_initialPort = QString::number(config->port);
-    m_initialLocale = SysUtil::getCookieString(LConsts::C_LOCALE, ZH_CN);
+    // With nothing stored the interface's own language is the choice: saving the server of an
+    // English tablet must not turn it Chinese.
+    m_initialLocale = SysUtil::getCookieString(LConsts::C_LOCALE, config->locale);
     m_initialIgnoreSubTypes = SysUtil::getCookieBool(LConsts::C_IGNORE_SUB_PRODUCT_TYPE, false);
 }
 
 void ConfigView::createChildren()
 {
-    auto *back = new TapGroup(ICON_BACK, t(QStringLiteral("返回")), this);
+    auto *back = new TapGroup(QStringLiteral("back"), t(QStringLiteral("返回")), this);
     back->setObjectName(QStringLiteral("btnBack"));
     auto *title = new QLabel(t(QStringLiteral("系统设置")), this);
     title->setObjectName(QStringLiteral("titleLabel"));

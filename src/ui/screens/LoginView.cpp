@@ -28,7 +28,6 @@
 
 namespace {
 constexpr int BOX_WIDTH = 420;
-constexpr QChar ICON_SETTINGS = QChar(0xE8B8); // "settings" of the Material Design icon font
 } // namespace
 
 LoginView::LoginView(const ScreenContext &context) : ZembraView(context)
@@ -99,7 +98,7 @@ void LoginView::createChildren()
         "QProgressBar::chunk { background: #31B4AC; border-radius: 4px; }"));
     m_syncBar->hide();
 
-    m_settings = new TapGroup(ICON_SETTINGS, t(QStringLiteral("设置")), this);
+    m_settings = new TapGroup(QStringLiteral("settings"), t(QStringLiteral("设置")), this);
     m_settings->setObjectName(QStringLiteral("btnSettings"));
     auto *version = new QLabel(QStringLiteral("v") + QLatin1String(orvantaUiVersion()), this);
     version->setFont(UiFonts::font(14));

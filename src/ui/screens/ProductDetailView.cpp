@@ -24,7 +24,6 @@
 #include <QPainter>
 
 namespace {
-constexpr QChar ICON_BACK = QChar(0xE5C4); // "arrow_back" of the Material Design icon font
 constexpr int HEADER = 60;
 constexpr int BOTTOM = 84;
 constexpr int ROW = 56;
@@ -79,7 +78,7 @@ void ProductDetailView::init()
 
 void ProductDetailView::createChildren()
 {
-    m_back = new TapGroup(ICON_BACK, t(QStringLiteral("返回")), this);
+    m_back = new TapGroup(QStringLiteral("back"), t(QStringLiteral("返回")), this);
     m_back->setObjectName(QStringLiteral("btnBack"));
     connect(m_back, &TapGroup::clicked, this, &ProductDetailView::back);
     m_title = label(this, QStringLiteral("txtTitle"), 20, true, Qt::white);
@@ -358,8 +357,8 @@ void ProductDetailView::swipe(int offsetX)
     const bool toPrevious = offsetX > 0;
     const QPointer<ProductModel> target = toPrevious ? m_prevProduct : m_nextProduct;
     if (!target) {
-        Dialog::alert(toPrevious ? QStringLiteral("已经是第一页")
-                                 : QStringLiteral("已经是最后一页"));
+        Dialog::alert(toPrevious ? t(QStringLiteral("已经是第一页"))
+                                 : t(QStringLiteral("已经是最后一页")));
         return;
     }
     m_strip->slide(toPrevious ? 1 : -1, [this, target] { setProduct(target); });

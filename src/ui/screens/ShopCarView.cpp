@@ -27,7 +27,6 @@
 #include <QPainter>
 
 namespace {
-constexpr QChar ICON_BACK = QChar(0xE5C4); // "arrow_back" of the Material Design icon font
 constexpr int HEADER = 60;
 constexpr int FOOTER = 140;
 constexpr int PAD = 24;
@@ -41,7 +40,7 @@ ShopCarView::ShopCarView(const ScreenContext &context)
 
 void ShopCarView::createChildren()
 {
-    m_back = new TapGroup(ICON_BACK, t(QStringLiteral("返回")), this);
+    m_back = new TapGroup(QStringLiteral("back"), t(QStringLiteral("返回")), this);
     m_back->setObjectName(QStringLiteral("btnBack"));
     connect(m_back, &TapGroup::clicked, this, [this] { context().moves->back(); });
     m_title = new QLabel(t(QStringLiteral("购物车")), this);

@@ -19,7 +19,6 @@
 #include <QPainter>
 
 namespace {
-constexpr QChar ICON_BACK = QChar(0xE5C4); // "arrow_back" of the Material Design icon font
 constexpr int HEADER = 60;
 constexpr int FOOTER = 76;
 } // namespace
@@ -37,7 +36,7 @@ ResTableModel *TableBillUserView::table() const
 
 void TableBillUserView::createChildren()
 {
-    m_back = new TapGroup(ICON_BACK, t(QStringLiteral("返回")), this);
+    m_back = new TapGroup(QStringLiteral("back"), t(QStringLiteral("返回")), this);
     m_back->setObjectName(QStringLiteral("btnBack"));
     connect(m_back, &TapGroup::clicked, this, [this] { context().moves->back(); });
     m_header = new QLabel(this);

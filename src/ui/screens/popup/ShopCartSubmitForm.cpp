@@ -159,7 +159,8 @@ void ShopCartSubmitForm::submit()
     const ResTableModel *table = OrderSubmitCheck::check(
         m_context.session, m_waiterPassword->text(), m_resTable->text(), &error);
     if (!table) {
-        Dialog::alert(error);
+        // The check gives its Chinese key; the waiter reads it in the interface's language.
+        Dialog::alert(ViewLabel::t(this, error));
         return;
     }
     ModelLocator *session = m_context.session;
