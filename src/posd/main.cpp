@@ -4,6 +4,7 @@
 #include "PosServer.h"
 #include "PosdOptions.h"
 #include "SoldOutCommand.h"
+#include "SyntheticSeeder.h"
 #include "app/AppPaths.h"
 
 #include <QCoreApplication>
@@ -86,13 +87,20 @@ int main(int argc, char **argv)
     QString error;
     auto seed = [&] {
         bool seeded = false;
-        if (!DemoSeeder::seedIfEmpty(db, AppPaths::resolve(QStringLiteral("app:/demo")),
-                                     options.config.photoFolder, &seeded, &error)) {
+        const QString demo = AppPaths::resolve(QStringLiteral("app:/demo"));
+        const QString &photos = options.config.photoFolder;
+        const int dishes = options.syntheticDishes;
+        const bool done = dishes > 0
+            ? SyntheticSeeder::seedIfEmpty(db, demo, photos, dishes, &seeded, &error)
+            : DemoSeeder::seedIfEmpty(db, demo, photos, &seeded, &error);
+        if (!done) {
             err << "orvanta-posd: seeding failed: " << error << '\n';
             return false;
         }
-        PosLog::info(seeded ? QStringLiteral("seeded the demo restaurant; photos in %1")
-                                  .arg(options.config.photoFolder)
+        const QString what = dishes > 0
+            ? QStringLiteral("the demo restaurant and %1 synthetic dishes").arg(dishes)
+            : QStringLiteral("the demo restaurant");
+        PosLog::info(seeded ? QStringLiteral("seeded %1; photos in %2").arg(what, photos)
                             : QStringLiteral("the database holds data; not seeded"));
         return true;
     };
