@@ -382,6 +382,9 @@ private Q_SLOTS:
         QSignalSpy finished(&sync, &ProductPhotoSync::finished);
         sync.start();
         QTRY_COMPARE(finished.size(), 1);
+        // A thumbnail nobody has shown is not decoded for nothing.
+        QVERIFY(!pool->contains(thumb(u"A"_qs)));
+        QVERIFY(!pool->queue().contains(thumb(u"A"_qs)));
         QTRY_COMPARE(pool->getImage(earlier + u"A.jpg"_qs).width(), 9);
     }
 

@@ -13,8 +13,8 @@
 #include "util/SysUtil.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 const QString TABLE = QStringLiteral("LoginView");
@@ -145,7 +145,7 @@ void ProductPhotoSync::onReplied(ServiceConnection *connection, const QByteArray
     m_failures.remove(code);
     const PosReply reply = PosReply::parse(message);
     if (reply.isWellFormed())
-        savePhotoFile(code, reply.text(QStringLiteral("Content")));
+        savePhotoFile(code, reply.utf8(QStringLiteral("Content")));
     downloadLater(true);
 }
 
@@ -226,23 +226,35 @@ void ProductPhotoSync::downloadLater(bool announce)
         Qt::QueuedConnection);
 }
 
-void ProductPhotoSync::savePhotoFile(const QString &code, const QString &content)
+void ProductPhotoSync::savePhotoFile(const QString &code, const QByteArray &content)
 {
     if (content.isEmpty())
         return;
-    const QByteArray bytes = QByteArray::fromBase64(content.toLatin1());
+    const QByteArray bytes = PosReply::fromBase64(content);
     if (bytes.isEmpty())
         return; // nothing but characters outside the alphabet: no picture either
     const QString path = targetPath(code);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    // Written to a temporary file and renamed, so a failed write never leaves a cut picture
-    // that later syncs would take for a complete one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Written to a file of its own and renamed, so a failed write never leaves a cut picture
+    // that later syncs would take for a complete one. Not QSaveFile: its unnamed temporary
+    // file cost the kernel a quarter of the sync's time on ext4.
+    const QString part = path + QStringLiteral(".part");
+    QFile file(part);
+    const bool written =
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    file.close();
+    if (!written || (QFile::exists(path) && !QFile::remove(path)) || !QFile::rename(part, path)) {
+        QFile::remove(part);
         return;
+    }
+    // Only a picture the pool holds can be on show: that one is read again so the menu picks
+    // up the new file. Decoding every fetched picture would hold a whole menu of photos in
+    // memory and spend the sync's time on the interface thread.
     ImagePool *pool = ImagePool::getInstance();
-    pool->clear(path);
-    pool->load(path);
+    if (pool->contains(path)) {
+        pool->clear(path);
+        pool->load(path);
+    }
 }
 
 QString ProductPhotoSync::progressText() const

@@ -102,7 +102,7 @@ private:
     void onFailed(ServiceConnection *connection, int failure);
     void stop();
     void markComplete();
-    void savePhotoFile(const QString &code, const QString &content);
+    void savePhotoFile(const QString &code, const QByteArray &content);
     QString progressText() const;
     QString targetPath(const QString &code) const;
 
