@@ -1,0 +1,216 @@
+// The photo sync side by side: orvanta-posd run as its own process on a store seeded with
+// `--seed synthetic:2000` (the demo restaurant and 2,000 generated dishes, an 800×600 photo of
+// about 120 KB and a 400×300 thumbnail of about 34 KB for nearly every one), on a free port of
+// 127.0.0.1; the client is the tablet's own ProductPhotoSync, fetching every picture into an
+// empty cache folder, as at a first login with the photo box ticked. The argument is the number
+// of requests in flight (1: one after the other). Figure: the wall time of one whole sync.
+//
+// The catalogue is read from the store the server serves (the products the sync selects need
+// only their codes and flags), so the time is the sync's alone, not the login's.
+//
+// ORVANTA_POSD names another server executable to run; DISHES another number of dishes.
+
+#include "PosDatabase.h"
+#include "PosStatement.h"
+#include "app/AppConfig.h"
+#include "app/AppPaths.h"
+#include "app/ModelLocator.h"
+#include "model/ProductModel.h"
+#include "service/ProductPhotoSync.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+/// The seeded server, started once for every benchmark of the run.
+class SeededServer
+{
+public:
+    SeededServer()
+    {
+        const QString program = qEnvironmentVariableIsEmpty("ORVANTA_POSD")
+            ? QCoreApplication::applicationDirPath() + QStringLiteral("/../src/posd/orvanta-posd")
+            : qEnvironmentVariable("ORVANTA_POSD");
+        const QString dishes = qEnvironmentVariable("DISHES", QStringLiteral("2000"));
+        const QStringList store = {QStringLiteral("--db"), database()};
+        QProcess seed;
+        seed.start(program,
+                   store
+                       + QStringList{QStringLiteral("--seed"),
+                                     QStringLiteral("synthetic:") + dishes,
+                                     QStringLiteral("--exit-after-seed")});
+        if (!seed.waitForFinished(600'000) || seed.exitCode() != 0) {
+            m_error =
+                QStringLiteral("seeding failed: ") + QString::fromUtf8(seed.readAllStandardError());
+            return;
+        }
+        // The log goes to a file: nobody reads a pipe while the sync runs.
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(logFile());
+        m_process.start(
+            program,
+            store + QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")});
+        const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
+        for (int waited = 0; waited < 600 && m_process.state() != QProcess::NotRunning; ++waited) {
+            m_process.waitForFinished(100);
+            QFile log(logFile());
+            const QRegularExpressionMatch match = listening.match(
+                log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString());
+            if (match.hasMatch()) {
+                m_port = match.captured(1).toInt();
+                return;
+            }
+        }
+        m_error = QStringLiteral("orvanta-posd did not start");
+    }
+    ~SeededServer()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(10'000))
+            m_process.kill();
+    }
+
+    QString error() const { return m_error; }
+    /// The processor time the server has used so far, in seconds.
+    double cpuSeconds() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(m_process.processId()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1;
+        const QString text = QString::fromLatin1(stat.readAll());
+        // utime and stime, the 14th and 15th fields, follow the command name in parentheses.
+        const QStringList fields = text.mid(text.lastIndexOf(u')') + 2).split(u' ');
+        return (fields.value(11).toDouble() + fields.value(12).toDouble()) / 100.0;
+    }
+    int port() const { return m_port; }
+    QString database() const { return m_dir.path() + QStringLiteral("/posd.sqlite"); }
+    QString photoFolder() const { return m_dir.path() + QStringLiteral("/photos"); }
+
+private:
+    QString logFile() const { return m_dir.path() + QStringLiteral("/posd.log"); }
+
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_port = 0;
+    QString m_error;
+};
+
+SeededServer &server()
+{
+    static SeededServer server;
+    return server;
+}
+
+/// The store's products as the session's catalogue; the number of pictures the server has for
+/// the ones the sync selects.
+int useStoreCatalogue(const QString &database, const QString &photoFolder)
+{
+    static QObject owner;
+    if (!ModelLocator::i()->productsList().isEmpty())
+        return -1;
+    PosDatabase db;
+    if (!db.open(database, false))
+        return 0;
+    QHash<int, ProductModel *> byId;
+    QList<ProductModel *> list;
+    PosStatement rows(db,
+                      QStringLiteral("SELECT id, code, is_disabled, web_bookable FROM product"));
+    int pictures = 0;
+    while (rows.next()) {
+        auto *product = new ProductModel(&owner);
+        product->id = rows.toInt(0);
+        product->code = rows.text(1);
+        product->is_disabled = rows.toInt(2) != 0;
+        product->web_bookable = rows.toInt(3) != 0;
+        byId.insert(product->id, product);
+        list.append(product);
+        if (!product->is_disabled && product->web_bookable) {
+            for (const QString &kind : {QStringLiteral("/"), QStringLiteral("/thumbs/")})
+                pictures +=
+                    QFile::exists(photoFolder + kind + product->code + QStringLiteral(".jpg"));
+        }
+    }
+    ModelLocator::i()->setProducts(byId, list, &owner);
+    return pictures;
+}
+
+void BM_PhotoSync(benchmark::State &state)
+{
+    SeededServer &posd = server();
+    if (!posd.error().isEmpty()) {
+        state.SkipWithError(qPrintable(posd.error()));
+        return;
+    }
+    static int pictures = 0;
+    if (const int counted = useStoreCatalogue(posd.database(), posd.photoFolder()); counted >= 0)
+        pictures = counted;
+    AppConfig *config = AppConfig::i();
+    config->host = QStringLiteral("127.0.0.1");
+    config->port = posd.port();
+    qint64 bytes = 0;
+    const double serverCpu = posd.cpuSeconds();
+    for (auto _ : state) {
+        QTemporaryDir cache;
+        AppPaths::setCacheFolder(cache.path());
+        config->dishPhotoPath = cache.path() + QStringLiteral("/orvanta/photos/");
+        config->dishPhotoThumbPath = cache.path() + QStringLiteral("/orvanta/thumbs/");
+        ProductPhotoSync sync;
+        sync.setMaxInFlight(int(state.range(0)));
+        QEventLoop loop;
+        QObject::connect(&sync, &ProductPhotoSync::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&sync, &ProductPhotoSync::gaveUp, &loop, &QEventLoop::quit);
+        QElapsedTimer timer;
+        timer.start();
+        sync.start();
+        if (sync.isRunning())
+            loop.exec();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        int fetched = 0;
+        for (const QString &folder : {config->dishPhotoPath, config->dishPhotoThumbPath}) {
+            for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files)) {
+                ++fetched;
+                bytes += file.size();
+            }
+        }
+        if (fetched != pictures) {
+            state.SkipWithError(
+                qPrintable(QStringLiteral("%1 of %2 pictures fetched").arg(fetched).arg(pictures)));
+            return;
+        }
+    }
+    state.counters["pictures"] = pictures;
+    state.counters["server_cpu_s"] = posd.cpuSeconds() - serverCpu;
+    state.counters["MB"] =
+        benchmark::Counter(double(bytes) / 1e6, benchmark::Counter::kAvgIterations);
+}
+} // namespace
+
+BENCHMARK(BM_PhotoSync)
+    ->ArgName("in_flight")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(16)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
