@@ -37,6 +37,12 @@ void dropRuntimeDirWarning(QtMsgType type, const QMessageLogContext &context,
 
 int main(int argc, char **argv)
 {
+    // Without TZ the C library looks at /etc/localtime again at every local time it works
+    // out: a stat per date of every dish, half of the server's time on a catalogue of 10,000
+    // dishes. This value names the same system zone, read once (Qt knows it as such too); a
+    // change of the system's zone then needs a restart, as a service's does anyway.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     qInstallMessageHandler(dropRuntimeDirWarning);
     // Seeding writes dish names on the demo photos, and text needs a QGuiApplication; the
     // offscreen platform keeps the server free of any display. Serving needs neither.
