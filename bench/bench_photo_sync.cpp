@@ -5,13 +5,19 @@
 // empty cache folder, as at a first login with the photo box ticked. The argument is the number
 // of requests in flight (1: one after the other). Figure: the wall time of one whole sync.
 //
+// rtt_ms above 0 puts a relay between them (DelayRelay, on a thread of its own) that holds
+// each direction for half of it: a round trip of a restaurant's wireless network, where the
+// time of one picture after the other is mostly waiting.
+//
 // The catalogue is read from the store the server serves (the products the sync selects need
 // only their codes and flags), so the time is the sync's alone, not the login's.
 //
 // ORVANTA_POSD names another server executable to run; DISHES another number of dishes.
 
+#include "DelayRelay.h"
 #include "PosDatabase.h"
 #include "PosStatement.h"
+#include "SeededPosd.h"
 #include "app/AppConfig.h"
 #include "app/AppPaths.h"
 #include "app/ModelLocator.h"
@@ -23,89 +29,15 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
-/// The seeded server, started once for every benchmark of the run.
-class SeededServer
+SeededPosd &server()
 {
-public:
-    SeededServer()
-    {
-        const QString program = qEnvironmentVariableIsEmpty("ORVANTA_POSD")
-            ? QCoreApplication::applicationDirPath() + QStringLiteral("/../src/posd/orvanta-posd")
-            : qEnvironmentVariable("ORVANTA_POSD");
-        const QString dishes = qEnvironmentVariable("DISHES", QStringLiteral("2000"));
-        const QStringList store = {QStringLiteral("--db"), database()};
-        QProcess seed;
-        seed.start(program,
-                   store
-                       + QStringList{QStringLiteral("--seed"),
-                                     QStringLiteral("synthetic:") + dishes,
-                                     QStringLiteral("--exit-after-seed")});
-        if (!seed.waitForFinished(600'000) || seed.exitCode() != 0) {
-            m_error =
-                QStringLiteral("seeding failed: ") + QString::fromUtf8(seed.readAllStandardError());
-            return;
-        }
-        // The log goes to a file: nobody reads a pipe while the sync runs.
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.setStandardErrorFile(logFile());
-        m_process.start(
-            program,
-            store + QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")});
-        const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
-        for (int waited = 0; waited < 600 && m_process.state() != QProcess::NotRunning; ++waited) {
-            m_process.waitForFinished(100);
-            QFile log(logFile());
-            const QRegularExpressionMatch match = listening.match(
-                log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString());
-            if (match.hasMatch()) {
-                m_port = match.captured(1).toInt();
-                return;
-            }
-        }
-        m_error = QStringLiteral("orvanta-posd did not start");
-    }
-    ~SeededServer()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(10'000))
-            m_process.kill();
-    }
-
-    QString error() const { return m_error; }
-    /// The processor time the server has used so far, in seconds.
-    double cpuSeconds() const
-    {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(m_process.processId()));
-        if (!stat.open(QIODevice::ReadOnly))
-            return -1;
-        const QString text = QString::fromLatin1(stat.readAll());
-        // utime and stime, the 14th and 15th fields, follow the command name in parentheses.
-        const QStringList fields = text.mid(text.lastIndexOf(u')') + 2).split(u' ');
-        return (fields.value(11).toDouble() + fields.value(12).toDouble()) / 100.0;
-    }
-    int port() const { return m_port; }
-    QString database() const { return m_dir.path() + QStringLiteral("/posd.sqlite"); }
-    QString photoFolder() const { return m_dir.path() + QStringLiteral("/photos"); }
-
-private:
-    QString logFile() const { return m_dir.path() + QStringLiteral("/posd.log"); }
-
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    int m_port = 0;
-    QString m_error;
-};
-
-SeededServer &server()
-{
-    static SeededServer server;
+    static SeededPosd server(QStringLiteral("synthetic:")
+                             + qEnvironmentVariable("DISHES", QStringLiteral("2000")));
     return server;
 }
 
@@ -144,7 +76,7 @@ int useStoreCatalogue(const QString &database, const QString &photoFolder)
 
 void BM_PhotoSync(benchmark::State &state)
 {
-    SeededServer &posd = server();
+    SeededPosd &posd = server();
     if (!posd.error().isEmpty()) {
         state.SkipWithError(qPrintable(posd.error()));
         return;
@@ -152,9 +84,17 @@ void BM_PhotoSync(benchmark::State &state)
     static int pictures = 0;
     if (const int counted = useStoreCatalogue(posd.database(), posd.photoFolder()); counted >= 0)
         pictures = counted;
+    std::unique_ptr<DelayRelay> relay;
+    if (state.range(1) > 0) {
+        relay = std::make_unique<DelayRelay>(posd.port(), int(state.range(1)) / 2);
+        if (relay->port() == 0) {
+            state.SkipWithError("the relay cannot listen");
+            return;
+        }
+    }
     AppConfig *config = AppConfig::i();
     config->host = QStringLiteral("127.0.0.1");
-    config->port = posd.port();
+    config->port = relay ? relay->port() : posd.port();
     qint64 bytes = 0;
     const double serverCpu = posd.cpuSeconds();
     for (auto _ : state) {
@@ -194,12 +134,9 @@ void BM_PhotoSync(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_PhotoSync)
-    ->ArgName("in_flight")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(16)
+    ->ArgNames({"in_flight", "rtt_ms"})
+    ->ArgsProduct({{1, 2, 4, 8, 16}, {0}})
+    ->ArgsProduct({{1, 4, 8, 16}, {4}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);
