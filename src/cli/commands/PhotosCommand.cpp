@@ -117,12 +117,13 @@ int run(Context &context, const QStringList &arguments)
     const QStringList codes = selectedCodes();
     const QSet<QString> photosBefore = filesIn(config->dishPhotoPath, codes);
     const QSet<QString> thumbsBefore = filesIn(config->dishPhotoThumbPath, codes);
-    const bool syncing = !QDir(root).exists();
+    const QString mark = root + u'/' + QLatin1String(ProductPhotoSync::COMPLETE_MARK);
+    const bool syncing = !QFileInfo::exists(mark);
     if (!syncing) {
-        context.error(QStringLiteral("%1 exists, so the sync fetches nothing: the tablet "
-                                     "syncs photos only on first use or after its settings "
-                                     "screen cleared the pictures")
-                          .arg(root));
+        context.error(QStringLiteral("%1 says an earlier sync went through every product, so "
+                                     "the sync fetches nothing: the tablet syncs again only "
+                                     "after its settings screen cleared the pictures")
+                          .arg(mark));
     }
 
     {
@@ -181,12 +182,13 @@ const Command &photosCommand()
             "As the login screen does when its photo box is ticked: one request per picture, "
             "every\nphoto before the first thumbnail, into orvanta/photos and orvanta/thumbs "
             "of the cache\nfolder; progress goes to stderr. --in-flight N sends up to N "
-            "requests at once (default\n8; 1 fetches one picture after the other). The sync runs "
-            "only while the "
-            "folder orvanta does not exist\n(the tablet's first use, or after its settings "
-            "screen cleared the pictures). Then it counts,\nfor the products with a code "
-            "that are enabled and bookable, the pictures fetched now,\npresent before and "
-            "missing (the server has none, or could not be reached)."),
+            "requests at once (default\n16; 1 fetches one picture after the other). A sync "
+            "that went through every product\nleaves the mark orvanta/.complete, and with it "
+            "there nothing is fetched (until the\ntablet's settings screen clears the "
+            "pictures); a sync cut short fetches what is missing\nnext time. Then it counts, "
+            "for the products with a code that are enabled and bookable,\nthe pictures "
+            "fetched now, present before and missing (the server has none, or could\nnot be "
+            "reached)."),
         QStringLiteral("echo 1234 | orvanta-cli photos 001"),
         run,
     };

@@ -35,11 +35,12 @@ public:
     static constexpr int MAX_FAILURES = 3;
     static constexpr int CONNECT_TIMEOUT = 5000;
     static constexpr qsizetype MAX_REPLY_SIZE = qsizetype(16) * 1024 * 1024;
-    /// Requests at once unless set otherwise. On loopback against orvanta-posd with 2,000
-    /// dishes of real-sized photos, one at a time is bound by the round trip of each request;
-    /// four in flight took the sync from 31 s to 6.4 s, eight to 5.6 s, sixteen no further
-    /// (bench_photo_sync). Eight keeps well inside the server's 64 connections per device.
-    static constexpr int IN_FLIGHT = 8;
+    /// Requests at once unless set otherwise, chosen by bench_photo_sync (2,000 dishes, median
+    /// of five): on loopback one at a time took 1.9 s, 4 in flight 0.97 s, 8 0.87 s, 16 0.76 s
+    /// (the tablet's own work per picture is then the bound); over a 4 ms round trip, as on a
+    /// restaurant's wireless network, 19.7 s, 5.9 s, 3.5 s and 2.1 s. Sixteen stays a quarter
+    /// of the connections the server grants one device.
+    static constexpr int IN_FLIGHT = 16;
     /// The file in the folder "orvanta" that says a sync went through every product.
     static constexpr const char *COMPLETE_MARK = ".complete";
 
