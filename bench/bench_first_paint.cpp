@@ -60,16 +60,9 @@ private:
     bool m_seen = false;
 };
 
-SeededPosd &server()
-{
-    static SeededPosd server(QStringLiteral("synthetic:")
-                             + qEnvironmentVariable("DISHES", QStringLiteral("10000")));
-    return server;
-}
-
 void BM_LoginToFirstPaint(benchmark::State &state)
 {
-    SeededPosd &posd = server();
+    SeededPosd &posd = SeededPosd::synthetic(10000);
     if (!posd.error().isEmpty()) {
         state.SkipWithError(qPrintable(posd.error()));
         return;

@@ -34,13 +34,6 @@
 #include <memory>
 
 namespace {
-SeededPosd &server()
-{
-    static SeededPosd server(QStringLiteral("synthetic:")
-                             + qEnvironmentVariable("DISHES", QStringLiteral("2000")));
-    return server;
-}
-
 /// The store's products as the session's catalogue; the number of pictures the server has for
 /// the ones the sync selects.
 int useStoreCatalogue(const QString &database, const QString &photoFolder)
@@ -76,7 +69,7 @@ int useStoreCatalogue(const QString &database, const QString &photoFolder)
 
 void BM_PhotoSync(benchmark::State &state)
 {
-    SeededPosd &posd = server();
+    SeededPosd &posd = SeededPosd::synthetic(2000);
     if (!posd.error().isEmpty()) {
         state.SkipWithError(qPrintable(posd.error()));
         return;

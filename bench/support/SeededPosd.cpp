@@ -39,6 +39,13 @@ SeededPosd::SeededPosd(const QString &seed)
     m_error = QStringLiteral("orvanta-posd did not start");
 }
 
+SeededPosd &SeededPosd::synthetic(int dishes)
+{
+    static SeededPosd server(QStringLiteral("synthetic:")
+                             + qEnvironmentVariable("DISHES", QString::number(dishes)));
+    return server;
+}
+
 SeededPosd::~SeededPosd()
 {
     if (m_process.state() == QProcess::NotRunning)

@@ -11,6 +11,9 @@ class SeededPosd final
 {
 public:
     explicit SeededPosd(const QString &seed);
+    /// The server of this run with "synthetic:N", N from the environment's DISHES or
+    /// dishes; started at the first call, stopped when the program ends.
+    static SeededPosd &synthetic(int dishes);
     ~SeededPosd();
     Q_DISABLE_COPY_MOVE(SeededPosd)
 
