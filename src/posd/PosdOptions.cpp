@@ -1,5 +1,7 @@
 #include "PosdOptions.h"
 
+#include "SyntheticSeeder.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 
@@ -52,8 +54,7 @@ PosdOptions PosdOptions::parse(const QStringList &arguments)
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
     const QCommandLineOption version(QStringLiteral("version"), QString());
     parser.addOptions({listen, db, photos, seed, exitAfterSeed, maxConnections, maxPerPeer,
-                       requestTimeout, openTimeout, loginLifetime, replayWindow, help,
-                       version});
+                       requestTimeout, openTimeout, loginLifetime, replayWindow, help, version});
     parser.addPositionalArgument(QStringLiteral("command"), QString());
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
@@ -104,14 +105,24 @@ PosdOptions PosdOptions::parse(const QStringList &arguments)
         : QFileInfo(config.databaseFile).absolutePath() + QStringLiteral("/photos");
     if (parser.isSet(seed)) {
         options.seed = parser.value(seed);
-        if (options.seed != QLatin1String("demo")) {
-            options.error = QStringLiteral("--seed knows only \"demo\", not %1").arg(options.seed);
+        if (options.seed.startsWith(QLatin1String("synthetic"))) {
+            if (!SyntheticSeeder::parseSeed(options.seed, &options.syntheticDishes)) {
+                options.error = QStringLiteral("--seed synthetic:N wants a number of dishes "
+                                               "from %1 to %2, not %3")
+                                    .arg(SyntheticSeeder::MIN_DISHES)
+                                    .arg(SyntheticSeeder::MAX_DISHES)
+                                    .arg(options.seed);
+                return options;
+            }
+        } else if (options.seed != QLatin1String("demo")) {
+            options.error = QStringLiteral("--seed knows \"demo\" and \"synthetic:N\", not %1")
+                                .arg(options.seed);
             return options;
         }
     }
     options.exitAfterSeed = parser.isSet(exitAfterSeed);
     if (options.exitAfterSeed && options.seed.isEmpty()) {
-        options.error = QStringLiteral("--exit-after-seed goes with --seed demo");
+        options.error = QStringLiteral("--exit-after-seed goes with --seed");
         return options;
     }
     options.command = parser.positionalArguments();
@@ -124,7 +135,8 @@ QString PosdOptions::helpText()
 {
     return QStringLiteral(
         "Usage: orvanta-posd [options]\n"
-        "  or:  orvanta-posd [--db FILE] [--photos DIR] --seed demo --exit-after-seed\n"
+        "  or:  orvanta-posd [--db FILE] [--photos DIR] --seed demo|synthetic:N "
+        "--exit-after-seed\n"
         "  or:  orvanta-posd [--db FILE] soldout add CODE... | remove CODE... | list\n"
         "\n"
         "The Orvanta reference POS server: one request per TCP connection, state in SQLite.\n"
@@ -137,6 +149,10 @@ QString PosdOptions::helpText()
         "                           (default: the folder photos beside the database)\n"
         "  --seed demo              fill an empty database with the demo restaurant and\n"
         "                           draw its photos; a database with data stays as it is\n"
+        "  --seed synthetic:N       the same, and beside the demo a generated menu of N\n"
+        "                           dishes (1 to 100000) in twelve root types, with a\n"
+        "                           photo (800x600) and a thumbnail (400x300) for nearly\n"
+        "                           every dish: a big restaurant to try the tablet on\n"
         "  --exit-after-seed        with --seed: end once seeded instead of listening, so\n"
         "                           a store can be seeded while no server runs on it\n"
         "  --max-connections N      connection slots (default 512); when all are taken,\n"

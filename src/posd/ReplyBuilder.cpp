@@ -2,18 +2,27 @@
 
 #include "amf/AmfWriter.h"
 
+#include <QBuffer>
 #include <QXmlStreamWriter>
 
 ReplyBuilder::ReplyBuilder(QString requestType) : m_type(std::move(requestType)) { }
 
 void ReplyBuilder::text(const QString &name, const QString &value)
 {
-    m_elements.append({name, value});
+    m_elements.append({name, value, {}});
 }
 
 void ReplyBuilder::payload(const QString &name, const QVariant &value)
 {
-    m_elements.append({name, QString::fromLatin1(AmfWriter::write(value).toBase64())});
+    base64(name, AmfWriter::write(value));
+}
+
+void ReplyBuilder::base64(const QString &name, const QByteArray &bytes)
+{
+    QByteArray text = bytes.toBase64();
+    if (text.isNull())
+        text = QByteArray(""); // empty, but still written as it is
+    m_elements.append({name, QString(), std::move(text)});
 }
 
 void ReplyBuilder::fail(const QString &code, const QString &message)
@@ -26,7 +35,10 @@ void ReplyBuilder::fail(const QString &code, const QString &message)
 QByteArray ReplyBuilder::toXml() const
 {
     QByteArray out;
-    QXmlStreamWriter writer(&out);
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    // On a device of our own, base64 text goes into the document between the writer's tags.
+    QXmlStreamWriter writer(&buffer);
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(2);
     writer.writeStartElement(QStringLiteral("PosResponse"));
@@ -36,8 +48,16 @@ QByteArray ReplyBuilder::toXml() const
         writer.writeTextElement(QStringLiteral("ResultCode"), m_code);
         writer.writeTextElement(QStringLiteral("ResultMessage"), m_message);
     }
-    for (const auto &[name, value] : m_elements)
-        writer.writeTextElement(name, value);
+    for (const Element &element : m_elements) {
+        if (element.base64.isNull()) {
+            writer.writeTextElement(element.name, element.text);
+            continue;
+        }
+        writer.writeStartElement(element.name);
+        writer.writeCharacters(QString()); // ends the start tag
+        buffer.write(element.base64);
+        writer.writeEndElement();
+    }
     writer.writeEndElement();
     // The writer starts the document with a line break of its own formatting.
     return out.trimmed();

@@ -29,6 +29,8 @@ public:
     void number(const QString &name, qint64 value) { text(name, QString::number(value)); }
     /// Adds an element holding base64(AMF 3 of value).
     void payload(const QString &name, const QVariant &value);
+    /// Adds an element holding base64(bytes): a photo, a payload.
+    void base64(const QString &name, const QByteArray &bytes);
 
     void fail(const QString &code, const QString &message);
     bool failed() const { return !m_code.isEmpty(); }
@@ -42,8 +44,18 @@ public:
                               const QString &message);
 
 private:
+    struct Element
+    {
+        QString name;
+        QString text;
+        /// Base64 text, written as it is: it holds nothing to escape, and megabytes of it
+        /// (the catalogue, a photo) would otherwise go through the XML writer a character at
+        /// a time and through UTF-16 twice.
+        QByteArray base64;
+    };
+
     QString m_type;
-    QList<std::pair<QString, QString>> m_elements;
+    QList<Element> m_elements;
     QString m_code;
     QString m_message;
 };

@@ -4,6 +4,7 @@
 #include "PosServer.h"
 #include "PosdOptions.h"
 #include "SoldOutCommand.h"
+#include "SyntheticSeeder.h"
 #include "app/AppPaths.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,12 @@ void dropRuntimeDirWarning(QtMsgType type, const QMessageLogContext &context,
 
 int main(int argc, char **argv)
 {
+    // Without TZ the C library looks at /etc/localtime again at every local time it works
+    // out: a stat per date of every dish, half of the server's time on a catalogue of 10,000
+    // dishes. This value names the same system zone, read once (Qt knows it as such too); a
+    // change of the system's zone then needs a restart, as a service's does anyway.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     qInstallMessageHandler(dropRuntimeDirWarning);
     // Seeding writes dish names on the demo photos, and text needs a QGuiApplication; the
     // offscreen platform keeps the server free of any display. Serving needs neither.
@@ -86,13 +93,20 @@ int main(int argc, char **argv)
     QString error;
     auto seed = [&] {
         bool seeded = false;
-        if (!DemoSeeder::seedIfEmpty(db, AppPaths::resolve(QStringLiteral("app:/demo")),
-                                     options.config.photoFolder, &seeded, &error)) {
+        const QString demo = AppPaths::resolve(QStringLiteral("app:/demo"));
+        const QString &photos = options.config.photoFolder;
+        const int dishes = options.syntheticDishes;
+        const bool done = dishes > 0
+            ? SyntheticSeeder::seedIfEmpty(db, demo, photos, dishes, &seeded, &error)
+            : DemoSeeder::seedIfEmpty(db, demo, photos, &seeded, &error);
+        if (!done) {
             err << "orvanta-posd: seeding failed: " << error << '\n';
             return false;
         }
-        PosLog::info(seeded ? QStringLiteral("seeded the demo restaurant; photos in %1")
-                                  .arg(options.config.photoFolder)
+        const QString what = dishes > 0
+            ? QStringLiteral("the demo restaurant and %1 synthetic dishes").arg(dishes)
+            : QStringLiteral("the demo restaurant");
+        PosLog::info(seeded ? QStringLiteral("seeded %1; photos in %2").arg(what, photos)
                             : QStringLiteral("the database holds data; not seeded"));
         return true;
     };

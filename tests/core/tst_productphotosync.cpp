@@ -125,6 +125,7 @@ private Q_SLOTS:
                       {u"Y"_qs, false, false},
                       {u"C"_qs}});
         ProductPhotoSync sync;
+        sync.setMaxInFlight(1); // the peer answers in the order requests arrive
         QSignalSpy progress(&sync, &ProductPhotoSync::progress);
         QSignalSpy finished(&sync, &ProductPhotoSync::finished);
         sync.start();
@@ -184,6 +185,7 @@ private Q_SLOTS:
             peer.enqueue(Answer::reply(photoReply("pA")));
             peer.enqueue(Answer::hold());
             ProductPhotoSync sync;
+            sync.setMaxInFlight(1);
             QSignalSpy finished(&sync, &ProductPhotoSync::finished);
             QSignalSpy gaveUp(&sync, &ProductPhotoSync::gaveUp);
             sync.start();
@@ -198,6 +200,7 @@ private Q_SLOTS:
         for (const char *picture : {"pB", "tA", "tB"})
             peer.enqueue(Answer::reply(photoReply(picture)));
         ProductPhotoSync sync;
+        sync.setMaxInFlight(1);
         QSignalSpy finished(&sync, &ProductPhotoSync::finished);
         sync.start();
         QTRY_COMPARE(finished.size(), 1);
@@ -239,6 +242,7 @@ private Q_SLOTS:
         peer.enqueue(Answer::reply(photoReply("tG")));
         useCatalogue({{code}, {u"G"_qs}});
         ProductPhotoSync sync;
+        sync.setMaxInFlight(1);
         QSignalSpy progress(&sync, &ProductPhotoSync::progress);
         QSignalSpy finished(&sync, &ProductPhotoSync::finished);
         sync.start();
@@ -263,21 +267,20 @@ private Q_SLOTS:
         for (const char *picture : {"pB", "tA", "tB"})
             peer.enqueue(Answer::reply(photoReply(picture)));
         useCatalogue({{u"A"_qs}, {u"B"_qs}});
+        QDir().mkpath(m_photos);
+        QFile file(photo(u"A"_qs));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old");
+        file.close();
         ProductPhotoSync sync;
+        sync.setMaxInFlight(1);
         QSignalSpy progress(&sync, &ProductPhotoSync::progress);
         QSignalSpy finished(&sync, &ProductPhotoSync::finished);
-        // The photo folder itself must not exist at the start, so A's photo appears meanwhile.
-        connect(&sync, &ProductPhotoSync::progress, this, [this](const QString &text) {
-            if (text.endsWith(u"1/2")) {
-                QDir().mkpath(m_photos);
-                QFile file(photo(u"A"_qs));
-                QVERIFY(file.open(QIODevice::WriteOnly));
-                file.write("old");
-            }
-        });
         sync.start();
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(asked(peer), QStringList({u"B"_qs, u"A~"_qs, u"B~"_qs}));
+        // The count still advances over the picture that was there.
+        QCOMPARE(progress.at(0).at(0).toString(), u"图片加载中...1/2"_qs);
         QCOMPARE(progress.at(1).at(0).toString(), u"图片加载中...2/2"_qs);
         QCOMPARE(fileBytes(photo(u"A"_qs)), QByteArray("old"));
     }
@@ -304,6 +307,7 @@ private Q_SLOTS:
             peer.enqueue(Answer::reply(photoReply(picture)));
         useCatalogue({{u"A"_qs}, {u"B"_qs}});
         ProductPhotoSync sync;
+        sync.setMaxInFlight(1);
         QSignalSpy finished(&sync, &ProductPhotoSync::finished);
         sync.start();
         QTRY_COMPARE(finished.size(), 1);
@@ -346,7 +350,7 @@ private Q_SLOTS:
         QSignalSpy finished(&sync, &ProductPhotoSync::finished);
         sync.start();
         QTRY_COMPARE(finished.size(), 1);
-        QCOMPARE(progress.size(), 2 * ProductPhotoSync::MAX_FAILURES);
+        QCOMPARE(progress.size(), 2); // the photo and the thumbnail, each passed over once
         QCOMPARE(peer.requests().size(),
                  server == u"oversized" ? 2 * ProductPhotoSync::MAX_FAILURES : 0);
         QVERIFY(!QFile::exists(photo(u"A"_qs)));
@@ -378,6 +382,9 @@ private Q_SLOTS:
         QSignalSpy finished(&sync, &ProductPhotoSync::finished);
         sync.start();
         QTRY_COMPARE(finished.size(), 1);
+        // A thumbnail nobody has shown is not decoded for nothing.
+        QVERIFY(!pool->contains(thumb(u"A"_qs)));
+        QVERIFY(!pool->queue().contains(thumb(u"A"_qs)));
         QTRY_COMPARE(pool->getImage(earlier + u"A.jpg"_qs).width(), 9);
     }
 
@@ -400,26 +407,113 @@ private Q_SLOTS:
     {
         ScriptedPeer peer;
         peer.serve();
-        peer.enqueue(Answer::hold());
         useCatalogue({{u"A"_qs}, {u"B"_qs}});
         ProductPhotoSync sync;
         QSignalSpy finished(&sync, &ProductPhotoSync::finished);
         sync.start();
-        QTRY_COMPARE(peer.requests().size(), 1);
+        QTRY_COMPARE(peer.requests().size(), 2); // both held
         sync.cancel();
         QVERIFY(!sync.isRunning());
+        QCOMPARE(sync.inFlight(), 0);
         peer.answer(0, Answer::reply(photoReply("pA")));
+        peer.answer(1, Answer::reply(photoReply("pB")));
         QTest::qWait(100);
-        QCOMPARE(peer.requests().size(), 1);
+        QCOMPARE(peer.requests().size(), 2);
         QCOMPARE(finished.size(), 0);
-        QVERIFY(!QFile::exists(photo(u"A"_qs)));
+        QVERIFY(QDir(m_photos).entryList(QDir::Files).isEmpty());
 
         // A sync started anew runs from the start.
         for (const char *picture : {"pA", "pB", "tA", "tB"})
             peer.enqueue(Answer::reply(photoReply(picture)));
+        sync.setMaxInFlight(1);
         sync.start();
         QTRY_COMPARE(finished.size(), 1);
-        QCOMPARE(asked(peer).mid(1), QStringList({u"A"_qs, u"B"_qs, u"A~"_qs, u"B~"_qs}));
+        QCOMPARE(asked(peer).mid(2), QStringList({u"A"_qs, u"B"_qs, u"A~"_qs, u"B~"_qs}));
+    }
+
+    void keepsAtMostTheLimitInFlight_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::newRow("one at a time") << 1;
+        QTest::newRow("three") << 3;
+        QTest::newRow("more than there are products") << 16;
+    }
+
+    void keepsAtMostTheLimitInFlight()
+    {
+        QFETCH(int, limit);
+        constexpr int products = 10;
+        ScriptedPeer peer; // holds every request until answered below
+        peer.serve();
+        QList<Product> catalogue;
+        for (int i = 0; i < products; ++i)
+            catalogue.append({QString(QChar(u'A' + i))});
+        useCatalogue(catalogue);
+        ProductPhotoSync sync;
+        sync.setMaxInFlight(limit);
+        QStringList texts;
+        int mostInFlight = 0;
+        connect(&sync, &ProductPhotoSync::progress, this, [&](const QString &text) {
+            texts << text + u' ' + QString::number(sync.done());
+            mostInFlight = qMax(mostInFlight, sync.inFlight());
+        });
+        QSignalSpy finished(&sync, &ProductPhotoSync::finished);
+        sync.start();
+        // Each picture is answered once its request arrives: no more than the limit are ever
+        // waiting, and the thumbnails wait for every photo.
+        for (int answered = 0; answered < 2 * products; ++answered) {
+            QTRY_VERIFY(peer.requests().size() > answered);
+            QVERIFY(peer.requests().size() <= answered + limit);
+            QVERIFY(sync.inFlight() <= limit);
+            const QString code = asked(peer).at(answered);
+            QCOMPARE(code.endsWith(u'~'), answered >= products);
+            peer.answer(answered, Answer::reply(photoReply(code.toUtf8())));
+        }
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(mostInFlight <= limit);
+        QCOMPARE(peer.requests().size(), 2 * products);
+        for (int i = 0; i < products; ++i) {
+            const QString code(QChar(u'A' + i));
+            QCOMPARE(fileBytes(photo(code)), code.toUtf8());
+            QCOMPARE(fileBytes(thumb(code)), (code + u'~').toUtf8());
+        }
+        // The text and the count go up one picture at a time to the total, once per kind.
+        QStringList expected;
+        for (int done = 1; done <= products; ++done)
+            expected << u"图片加载中...%1/%2 %1"_qs.arg(done).arg(products);
+        for (int done = 1; done <= products; ++done)
+            expected << u"缩略图加载中... %1"_qs.arg(done);
+        QCOMPARE(texts, expected);
+    }
+
+    void aStalledRequestEndsTheSyncWithOthersInFlight()
+    {
+        const int deadline = ServiceControl::i()->replyTimeout();
+        ServiceControl::i()->setReplyTimeout(300);
+        ScriptedPeer peer;
+        peer.serve();
+        useCatalogue({{u"A"_qs}, {u"B"_qs}, {u"C"_qs}});
+        ProductPhotoSync sync;
+        sync.setMaxInFlight(3);
+        QSignalSpy gaveUp(&sync, &ProductPhotoSync::gaveUp);
+        QSignalSpy finished(&sync, &ProductPhotoSync::finished);
+        sync.start();
+        QTRY_COMPARE(peer.requests().size(), 3);
+        const QString answered = asked(peer).at(1);
+        peer.answer(1, Answer::reply(photoReply("p")));
+        QTRY_COMPARE(gaveUp.size(), 1);
+        ServiceControl::i()->setReplyTimeout(deadline);
+        QCOMPARE(sync.inFlight(), 0);
+        QVERIFY(!sync.isRunning());
+        // What came stays; what comes after the end is not written.
+        peer.answer(0, Answer::reply(photoReply("late")));
+        peer.answer(2, Answer::reply(photoReply("late")));
+        QTest::qWait(100);
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(QDir(m_photos).entryList(QDir::Files), QStringList({answered + u".jpg"_qs}));
+        QCOMPARE(peer.requests().size(), 3);
+        QVERIFY(!QFile::exists(m_folders->cacheFolder() + u"/orvanta/"_qs
+                               + QLatin1String(ProductPhotoSync::COMPLETE_MARK)));
     }
 };
 

@@ -241,7 +241,8 @@ private Q_SLOTS:
         QVERIFY2(progress.last().endsWith(QStringLiteral("%1/%1").arg(products)),
                  qPrintable(progress.last()));
 
-        // Once the folder exists the tablet's sync fetches nothing; what is there is counted.
+        // Once a sync has gone through, the tablet's sync fetches nothing; what is there is
+        // counted.
         const Run second =
             run({QStringLiteral("--json"), QStringLiteral("photos"), QStringLiteral("001")});
         QCOMPARE(second.code, 0);
@@ -250,7 +251,7 @@ private Q_SLOTS:
         QCOMPARE(counted[u"photos"][u"fetched"].toInt(), 0);
         QCOMPARE(counted[u"photos"][u"present"].toInt(), files.size());
         QCOMPARE(counted[u"photos"][u"missing"].toInt(), fetched[u"photos"][u"missing"].toInt());
-        QVERIFY2(second.err.contains(QStringLiteral("exists")), qPrintable(second.err));
+        QVERIFY2(second.err.contains(QStringLiteral(".complete")), qPrintable(second.err));
     }
 
     void photosRewritesOneProgressLineOnATerminal()

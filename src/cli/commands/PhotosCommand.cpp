@@ -23,6 +23,8 @@ namespace Cli {
 
 namespace {
 const QString name = QStringLiteral("photos");
+const QString inFlightOption = QStringLiteral("--in-flight");
+constexpr int MAX_IN_FLIGHT = 64; // the server's connections per device
 
 struct Count
 {
@@ -81,16 +83,29 @@ Count count(const QStringList &codes, const QSet<QString> &before, const QSet<QS
 
 int run(Context &context, const QStringList &arguments)
 {
+    QString error;
+    const std::optional<Arguments> parsed =
+        Arguments::parse(arguments, {inFlightOption}, {}, &error);
+    if (!parsed)
+        return context.usage(error, name);
     if (const QString wrong =
-            Arguments::countError(arguments, 1, QStringLiteral("photos needs WAITER"));
+            Arguments::countError(parsed->positional, 1, QStringLiteral("photos needs WAITER"));
         !wrong.isEmpty())
         return context.usage(wrong, name);
+    int inFlight = ProductPhotoSync::IN_FLIGHT;
+    if (parsed->has(inFlightOption)) {
+        bool ok = false;
+        inFlight = parsed->value(inFlightOption).toInt(&ok);
+        if (!ok || inFlight < 1 || inFlight > MAX_IN_FLIGHT)
+            return context.usage(
+                QStringLiteral("--in-flight needs a number from 1 to %1").arg(MAX_IN_FLIGHT), name);
+    }
     const QString cache = AppPaths::cacheFolder();
     if (cache.isEmpty()) {
         context.error(QStringLiteral("there is no cache folder for the photos"));
         return ExitCode::Usage;
     }
-    int status = Session::loginWithCatalogue(context, arguments.first());
+    int status = Session::loginWithCatalogue(context, parsed->positional.first());
     if (status != ExitCode::Success)
         return status;
 
@@ -102,28 +117,31 @@ int run(Context &context, const QStringList &arguments)
     const QStringList codes = selectedCodes();
     const QSet<QString> photosBefore = filesIn(config->dishPhotoPath, codes);
     const QSet<QString> thumbsBefore = filesIn(config->dishPhotoThumbPath, codes);
-    const bool syncing = !QDir(root).exists();
+    const QString mark = root + u'/' + QLatin1String(ProductPhotoSync::COMPLETE_MARK);
+    const bool syncing = !QFileInfo::exists(mark);
     if (!syncing) {
-        context.error(QStringLiteral("%1 exists, so the sync fetches nothing: the tablet "
-                                     "syncs photos only on first use or after its settings "
-                                     "screen cleared the pictures")
-                          .arg(root));
+        context.error(QStringLiteral("%1 says an earlier sync went through every product, so "
+                                     "the sync fetches nothing: the tablet syncs again only "
+                                     "after its settings screen cleared the pictures")
+                          .arg(mark));
     }
 
     {
         ProgressLine progress(context);
         ProductPhotoSync sync;
+        sync.setMaxInFlight(inFlight);
         QEventLoop loop;
-        QObject::connect(&sync, &ProductPhotoSync::progress, &loop,
-                         [&progress, &sync](const QString &text) {
-                             // The thumbnail text carries no count of its own.
-                             const int done = sync.length() - int(sync.productsThumb().size());
-                             progress.show(sync.isThumb() ? QStringLiteral("%1 %2/%3")
-                                                                .arg(text, QString::number(done),
-                                                                     QString::number(sync.length()))
-                                                          : text);
-                         });
+        QObject::connect(
+            &sync, &ProductPhotoSync::progress, &loop, [&progress, &sync](const QString &text) {
+                // The thumbnail text carries no count of its own.
+                progress.show(sync.isThumb() ? QStringLiteral("%1 %2/%3")
+                                                   .arg(text, QString::number(sync.done()),
+                                                        QString::number(sync.length()))
+                                             : text);
+            });
         QObject::connect(&sync, &ProductPhotoSync::finished, &loop, &QEventLoop::quit);
+        // A server that stops answering ends the sync; the count below says what came.
+        QObject::connect(&sync, &ProductPhotoSync::gaveUp, &loop, &QEventLoop::quit);
         sync.start();
         if (sync.isRunning())
             loop.exec();
@@ -158,16 +176,19 @@ const Command &photosCommand()
 {
     static const Command command{
         name,
-        QStringLiteral("WAITER"),
+        QStringLiteral("[--in-flight N] WAITER"),
         QStringLiteral("fetch the product photos and thumbnails into the tablet's cache folder"),
         QStringLiteral(
             "As the login screen does when its photo box is ticked: one request per picture, "
             "every\nphoto before the first thumbnail, into orvanta/photos and orvanta/thumbs "
-            "of the cache\nfolder; progress goes to stderr. The sync runs only while the "
-            "folder orvanta does not exist\n(the tablet's first use, or after its settings "
-            "screen cleared the pictures). Then it counts,\nfor the products with a code "
-            "that are enabled and bookable, the pictures fetched now,\npresent before and "
-            "missing (the server has none, or could not be reached)."),
+            "of the cache\nfolder; progress goes to stderr. --in-flight N sends up to N "
+            "requests at once (default\n16; 1 fetches one picture after the other). A sync "
+            "that went through every product\nleaves the mark orvanta/.complete, and with it "
+            "there nothing is fetched (until the\ntablet's settings screen clears the "
+            "pictures); a sync cut short fetches what is missing\nnext time. Then it counts, "
+            "for the products with a code that are enabled and bookable,\nthe pictures "
+            "fetched now, present before and missing (the server has none, or could\nnot be "
+            "reached)."),
         QStringLiteral("echo 1234 | orvanta-cli photos 001"),
         run,
     };

@@ -48,7 +48,7 @@ void syncProductPhoto(HandlerContext &context, ReplyBuilder &reply)
         reply.fail(ReplyBuilder::NotFound, QStringLiteral("没有图片: %1").arg(code));
         return;
     }
-    reply.text(QStringLiteral("Content"), QString::fromLatin1(file.readAll().toBase64()));
+    reply.base64(QStringLiteral("Content"), file.readAll());
 }
 } // namespace
 

@@ -88,7 +88,8 @@ void LoginView::createChildren()
     m_txtLoad->setFont(UiFonts::font(24));
     m_txtLoad->setStyleSheet(QStringLiteral("color: white;"));
     m_txtLoad->hide();
-    // Photos and thumbnails both count, so the bar runs once from empty to full.
+    // The bar counts what the text above it counts: the photos that have ended, then (from
+    // empty again) the thumbnails.
     m_syncBar = new QProgressBar(this);
     m_syncBar->setObjectName(QStringLiteral("syncBar"));
     m_syncBar->setTextVisible(false);
@@ -191,10 +192,8 @@ void LoginView::onSyncProgress(const QString &text)
 {
     m_txtLoad->setText(text);
     Q_EMIT syncProgressShown(text);
-    const int length = m_sync->length();
-    m_syncBar->setRange(0, qMax(1, 2 * length));
-    m_syncBar->setValue(
-        int(2 * length - m_sync->products().size() - m_sync->productsThumb().size()));
+    m_syncBar->setRange(0, qMax(1, m_sync->length()));
+    m_syncBar->setValue(m_sync->done());
 }
 
 void LoginView::onSyncFinished()
