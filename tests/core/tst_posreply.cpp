@@ -207,6 +207,22 @@ private Q_SLOTS:
         QTest::newRow("a lone digit") << "Y"_ba;
         QTest::newRow("junk between groups") << "YWJj*ZGVm\tZ2hp"_ba;
         QTest::newRow("junk inside a run of groups") << "YWJjZGVmZ2hpamtsbW5vc*HFyc3R1dnd4eXo"_ba;
+        // Long runs are decoded in blocks: every byte that is not of the alphabet ends one,
+        // wherever it stands, and the run goes on after it.
+        QByteArray bytes(300, '\0');
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7 + 3);
+        const QByteArray run = bytes.toBase64(); // all of the alphabet, '+' and '/' among it
+        QTest::newRow("long run") << run;
+        for (int c = 0; c < 256; ++c) {
+            if (!QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+                     .contains(char(c)))
+                QTest::addRow("byte %d in a long run", c)
+                    << run.first(37) + char(c) + run.sliced(37);
+        }
+        for (qsizetype at = 0; at <= 140; at += 7)
+            QTest::addRow("junk at %lld of a long run", qlonglong(at))
+                << run.first(at) + "\r\n" + run.sliced(at);
     }
 
     void decodesBase64AsQtDoes()
