@@ -60,7 +60,8 @@ inline quint32 group(const uchar *in)
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ORVANTA_BASE64_AVX2 1
 
-const bool HasAvx2 = __builtin_cpu_supports("avx2");
+// Asked once; the features are read first, as a static initialiser may run before that.
+const bool HasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 
 // Blocks of 32 characters all of the alphabet, from the start of in, into 24 bytes each: the
 // digits found with nibble tables (a character outside the alphabet ends the blocks), shifted

@@ -80,7 +80,8 @@ __attribute__((target("avx2"))) const uchar *plainRunAvx2(const uchar *p, const 
     return p;
 }
 
-const bool HasAvx2 = __builtin_cpu_supports("avx2");
+// Asked once; the features are read first, as a static initialiser may run before that.
+const bool HasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 #endif
 
 const uchar *plainRunWords(const uchar *p, const uchar *end)
