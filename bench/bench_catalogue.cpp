@@ -1,8 +1,8 @@
 // The catalogue of a large outlet: the "PdaInit" reply from its bytes to an indexed session
 // state, and the menu's questions over it (root types, the sections of a root type).
 
-#include "AmfWalk.h"
 #include "CatalogueGenerator.h"
+#include "ReplyScan.h"
 #include "app/ModelLocator.h"
 #include "manager/MenuSections.h"
 #include "manager/StaticManager.h"
@@ -44,9 +44,10 @@ void ensureLoaded()
 
 void BM_PdaInitReplyParse(benchmark::State &state)
 {
+    const QByteArray &bytes = replyBytes(); // made before the clock starts
     for (auto _ : state)
-        benchmark::DoNotOptimize(PosReply::parse(replyBytes()));
-    state.counters["MB"] = double(replyBytes().size()) / 1e6;
+        benchmark::DoNotOptimize(PosReply::parse(bytes));
+    state.counters["MB"] = double(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_PdaInitReplyParse)->Unit(benchmark::kMillisecond);
 
@@ -100,6 +101,21 @@ void BM_PdaInitLoad(benchmark::State &state)
 }
 BENCHMARK(BM_PdaInitLoad)->Arg(500)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+/// What a login after the first pays for the catalogue: the load, and the deletion of the
+/// catalogue it replaced (which deleteLater leaves to the event loop right after).
+void BM_PdaInitRelogin(benchmark::State &state)
+{
+    const QByteArray &bytes = replyBytes(int(state.range(0)));
+    CatalogueLoader::apply(PosReply::parse(bytes), ModelLocator::i()); // one to replace
+    for (auto _ : state) {
+        const QString error = CatalogueLoader::apply(PosReply::parse(bytes), ModelLocator::i());
+        benchmark::DoNotOptimize(error);
+        deleteReplaced();
+    }
+    state.counters["MB"] = double(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_PdaInitRelogin)->Arg(500)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 /// The same through decoded values and CloneUtil, the path the load took before.
 void BM_PdaInitLoadDecoded(benchmark::State &state)
 {
@@ -107,30 +123,24 @@ void BM_PdaInitLoadDecoded(benchmark::State &state)
 }
 BENCHMARK(BM_PdaInitLoadDecoded)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-/// The floor under any load of these bytes: the reply's XML read, every payload's base64
-/// decoded (into one buffer) and its AMF 3 value walked once, nothing made.
+/// The floor under any load of these bytes, read apart from the tablet's reader (ReplyScan):
+/// the texts of the payload elements found in the XML, each one's base64 decoded and its AMF 3
+/// value walked once, nothing made.
 void BM_PdaInitFloor(benchmark::State &state)
 {
     const QByteArray &bytes = replyBytes(int(state.range(0)));
-    const QStringList payloads = {
-        "Pos",         "HotelConfig",       "Table",       "TableType",    "TableArea",
-        "Product",     "ProductPrice",      "ProductType", "ResModifier",  "ResModifierPrice",
-        "PosTemplate", "GuestMarketObject", "PosDiscount", "PaymentMethod"};
-    qint64 values = 0;
+    ReplyScan scan({"Pos", "HotelConfig", "Table", "TableType", "TableArea", "Product",
+                    "ProductPrice", "ProductType", "ResModifier", "ResModifierPrice", "PosTemplate",
+                    "GuestMarketObject", "PosDiscount", "PaymentMethod"});
+    ReplyScan::Totals totals;
     for (auto _ : state) {
-        const PosReply reply = PosReply::parse(bytes);
-        QByteArray buffer;
-        values = 0;
-        for (const QString &name : payloads) {
-            for (const QByteArray &text : reply.utf8All(name)) {
-                PosReply::fromBase64(text, buffer);
-                values += AmfWalk::values(reinterpret_cast<const uchar *>(buffer.constData()),
-                                          buffer.size());
-            }
-        }
-        benchmark::DoNotOptimize(values);
+        totals = scan.scan(bytes.constData(), bytes.size());
+        benchmark::DoNotOptimize(totals);
     }
-    state.counters["values"] = double(values);
+    if (totals.values < 0)
+        state.SkipWithError("a payload did not walk");
+    state.counters["payloads"] = double(totals.payloads);
+    state.counters["values"] = double(totals.values);
 }
 BENCHMARK(BM_PdaInitFloor)->Arg(10000)->Unit(benchmark::kMillisecond);
 

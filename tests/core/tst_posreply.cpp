@@ -113,6 +113,84 @@ private Q_SLOTS:
         QVERIFY(!reply.isFailure());
     }
 
+    // Long texts are passed over a block at a time: a byte that needs a look is found at
+    // whatever place it has in a block, and never one past the end of the text.
+    void findsTheByteThatNeedsALookWhereverItIs_data()
+    {
+        QTest::addColumn<QByteArray>("piece"); // put into a long run of base64
+        QTest::addColumn<QByteArray>("read"); // what the text holds in its place; null: refused
+        QTest::newRow("reference") << "&amp;"_ba
+                                   << "&"_ba;
+        QTest::newRow("carriage return") << "\r\n"_ba
+                                         << "\n"_ba;
+        QTest::newRow("lone bracket") << "]"_ba
+                                      << "]"_ba;
+        QTest::newRow("tab") << "\t"_ba
+                             << "\t"_ba;
+        QTest::newRow("UTF-8") << "\xE4\xB8\xAD"_ba
+                               << "\xE4\xB8\xAD"_ba;
+        QTest::newRow("delete") << "\x7F"_ba
+                                << "\x7F"_ba;
+        QTest::newRow("markup inside") << "<!--x-->"_ba
+                                       << ""_ba;
+        QTest::newRow("control character") << "\x1F"_ba << QByteArray();
+        QTest::newRow("invalid UTF-8") << "\xFF"_ba << QByteArray();
+        QTest::newRow("bare ampersand") << "& "_ba << QByteArray();
+        QTest::newRow("]]>") << "]]>"_ba << QByteArray();
+    }
+
+    void findsTheByteThatNeedsALookWhereverItIs()
+    {
+        QFETCH(QByteArray, piece);
+        QFETCH(QByteArray, read);
+        const QByteArray run = QByteArray(100, '\x5A').toBase64(); // 136 characters
+        for (qsizetype at = 0; at <= run.size(); ++at) {
+            const QByteArray text = run.first(at) + piece + run.sliced(at);
+            const PosReply reply = PosReply::parse("<R><C>" + text + "</C></R>");
+            QVERIFY2(reply.isWellFormed() == !read.isNull(), qPrintable(QString::number(at)));
+            if (!read.isNull())
+                QCOMPARE(reply.utf8(u"C"_s), run.first(at) + read + run.sliced(at));
+        }
+        // Cut just after the piece, the text is checked up to its last byte.
+        for (qsizetype at = 0; at <= run.size(); ++at) {
+            const PosReply reply = PosReply::parse("<R><C>" + run.first(at) + piece);
+            QVERIFY(!reply.isWellFormed());
+        }
+    }
+
+    // Children of one name follow one another, and the tag of each is recognised from the one
+    // before: only an exact repeat may be, whatever else follows is read in full.
+    void readsChildrenOfOneNameInARow_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QStringList>("texts"); // of the children "C"; empty: refused
+        QTest::newRow("repeated") << "<R><C>a</C><C>b</C><C>c</C></R>"_ba
+                                  << QStringList{u"a"_s, u"b"_s, u"c"_s};
+        QTest::newRow("attributes, empty, spaced end tag")
+            << "<R><C>a</C><C x='1'>b</C><C/><C>d</C ><C>e</C></R>"_ba
+            << QStringList{u"a"_s, u"b"_s, u""_s, u"d"_s, u"e"_s};
+        QTest::newRow("a longer name between")
+            << "<R><C>a</C><Cx>b</Cx><C>c</C><CC>d</CC></R>"_ba << QStringList{u"a"_s, u"c"_s};
+        QTest::newRow("prefixed, declared on the root")
+            << "<R xmlns:p='u'><p:C>a</p:C><p:C>b</p:C></R>"_ba << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("end tag of a longer name") << "<R><C>a</C><C>b</Cx></R>"_ba << QStringList();
+        QTest::newRow("end tag of a shorter name")
+            << "<R><CC>a</CC><CC>b</C></R>"_ba << QStringList();
+        QTest::newRow("prefix declared on the first child only")
+            << "<R><p:C xmlns:p='u'>a</p:C><p:C>b</p:C></R>"_ba << QStringList();
+        QTest::newRow("cut inside the repeated tag") << "<R><C>a</C><C"_ba << QStringList();
+        QTest::newRow("cut inside the end tag") << "<R><C>a</C><C>b</C"_ba << QStringList();
+    }
+
+    void readsChildrenOfOneNameInARow()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QStringList, texts);
+        const PosReply reply = PosReply::parse(document);
+        QCOMPARE(reply.isWellFormed(), !texts.isEmpty());
+        QCOMPARE(reply.all(u"C"_s), texts);
+    }
+
     void decodesBase64AsQtDoes_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -129,6 +207,22 @@ private Q_SLOTS:
         QTest::newRow("a lone digit") << "Y"_ba;
         QTest::newRow("junk between groups") << "YWJj*ZGVm\tZ2hp"_ba;
         QTest::newRow("junk inside a run of groups") << "YWJjZGVmZ2hpamtsbW5vc*HFyc3R1dnd4eXo"_ba;
+        // Long runs are decoded in blocks: every byte that is not of the alphabet ends one,
+        // wherever it stands, and the run goes on after it.
+        QByteArray bytes(300, '\0');
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7 + 3);
+        const QByteArray run = bytes.toBase64(); // all of the alphabet, '+' and '/' among it
+        QTest::newRow("long run") << run;
+        for (int c = 0; c < 256; ++c) {
+            if (!QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+                     .contains(char(c)))
+                QTest::addRow("byte %d in a long run", c)
+                    << run.first(37) + char(c) + run.sliced(37);
+        }
+        for (qsizetype at = 0; at <= 140; at += 7)
+            QTest::addRow("junk at %lld of a long run", qlonglong(at))
+                << run.first(at) + "\r\n" + run.sliced(at);
     }
 
     void decodesBase64AsQtDoes()

@@ -191,7 +191,7 @@ bool AmfInput::open(OpenContainer &container)
     container.weightBefore = m_weight;
     container.outerReach = m_reach;
     m_reach = m_depth;
-    m_objects.append(AmfObjectEntry());
+    m_objects.emplace_back(); // in place: a temporary entry costs a QVariant made and destroyed
     return true;
 }
 
@@ -215,7 +215,7 @@ bool AmfInput::addUnkept()
 {
     if (tableFull(m_objects.size(), "objects"))
         return false;
-    m_objects.append(AmfObjectEntry());
+    m_objects.emplace_back();
     return true;
 }
 

@@ -6,6 +6,10 @@
 #include <QtEndian>
 #include <array>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr quint8 Outside = 0x80; // a character outside the alphabet
@@ -53,6 +57,54 @@ inline quint32 group(const uchar *in)
     return Placed.at[0][in[0]] | Placed.at[1][in[1]] | Placed.at[2][in[2]] | Placed.at[3][in[3]];
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ORVANTA_BASE64_AVX2 1
+
+// Asked once; the features are read first, as a static initialiser may run before that.
+const bool HasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+
+// Blocks of 32 characters all of the alphabet, from the start of in, into 24 bytes each: the
+// digits found with nibble tables (a character outside the alphabet ends the blocks), shifted
+// into place by two multiply-adds and packed. Each block writes 32 bytes, the 8 too many
+// overwritten next; blocks are taken only while 64 characters are left, which keeps those
+// writes within the output's room. Returns the characters decoded, a multiple of 32.
+__attribute__((target("avx2"))) qsizetype decodeBlocks(const uchar *in, qsizetype size, uchar *out)
+{
+    const __m256i lowTable =
+        _mm256_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A,
+                         0x1B, 0x1B, 0x1B, 0x1A, 0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
+                         0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+    const __m256i highTable =
+        _mm256_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10,
+                         0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08,
+                         0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+    // What to add to a character to get its digit, by its high nibble ('/' apart).
+    const __m256i shiftTable =
+        _mm256_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 19, 4,
+                         -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i slash = _mm256_set1_epi8(0x2F);
+    const __m256i pack = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2,
+                                          1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, -1, -1);
+    qsizetype done = 0;
+    for (; size - done >= 64; done += 32, out += 24) {
+        const __m256i text = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + done));
+        const __m256i high = _mm256_and_si256(_mm256_srli_epi32(text, 4), slash);
+        const __m256i low = _mm256_shuffle_epi8(lowTable, _mm256_and_si256(text, slash));
+        if (!_mm256_testz_si256(low, _mm256_shuffle_epi8(highTable, high)))
+            break; // a character outside the alphabet in this block
+        const __m256i shift =
+            _mm256_shuffle_epi8(shiftTable, _mm256_add_epi8(_mm256_cmpeq_epi8(text, slash), high));
+        __m256i bits = _mm256_add_epi8(text, shift);
+        bits = _mm256_maddubs_epi16(bits, _mm256_set1_epi32(0x01400140));
+        bits = _mm256_madd_epi16(bits, _mm256_set1_epi32(0x00011000));
+        bits = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(bits, pack), lanes);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out), bits);
+    }
+    return done;
+}
+#endif
+
 } // namespace
 
 QByteArray PosReply::fromBase64(QByteArrayView text)
@@ -62,9 +114,10 @@ QByteArray PosReply::fromBase64(QByteArrayView text)
     return bytes;
 }
 
-// Eight characters at a time while they are all in the alphabet, their six bytes written as
-// one eight-byte store (the buffer keeps eight bytes of room at the end, and the two bytes
-// too many are overwritten next): payloads are megabytes of them.
+// 32 characters at a time with AVX2, else eight at a time, while they are all in the
+// alphabet, eight becoming six bytes written as one eight-byte store (the buffer keeps eight
+// bytes of room at the end, and the two bytes too many are overwritten next): payloads are
+// megabytes of them.
 qsizetype PosReply::fromBase64(QByteArrayView text, QByteArray &bytes, qsizetype kept)
 {
     Q_ASSERT(kept % 4 == 0 && kept <= text.size());
@@ -78,6 +131,13 @@ qsizetype PosReply::fromBase64(QByteArrayView text, QByteArray &bytes, qsizetype
     int pending = 0; // bits in `bits`
     for (qsizetype i = kept; i < size;) {
         if (pending == 0) {
+#ifdef ORVANTA_BASE64_AVX2
+            if (HasAvx2 && size - i >= 64) {
+                const qsizetype done = decodeBlocks(in + i, size - i, out + o);
+                i += done;
+                o += done / 4 * 3;
+            }
+#endif
             for (; size - i >= 8; i += 8) {
                 const quint32 first = group(in + i), second = group(in + i + 4);
                 if ((first | second) & OutsideFlag)

@@ -22,20 +22,6 @@ constexpr std::array<bool, 256> plainTextBytes()
 }
 constexpr std::array<bool, 256> PlainText = plainTextBytes();
 
-// Whether all eight bytes are plain text other than tab and line feed: ASCII from the space on
-// but for '<', '&' and ']'. Payloads are megabytes of such bytes, checked a word at a time.
-bool plainWord(quint64 x)
-{
-    constexpr quint64 Ones = 0x0101010101010101ULL;
-    constexpr quint64 High = 0x8080808080808080ULL;
-    const auto hasZeroByte = [](quint64 v) { return (v - Ones) & ~v & High; };
-    if (x & High)
-        return false;
-    const quint64 control = (x - Ones * 0x20) & ~x & High;
-    return !(control | hasZeroByte(x ^ (Ones * '<')) | hasZeroByte(x ^ (Ones * '&'))
-             | hasZeroByte(x ^ (Ones * ']')));
-}
-
 class Scanner final : public XmlCursor
 {
 public:
@@ -66,6 +52,26 @@ private:
     bool attributeValue(QByteArrayView attribute);
     bool text(bool keep);
     bool cdata(bool keep);
+    void beginChild(int name)
+    {
+        m_result.children.append(ReplyXmlReader::Child{name, QByteArray()});
+        m_textStart = m_p - m_begin;
+        m_cooked = false;
+        m_text.clear();
+    }
+    /// A start tag at the cursor that is exactly the last child's ("<Name>"), taken whole:
+    /// its name, its prefix and the absence of attributes were checked the first time.
+    bool sameChildTag()
+    {
+        const qsizetype n = m_lastChildTag.size();
+        if (n == 0 || m_end - m_p < n + 2 || m_p[n + 1] != '>'
+            || std::memcmp(m_p + 1, m_lastChildTag.data(), size_t(n)) != 0)
+            return false;
+        m_p += n + 2;
+        beginChild(m_lastName);
+        m_open.append({m_lastChildTag, m_prefixes.size()});
+        return true;
+    }
     /// The child's text can no longer be a raw slice: copy what it has so far.
     void makeCooked()
     {
@@ -81,6 +87,9 @@ private:
     QList<QByteArrayView> m_prefixes; ///< declared prefixes of the open elements, in order
     QHash<QByteArray, int> m_nameIndex;
     int m_lastName = -1;
+    /// The tag of the last child of the root when it had no attributes: the next child, most
+    /// often of the same name, is recognised by comparing its bytes with it.
+    QByteArrayView m_lastChildTag;
     // The child of the root being read.
     qsizetype m_textStart = 0;
     bool m_cooked = false;
@@ -92,11 +101,7 @@ bool Scanner::text(bool keep)
 {
     const uchar *run = m_p;
     while (m_p < m_end) {
-        for (quint64 word; m_end - m_p >= 8; m_p += 8) {
-            std::memcpy(&word, m_p, 8);
-            if (!plainWord(word))
-                break;
-        }
+        m_p = plainRun(m_p, m_end);
         if (m_p == m_end)
             break;
         const uchar c = *m_p;
@@ -199,6 +204,10 @@ bool Scanner::attributeValue(QByteArrayView attribute)
 
 bool Scanner::startTag(bool &empty)
 {
+    if (m_open.size() == 1 && sameChildTag()) {
+        empty = false;
+        return true;
+    }
     ++m_p; // '<'
     QByteArrayView tag;
     if (!qname(tag))
@@ -262,10 +271,8 @@ bool Scanner::startTag(bool &empty)
             }
             m_lastName = index;
         }
-        m_result.children.append(ReplyXmlReader::Child{index, QByteArray()});
-        m_textStart = m_p - m_begin;
-        m_cooked = false;
-        m_text.clear();
+        m_lastChildTag = attributes.isEmpty() ? tag : QByteArrayView();
+        beginChild(index);
     }
     if (empty) {
         if (m_prefixes.size() > prefixesBefore)
@@ -282,15 +289,21 @@ bool Scanner::endTag()
 {
     const uchar *const at = m_p;
     m_p += 2; // "</"
-    QByteArrayView tag;
-    if (!qname(tag))
-        return false;
-    if (tag != m_open.last().qname)
-        return fail("end tag does not match the start tag");
-    skipSpace();
-    if (m_p == m_end || *m_p != '>')
-        return fail("malformed end tag");
-    ++m_p;
+    const QByteArrayView open = m_open.last().qname;
+    if (m_end - m_p > open.size() && m_p[open.size()] == '>'
+        && std::memcmp(m_p, open.data(), size_t(open.size())) == 0) {
+        m_p += open.size() + 1; // the usual "</Name>", without a space
+    } else {
+        QByteArrayView tag;
+        if (!qname(tag))
+            return false;
+        if (tag != open)
+            return fail("end tag does not match the start tag");
+        skipSpace();
+        if (m_p == m_end || *m_p != '>')
+            return fail("malformed end tag");
+        ++m_p;
+    }
     if (m_open.size() == 2) {
         ReplyXmlReader::Child &child = m_result.children.last();
         if (m_cooked)

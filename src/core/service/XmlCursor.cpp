@@ -1,7 +1,12 @@
 #include "XmlCursor.h"
 
 #include <array>
+#include <bit>
 #include <cctype>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -41,7 +46,71 @@ bool isNameChar(char32_t c)
         || (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040;
 }
 
+bool plainByte(uchar c)
+{
+    return c >= 0x20 && c < 0x80 && c != '<' && c != '&' && c != ']';
+}
+
+// Payloads are megabytes of plain bytes between two tags, so they are passed over a block at
+// a time: 64 bytes a step where the processor has AVX2, else a word of eight.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ORVANTA_XML_AVX2 1
+
+__attribute__((target("avx2"))) inline __m256i specialBytes(const uchar *at)
+{
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at));
+    // Bytes of 0x80 and above are negative as signed bytes: below the space, like controls.
+    const __m256i below = _mm256_cmpgt_epi8(_mm256_set1_epi8(0x20), x);
+    const __m256i markup = _mm256_or_si256(_mm256_cmpeq_epi8(x, _mm256_set1_epi8('<')),
+                                           _mm256_cmpeq_epi8(x, _mm256_set1_epi8('&')));
+    return _mm256_or_si256(_mm256_or_si256(below, markup),
+                           _mm256_cmpeq_epi8(x, _mm256_set1_epi8(']')));
+}
+
+__attribute__((target("avx2"))) const uchar *plainRunAvx2(const uchar *p, const uchar *end)
+{
+    for (; end - p >= 64; p += 64) {
+        if (_mm256_movemask_epi8(_mm256_or_si256(specialBytes(p), specialBytes(p + 32))))
+            break;
+    }
+    for (; end - p >= 32; p += 32) {
+        if (const auto found = unsigned(_mm256_movemask_epi8(specialBytes(p))))
+            return p + std::countr_zero(found);
+    }
+    return p;
+}
+
+// Asked once; the features are read first, as a static initialiser may run before that.
+const bool HasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
+
+const uchar *plainRunWords(const uchar *p, const uchar *end)
+{
+    constexpr quint64 Ones = 0x0101010101010101ULL;
+    constexpr quint64 High = 0x8080808080808080ULL;
+    const auto hasZeroByte = [](quint64 v) { return (v - Ones) & ~v & High; };
+    for (quint64 x; end - p >= 8; p += 8) {
+        std::memcpy(&x, p, 8);
+        if ((x & High) || ((x - Ones * 0x20) & ~x & High) || hasZeroByte(x ^ (Ones * '<'))
+            || hasZeroByte(x ^ (Ones * '&')) || hasZeroByte(x ^ (Ones * ']')))
+            break;
+    }
+    return p;
+}
+
 } // namespace
+
+const uchar *XmlCursor::plainRun(const uchar *p, const uchar *end)
+{
+#ifdef ORVANTA_XML_AVX2
+    p = HasAvx2 ? plainRunAvx2(p, end) : plainRunWords(p, end);
+#else
+    p = plainRunWords(p, end);
+#endif
+    while (p < end && plainByte(*p))
+        ++p;
+    return p;
+}
 
 void XmlCursor::appendUtf8(QByteArray &out, char32_t c)
 {

@@ -26,6 +26,10 @@ public:
         "expected a space after the target of a processing instruction";
 
     static bool isSpace(uchar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    /// The first byte from p on that is not plain text, or end. Plain here is ASCII from the
+    /// space on but for '<', '&' and ']': whatever else is met (tab and line feed among it)
+    /// is for the caller to look at.
+    static const uchar *plainRun(const uchar *p, const uchar *end);
 
 protected:
     bool fail(const char *why);
