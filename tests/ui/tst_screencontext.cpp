@@ -58,6 +58,25 @@ struct OwnSession
     ModelLocator session;
 };
 
+/// The cart screen in a window of its own, made by a navigator whose context holds the session.
+struct CartScreen
+{
+    explicit CartScreen(ModelLocator &session)
+    {
+        ScreenContext context = ScreenContext::ofProcess();
+        context.session = &session;
+        window.resize(1280, 800);
+        stack = new Navigator(context, &window);
+        stack->resize(window.size());
+        window.show();
+        stack->pushView<ShopCarView>();
+    }
+    ZembraView *page() const { return stack->activeView(); }
+
+    QWidget window;
+    Navigator *stack = nullptr;
+};
+
 QString labelText(QWidget *page, const QString &name)
 {
     auto *label = page->findChild<QLabel *>(name);
@@ -105,15 +124,8 @@ private Q_SLOTS:
     void theCartScreenShowsAndEditsTheCartOfItsContext()
     {
         OwnSession own;
-        ScreenContext context = ScreenContext::ofProcess();
-        context.session = &own.session;
-        QWidget window;
-        window.resize(1280, 800);
-        auto *stack = new Navigator(context, &window);
-        stack->resize(window.size());
-        window.show();
-        stack->pushView<ShopCarView>();
-        auto *page = qobject_cast<ShopCarView *>(stack->activeView());
+        CartScreen screen(own.session);
+        auto *page = qobject_cast<ShopCarView *>(screen.page());
         QVERIFY(page);
 
         QStringList names;
@@ -152,15 +164,8 @@ private Q_SLOTS:
     void theSubmitFormChecksAndSendsTheOrderOfItsContext()
     {
         OwnSession own;
-        ScreenContext context = ScreenContext::ofProcess();
-        context.session = &own.session;
-        QWidget window;
-        window.resize(1280, 800);
-        auto *stack = new Navigator(context, &window);
-        stack->resize(window.size());
-        window.show();
-        stack->pushView<ShopCarView>();
-        ZembraView *page = stack->activeView();
+        CartScreen screen(own.session);
+        ZembraView *page = screen.page();
         QVERIFY(page);
 
         tap(page, QStringLiteral("btnSubmit"));
