@@ -1,5 +1,6 @@
 #include "Tour.h"
 
+#include "ClipCheck.h"
 #include "Orvanta.h"
 #include "TourDriver.h"
 #include "app/AppConfig.h"
@@ -7,6 +8,7 @@
 #include "app/Dialog.h"
 #include "frame/Toast.h"
 #include "service/ServiceControl.h"
+#include "util/LabelUtil.h"
 #include "util/SysUtil.h"
 
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 Tour::Tour(const TourOptions &options, QTextStream &err) : m_options(options), m_err(err) { }
@@ -44,6 +47,20 @@ int Tour::run(const QList<TourStep> &steps)
 
     int exitCode = 0;
     QJsonArray report;
+    // In English every text the tablet shows of its own is translated: a lookup that finds
+    // nothing shows its Chinese key. Catalogue data (dish names, units, reasons) is shown as
+    // the restaurant keyed it and never looked up, so whatever misses here is the tablet's.
+    QJsonArray untranslated;
+    const bool english = m_options.locale == QLatin1String("en");
+    const LabelUtil::MissObserver missed = LabelUtil::setMissObserver(
+        !english ? LabelUtil::MissObserver()
+                 : [&untranslated](const QString &table, const QString &key) {
+                       static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+                       const QJsonObject miss{{QStringLiteral("table"), table},
+                                              {QStringLiteral("key"), key}};
+                       if (key.contains(han) && !untranslated.contains(miss))
+                           untranslated.append(miss);
+                   });
     {
         Orvanta window(m_options.size);
         const QString language = m_options.locale == QLatin1String("en") ? QStringLiteral("en-US")
@@ -75,12 +92,33 @@ int Tour::run(const QList<TourStep> &steps)
             driver.waitFor([] { return Toast::getInstance()->phase() != Toast::FadingIn; }, 1000);
             const QString page = driver.topPage();
             const QString picture = QDir(m_options.out).filePath(pictureName(number, step.name));
-            if (!window.grab().save(picture, "PNG"))
+            QList<TextFit::Clip> clips;
+            if (!ClipCheck::grab(&window, clips).save(picture, "PNG"))
                 m_err << "orvanta-tour: cannot write " << picture << '\n';
+            QJsonArray clipped;
+            for (const TextFit::Clip &clip : std::as_const(clips)) {
+                clipped.append(QJsonObject{{QStringLiteral("widget"), clip.widget},
+                                           {QStringLiteral("text"), clip.text}});
+                m_err << "orvanta-tour: step " << step.name << ": " << clip.widget
+                      << " does not fit \"" << clip.text << "\"\n";
+            }
+            for (const QJsonValue &miss : std::as_const(untranslated)) {
+                m_err << "orvanta-tour: step " << step.name << ": no English for \""
+                      << miss[QStringLiteral("key")].toString() << "\" in "
+                      << miss[QStringLiteral("table")].toString() << '\n';
+            }
+            const bool fits = clipped.isEmpty() && untranslated.isEmpty();
             report.append(QJsonObject{{QStringLiteral("step"), step.name},
                                       {QStringLiteral("page"), page},
-                                      {QStringLiteral("ok"), ok},
-                                      {QStringLiteral("ms"), ms}});
+                                      {QStringLiteral("ok"), ok && fits},
+                                      {QStringLiteral("ms"), ms},
+                                      {QStringLiteral("clipped"), clipped},
+                                      {QStringLiteral("untranslated"), untranslated}});
+            untranslated = QJsonArray();
+            // A text that does not fit fails the step, but the application is where the step
+            // wanted it: the run goes on, so one run lists every such text.
+            if (!fits)
+                exitCode = 1;
             const bool settled = ok && (!step.after || step.after(context));
             if (!settled) {
                 m_err << "orvanta-tour: step " << step.name << " failed: " << driver.why() << '\n';
@@ -90,6 +128,7 @@ int Tour::run(const QList<TourStep> &steps)
         }
         Dialog::setPresenter(shown);
     }
+    LabelUtil::setMissObserver(missed);
     SysUtil::closeStore();
     if (!writeReport(report))
         exitCode = 1;

@@ -1,6 +1,7 @@
 #include "MobileCheckBox.h"
 
 #include "cache/PoolPicture.h"
+#include "render/TextFit.h"
 #include "util/UiFonts.h"
 
 #include <QFontMetrics>
@@ -55,6 +56,7 @@ void MobileCheckBox::paintEvent(QPaintEvent *)
         painter.drawImage(QRect(0, top, DRAWN_HEIGHT, DRAWN_HEIGHT), picture);
     painter.setFont(UiFonts::font(m_fontSize));
     painter.setPen(m_textColor);
-    painter.drawText(QRect(DRAWN_HEIGHT + GAP, top, width() - DRAWN_HEIGHT - GAP, DRAWN_HEIGHT),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_label);
+    TextFit::draw(
+        painter, QRect(DRAWN_HEIGHT + GAP, top, width() - DRAWN_HEIGHT - GAP, DRAWN_HEIGHT),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_label, this, TextFit::Whole);
 }

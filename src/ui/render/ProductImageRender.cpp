@@ -3,6 +3,7 @@
 #include "cache/PoolPicture.h"
 #include "model/ProductModel.h"
 #include "render/RenderStyle.h"
+#include "render/TextFit.h"
 #include "util/LabelUtil.h"
 
 #include <QPainter>
@@ -104,9 +105,10 @@ void ProductImageRender::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(mark, 4, 4);
         painter.setPen(Qt::white);
         painter.setFont(RenderStyle::font(16, true));
-        painter.drawText(
-            mark, Qt::AlignCenter,
-            LabelUtil::viewLabel(QStringLiteral("ProductImageRender"), QStringLiteral("估清")));
+        TextFit::draw(
+            painter, mark, Qt::AlignCenter,
+            LabelUtil::viewLabel(QStringLiteral("ProductImageRender"), QStringLiteral("估清")),
+            this, TextFit::Whole);
     }
 
     QFont nameFont = RenderStyle::font(18, true);
@@ -114,15 +116,13 @@ void ProductImageRender::paintEvent(QPaintEvent *)
     painter.setFont(nameFont);
     painter.setPen(isSoldOut() ? RenderStyle::soldOut : RenderStyle::ink);
     const QRect nameRect(10, photo.bottom() + 5, width() - 20, 24);
-    painter.drawText(
-        nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-        painter.fontMetrics().elidedText(nameText(), Qt::ElideRight, nameRect.width()));
+    TextFit::draw(painter, nameRect, Qt::AlignLeft | Qt::AlignVCenter, nameText(), this);
 
     painter.setFont(RenderStyle::font(18, true));
     painter.setPen(isSoldOut() ? RenderStyle::soldOut : RenderStyle::price);
     const QRect step = stepper()->geometry();
-    painter.drawText(QRect(10, step.top(), step.left() - 12, step.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, priceText());
+    TextFit::draw(painter, QRect(10, step.top(), step.left() - 12, step.height()),
+                  Qt::AlignLeft | Qt::AlignVCenter, priceText(), this, TextFit::Whole);
 
     const bool inCart = product() && product()->beSelected;
     painter.setBrush(Qt::NoBrush);
