@@ -16,7 +16,13 @@ constexpr int RADIUS = 6;
 
 double ProductImageRender::imageWidthFor(double screenWidth)
 {
-    return std::floor((screenWidth - 125 - 100 - 20) / 3);
+    const auto widthOf = [screenWidth](int count) {
+        return std::floor((screenWidth - 125 - 100 - 10 * (count - 1)) / count);
+    };
+    columns = 3;
+    while (columns > 1 && widthOf(columns) < MIN_WIDTH)
+        --columns;
+    return widthOf(columns);
 }
 
 ProductImageRender::ProductImageRender(QWidget *parent) : ProductRender(parent)
@@ -73,7 +79,8 @@ void ProductImageRender::paintEvent(QPaintEvent *)
     outline.addRoundedRect(whole, RADIUS, RADIUS);
     painter.fillPath(outline, RenderStyle::tile);
 
-    const QRect photo(0, 0, width(), std::max(0, height() - BAND));
+    const int band = bandFor(width());
+    const QRect photo(0, 0, width(), std::max(0, height() - band));
     painter.save();
     painter.setClipPath(outline);
     const QImage picture = m_photo->image();
@@ -121,8 +128,10 @@ void ProductImageRender::paintEvent(QPaintEvent *)
     painter.setFont(RenderStyle::font(18, true));
     painter.setPen(isSoldOut() ? RenderStyle::soldOut : RenderStyle::price);
     const QRect step = stepper()->geometry();
-    TextFit::draw(painter, QRect(10, step.top(), step.left() - 12, step.height()),
-                  Qt::AlignLeft | Qt::AlignVCenter, priceText(), this, TextFit::Whole);
+    const QRect priceRect = band > BAND ? QRect(10, nameRect.bottom() + 1, width() - 20, 26)
+                                        : QRect(10, step.top(), step.left() - 12, step.height());
+    TextFit::draw(painter, priceRect, Qt::AlignLeft | Qt::AlignVCenter, priceText(), this,
+                  TextFit::Whole);
 
     const bool inCart = product() && product()->beSelected;
     painter.setBrush(Qt::NoBrush);
