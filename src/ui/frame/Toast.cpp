@@ -124,8 +124,14 @@ void Toast::fit()
     const int line = metrics.horizontalAdvance(m_panel->text()) + chrome;
     const int room = m_container ? m_container->width() - 2 * MARGIN : line;
     const int width = std::max(std::min(line, room), chrome + metrics.averageCharWidth());
-    m_panel->setWordWrap(line > width);
-    m_panel->setFixedSize(width, m_panel->heightForWidth(width) + 4);
+    const bool wraps = line > width;
+    m_panel->setWordWrap(wraps);
+    const int textHeight = wraps
+        ? metrics
+              .boundingRect(QRect(0, 0, width - chrome, 100000), Qt::TextWordWrap, m_panel->text())
+              .height()
+        : metrics.height();
+    m_panel->setFixedSize(width, textHeight + padding.top() + padding.bottom() + 4);
 }
 
 void Toast::place()
