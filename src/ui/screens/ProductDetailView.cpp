@@ -424,7 +424,9 @@ void ProductDetailView::placeChildren()
     m_statusRow->setGeometry(PAD, rowTop, statusWidth, ROW);
     m_statusText->setGeometry(0, 0, statusWidth, ROW);
     const int tasteLeft = PAD + statusWidth + 16;
-    const int tasteWidth = std::max(TasteBox::BOX_WIDTH, w - tasteLeft - stepperWidth - 2 * PAD);
+    // The row takes the room between the status and the stepper, never the stepper's; the
+    // picker, wider than the row of an upright window, still opens right-aligned with it.
+    const int tasteWidth = std::max(0, w - tasteLeft - stepperWidth - 2 * PAD);
     m_tasteRow->setGeometry(tasteLeft, rowTop, tasteWidth, ROW);
     m_tasteText->setGeometry(16, 0, tasteWidth - 32, ROW);
 
