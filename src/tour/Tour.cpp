@@ -1,14 +1,15 @@
 #include "Tour.h"
 
 #include "ClipCheck.h"
+#include "LanguageCheck.h"
 #include "Orvanta.h"
 #include "TourDriver.h"
 #include "app/AppConfig.h"
 #include "app/AppPaths.h"
 #include "app/Dialog.h"
+#include "frame/MobileAlert.h"
 #include "frame/Toast.h"
 #include "service/ServiceControl.h"
-#include "util/LabelUtil.h"
 #include "util/SysUtil.h"
 
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 Tour::Tour(const TourOptions &options, QTextStream &err) : m_options(options), m_err(err) { }
@@ -47,25 +47,11 @@ int Tour::run(const QList<TourStep> &steps)
 
     int exitCode = 0;
     QJsonArray report;
-    // In English every text the tablet shows of its own is translated: a lookup that finds
-    // nothing shows its Chinese key. Catalogue data (dish names, units, reasons) is shown as
-    // the restaurant keyed it and never looked up, so whatever misses here is the tablet's.
-    QJsonArray untranslated;
-    const bool english = m_options.locale == QLatin1String("en");
-    const LabelUtil::MissObserver missed = LabelUtil::setMissObserver(
-        !english ? LabelUtil::MissObserver()
-                 : [&untranslated](const QString &table, const QString &key) {
-                       static const QRegularExpression han(QStringLiteral("\\p{Han}"));
-                       const QJsonObject miss{{QStringLiteral("table"), table},
-                                              {QStringLiteral("key"), key}};
-                       if (key.contains(han) && !untranslated.contains(miss))
-                           untranslated.append(miss);
-                   });
+    LanguageCheck language(m_options.locale == QLatin1String("en"));
     {
         Orvanta window(m_options.size);
-        const QString language = m_options.locale == QLatin1String("en") ? QStringLiteral("en-US")
-                                                                         : QStringLiteral("zh-CN");
-        window.preInit({language});
+        window.preInit({m_options.locale == QLatin1String("en") ? QStringLiteral("en-US")
+                                                                : QStringLiteral("zh-CN")});
         AppConfig::i()->host = m_options.host;
         AppConfig::i()->port = m_options.port;
         if (m_options.replyTimeoutMs > 0)
@@ -76,10 +62,17 @@ int Tour::run(const QList<TourStep> &steps)
         TourDriver driver(&window);
         // The toasts still show in the pictures; the driver also keeps them, so a step that
         // fails can tell what the application said.
-        const Dialog::Presenter shown = Dialog::setPresenter([&driver](const QString &message) {
-            driver.recordToast(message);
-            Toast::getInstance()->show(message);
-        });
+        const Dialog::Presenter shown =
+            Dialog::setPresenter([&driver, &language](const QString &message) {
+                driver.recordToast(message);
+                language.shown(QStringLiteral("Toast"), message);
+                Toast::getInstance()->show(message);
+            });
+        // Every question and notice is read as it opens; the steps answer it themselves.
+        const MobileAlert::Answerer answerer =
+            MobileAlert::setAnswerer([&language](MobileAlert *dialog) {
+                language.shown(QStringLiteral("MobileAlert"), dialog->text);
+            });
         TourContext context{m_options, window, driver};
         int number = 0;
         for (const TourStep &step : steps) {
@@ -102,7 +95,8 @@ int Tour::run(const QList<TourStep> &steps)
                 m_err << "orvanta-tour: step " << step.name << ": " << clip.widget
                       << " does not fit \"" << clip.text << "\"\n";
             }
-            for (const QJsonValue &miss : std::as_const(untranslated)) {
+            const QJsonArray untranslated = language.take();
+            for (const QJsonValue &miss : untranslated) {
                 m_err << "orvanta-tour: step " << step.name << ": no English for \""
                       << miss[QStringLiteral("key")].toString() << "\" in "
                       << miss[QStringLiteral("table")].toString() << '\n';
@@ -114,7 +108,6 @@ int Tour::run(const QList<TourStep> &steps)
                                       {QStringLiteral("ms"), ms},
                                       {QStringLiteral("clipped"), clipped},
                                       {QStringLiteral("untranslated"), untranslated}});
-            untranslated = QJsonArray();
             // A text that does not fit fails the step, but the application is where the step
             // wanted it: the run goes on, so one run lists every such text.
             if (!fits)
@@ -126,9 +119,9 @@ int Tour::run(const QList<TourStep> &steps)
                 break;
             }
         }
+        MobileAlert::setAnswerer(answerer);
         Dialog::setPresenter(shown);
     }
-    LabelUtil::setMissObserver(missed);
     SysUtil::closeStore();
     if (!writeReport(report))
         exitCode = 1;
