@@ -28,7 +28,7 @@ public:
     /// gaps) / columns) beside the root type list and the side panel, with as many columns
     /// (three at most) as stay MIN_WIDTH wide.
     static double imageWidthFor(double screenWidth);
-    /// The photo at the tile's ratio and the band under it.
+    /// The tile height for that width: width / ratio, and the line a narrow tile's band adds.
     static double imageHeightFor(double width)
     {
         return std::floor(width / ratio) + bandFor(width) - BAND;

@@ -14,9 +14,8 @@ public:
     static void fill(const QList<MenuSection> &sections);
     /// Places every placeholder of the render cache: a title on a line of its own, picture
     /// tiles and text rows as many to a line as their columns say (three and two in a wide
-    /// window), a part-filled line closed before the next
-    /// section, two gaps after each section. Puts the end marker at the content's height and
-    /// returns it.
+    /// window), a part-filled line closed before the next section, two gaps after each
+    /// section. Puts the end marker at the content's height and returns it.
     static double layOut();
 
 private:

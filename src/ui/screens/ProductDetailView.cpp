@@ -389,7 +389,8 @@ void ProductDetailView::placeChildren()
     m_back->setGeometry(16, 6, m_back->sizeHint().width(), 48);
     m_title->setGeometry(w / 4, 0, w / 2, HEADER);
     // An open picker rises above its row; the photos give up height so that the dish's name
-    // and price stay above it, in sight while the waiter chooses.
+    // and price (their lines of 42 and 34 below the strip) stay above it, in sight while the
+    // waiter chooses.
     int pickerTop = h;
     for (const QWidget *picker : std::initializer_list<const QWidget *>{m_tasteBox, m_statusBox}) {
         if (picker->isVisibleTo(this))
