@@ -1,8 +1,10 @@
 // Whether a text fits the room it is shown in: the renderers' painted texts (TextFit), the
 // shown widgets the tour walks (ClipCheck), and the toast that wraps a long message.
 
+#include "CatalogueFixture.h"
 #include "ClipCheck.h"
 #include "frame/Toast.h"
+#include "model/ProductModel.h"
 #include "render/ProductImageRender.h"
 #include "render/TextFit.h"
 #include "util/UiFonts.h"
@@ -141,6 +143,49 @@ private Q_SLOTS:
         QCOMPARE(ClipCheck::clippedText(panel), QString());
         toast->stop();
         toast->setContainer(nullptr);
+    }
+
+    void aTilePriceKeepsItsUnitInEveryWindow_data()
+    {
+        QTest::addColumn<int>("screenWidth");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<int>("squeezeTo"); // 0: the tile as the window makes it
+        QTest::newRow("1280, beside the stepper") << 1280 << 398.0 << "瓶" << 0;
+        QTest::newRow("1024, a line of its own") << 1024 << 128.0 << "条" << 0;
+        QTest::newRow("1024, four figures") << 1024 << 1234.5 << "半只" << 0;
+        QTest::newRow("800 upright") << 800 << 398.0 << "瓶" << 0;
+        QTest::newRow("squeezed past any layout") << 1024 << 398.0 << "瓶" << 90;
+    }
+
+    void aTilePriceKeepsItsUnitInEveryWindow()
+    {
+        QFETCH(int, screenWidth);
+        QFETCH(double, price);
+        QFETCH(QString, unit);
+        QFETCH(int, squeezeTo);
+        CatalogueFixture catalogue;
+        catalogue.type(1, QStringLiteral("酒水"));
+        ProductModel *dish =
+            catalogue.product(1, QStringLiteral("泸州老窖"), 1, [&](ProductModel &p) {
+                p.price = price;
+                p.unit = unit;
+            });
+        const double width = ProductImageRender::imageWidthFor(screenWidth);
+        ProductImageRender tile;
+        tile.setProduct(dish);
+        tile.resize(squeezeTo ? squeezeTo : int(width),
+                    int(ProductImageRender::imageHeightFor(width)));
+        QImage canvas(tile.size(), QImage::Format_RGB32);
+        TextFit::takeClipped();
+        TextFit::setRecording(true);
+        tile.render(&canvas);
+        TextFit::setRecording(false);
+        const QList<TextFit::Clip> clipped = TextFit::takeClipped();
+        QCOMPARE(clipped.size(), squeezeTo ? 1 : 0);
+        if (squeezeTo)
+            QCOMPARE(clipped.first().text, tile.priceText());
+        ProductImageRender::imageWidthFor(1280);
     }
 
     void tilesStayReadableInEveryWindow_data()
