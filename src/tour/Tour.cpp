@@ -1,10 +1,13 @@
 #include "Tour.h"
 
+#include "ClipCheck.h"
+#include "LanguageCheck.h"
 #include "Orvanta.h"
 #include "TourDriver.h"
 #include "app/AppConfig.h"
 #include "app/AppPaths.h"
 #include "app/Dialog.h"
+#include "frame/MobileAlert.h"
 #include "frame/Toast.h"
 #include "service/ServiceControl.h"
 #include "util/SysUtil.h"
@@ -44,11 +47,11 @@ int Tour::run(const QList<TourStep> &steps)
 
     int exitCode = 0;
     QJsonArray report;
+    LanguageCheck language(m_options.locale == QLatin1String("en"));
     {
         Orvanta window(m_options.size);
-        const QString language = m_options.locale == QLatin1String("en") ? QStringLiteral("en-US")
-                                                                         : QStringLiteral("zh-CN");
-        window.preInit({language});
+        window.preInit({m_options.locale == QLatin1String("en") ? QStringLiteral("en-US")
+                                                                : QStringLiteral("zh-CN")});
         AppConfig::i()->host = m_options.host;
         AppConfig::i()->port = m_options.port;
         if (m_options.replyTimeoutMs > 0)
@@ -59,10 +62,17 @@ int Tour::run(const QList<TourStep> &steps)
         TourDriver driver(&window);
         // The toasts still show in the pictures; the driver also keeps them, so a step that
         // fails can tell what the application said.
-        const Dialog::Presenter shown = Dialog::setPresenter([&driver](const QString &message) {
-            driver.recordToast(message);
-            Toast::getInstance()->show(message);
-        });
+        const Dialog::Presenter shown =
+            Dialog::setPresenter([&driver, &language](const QString &message) {
+                driver.recordToast(message);
+                language.shown(QStringLiteral("Toast"), message);
+                Toast::getInstance()->show(message);
+            });
+        // Every question and notice is read as it opens; the steps answer it themselves.
+        const MobileAlert::Answerer answerer =
+            MobileAlert::setAnswerer([&language](MobileAlert *dialog) {
+                language.shown(QStringLiteral("MobileAlert"), dialog->text);
+            });
         TourContext context{m_options, window, driver};
         int number = 0;
         for (const TourStep &step : steps) {
@@ -75,12 +85,33 @@ int Tour::run(const QList<TourStep> &steps)
             driver.waitFor([] { return Toast::getInstance()->phase() != Toast::FadingIn; }, 1000);
             const QString page = driver.topPage();
             const QString picture = QDir(m_options.out).filePath(pictureName(number, step.name));
-            if (!window.grab().save(picture, "PNG"))
+            QList<TextFit::Clip> clips;
+            if (!ClipCheck::grab(&window, clips).save(picture, "PNG"))
                 m_err << "orvanta-tour: cannot write " << picture << '\n';
+            QJsonArray clipped;
+            for (const TextFit::Clip &clip : std::as_const(clips)) {
+                clipped.append(QJsonObject{{QStringLiteral("widget"), clip.widget},
+                                           {QStringLiteral("text"), clip.text}});
+                m_err << "orvanta-tour: step " << step.name << ": " << clip.widget
+                      << " does not fit \"" << clip.text << "\"\n";
+            }
+            const QJsonArray untranslated = language.take();
+            for (const QJsonValue &miss : untranslated) {
+                m_err << "orvanta-tour: step " << step.name << ": no English for \""
+                      << miss[QStringLiteral("key")].toString() << "\" in "
+                      << miss[QStringLiteral("table")].toString() << '\n';
+            }
+            const bool fits = clipped.isEmpty() && untranslated.isEmpty();
             report.append(QJsonObject{{QStringLiteral("step"), step.name},
                                       {QStringLiteral("page"), page},
-                                      {QStringLiteral("ok"), ok},
-                                      {QStringLiteral("ms"), ms}});
+                                      {QStringLiteral("ok"), ok && fits},
+                                      {QStringLiteral("ms"), ms},
+                                      {QStringLiteral("clipped"), clipped},
+                                      {QStringLiteral("untranslated"), untranslated}});
+            // A text that does not fit fails the step, but the application is where the step
+            // wanted it: the run goes on, so one run lists every such text.
+            if (!fits)
+                exitCode = 1;
             const bool settled = ok && (!step.after || step.after(context));
             if (!settled) {
                 m_err << "orvanta-tour: step " << step.name << " failed: " << driver.why() << '\n';
@@ -88,6 +119,7 @@ int Tour::run(const QList<TourStep> &steps)
                 break;
             }
         }
+        MobileAlert::setAnswerer(answerer);
         Dialog::setPresenter(shown);
     }
     SysUtil::closeStore();

@@ -8,7 +8,9 @@
 
 /// One run of the tour: a fresh settings store and photo cache (so the run starts as on a new
 /// tablet and never touches the waiter's own), the real window at the asked size and locale,
-/// then every step in order with a picture after each. A failing step ends the run.
+/// then every step in order with a picture after each. A failing step ends the run. A step
+/// that shows a text that does not fit, or in English one left in Chinese, fails too (both
+/// are listed per step in tour.json), but the run goes on, so one run lists them all.
 class Tour final
 {
 public:

@@ -81,5 +81,7 @@ QString TourOptions::helpText()
         "  --password PW     the waiter's password (default 1234)\n"
         "  --until STEP      stop after this step\n"
         "  --reply-timeout SECONDS  the tablet's reply deadline (default 15)\n"
-        "Exits 0 when every step reached what it expects, 1 otherwise.\n");
+        "tour.json lists per step the texts that do not fit where they are shown (clipped)\n"
+        "and, in English, the texts still shown in Chinese (untranslated).\n"
+        "Exits 0 when every step reached what it expects with no such text, 1 otherwise.\n");
 }

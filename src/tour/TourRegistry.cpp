@@ -9,6 +9,7 @@ QList<TourStep> TourRegistry::steps()
     all += PagesSteps::steps();
     all += BillSteps::steps();
     all += OutboxSteps::steps();
+    all += NoticeSteps::steps();
     return all;
 }
 

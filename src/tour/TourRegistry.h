@@ -48,3 +48,9 @@ QList<TourStep> steps();
 namespace OutboxSteps {
 QList<TourStep> steps();
 }
+
+/// The steps that photograph what the application says on any screen: a long toast, the busy
+/// indicator and a question, over the main menu.
+namespace NoticeSteps {
+QList<TourStep> steps();
+}

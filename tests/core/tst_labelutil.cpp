@@ -129,6 +129,25 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(folders.appFolder() + QStringLiteral("/lang/zh_CN.mdb")));
     }
 
+    void theMissObserverHearsOnlyTheLookupsThatFallBack()
+    {
+        LabelUtil::tables() = {{QStringLiteral("LoginView"),
+                                {{QStringLiteral("登陆中..."), QStringLiteral("Logging in...")},
+                                 {QStringLiteral("空"), QString()}}}};
+        QStringList missed;
+        const LabelUtil::MissObserver before = LabelUtil::setMissObserver(
+            [&missed](const QString &table, const QString &key) { missed << table + u':' + key; });
+        QCOMPARE(t("LoginView", "登陆中..."), QStringLiteral("Logging in..."));
+        // A key without its text, a table without the key, a table that is not there.
+        QCOMPARE(t("LoginView", "空"), QStringLiteral("空"));
+        QCOMPARE(t("LoginView", "密码{0}", {1}), QStringLiteral("密码1"));
+        QCOMPARE(t("ConfigView", "保存"), QStringLiteral("保存"));
+        LabelUtil::setMissObserver(before);
+        t("ConfigView", "取消");
+        QCOMPARE(missed, (QStringList{"LoginView:空", "LoginView:密码{0}", "ConfigView:保存"}));
+        LabelUtil::tables().clear();
+    }
+
     void placeholders_data()
     {
         QTest::addColumn<QString>("key");

@@ -1,10 +1,15 @@
 // The screenshot tour's contract: its steps keep their names and order (the pictures, tour.json
 // and the README are named after them), --until cuts the list, and its command line.
 
+#include "LanguageCheck.h"
 #include "Tour.h"
 #include "TourOptions.h"
 #include "TourRegistry.h"
+#include "app/AppConfig.h"
+#include "app/ModelLocator.h"
+#include "model/ProductModel.h"
 
+#include <QJsonObject>
 #include <QTest>
 
 namespace {
@@ -98,6 +103,59 @@ private Q_SLOTS:
         QCOMPARE(options.waiter, QStringLiteral("001"));
         QCOMPARE(options.password, QStringLiteral("1234"));
         QVERIFY(options.until.isEmpty());
+    }
+
+    void englishListsWhatStaysChinese_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("an English message") << "en"
+                                            << "Order sent" << false;
+        QTest::newRow("a dish's name in it") << "en"
+                                             << "麻婆豆腐 is sold out" << false;
+        QTest::newRow("a dish and its unit") << "en"
+                                             << "2 份 麻婆豆腐" << false;
+        QTest::newRow("a message left in Chinese") << "en"
+                                                   << "已经是第一页" << true;
+        QTest::newRow("Chinese beside a dish") << "en"
+                                               << "麻婆豆腐 已估清" << true;
+        QTest::newRow("a Chinese interface") << "zh_CN"
+                                             << "已经是第一页" << false;
+    }
+
+    void englishListsWhatStaysChinese()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, message);
+        QFETCH(bool, listed);
+        auto *owner = new QObject;
+        auto *dish = new ProductModel(owner);
+        dish->name = QStringLiteral("麻婆豆腐");
+        dish->unit = QStringLiteral("份");
+        ModelLocator::i()->setProducts({{1, dish}}, {dish}, owner);
+        AppConfig::i()->locale = locale;
+        LabelUtil::tables().clear();
+        {
+            LanguageCheck check(true);
+            check.shown(QStringLiteral("Toast"), message);
+            // A lookup that falls back counts the same way.
+            LabelUtil::viewLabel(QStringLiteral("LoginView"), QStringLiteral("登录"));
+            LabelUtil::viewLabel(QStringLiteral("LoginView"), QStringLiteral("OK"));
+            const QJsonArray found = check.take();
+            const bool english = locale == QLatin1String("en");
+            QCOMPARE(found.size(), (listed ? 1 : 0) + (english ? 1 : 0));
+            if (listed)
+                QCOMPARE(found.first()[QStringLiteral("key")].toString(), message);
+            if (english)
+                QCOMPARE(found.last()[QStringLiteral("table")].toString(),
+                         QStringLiteral("LoginView"));
+            QVERIFY(check.take().isEmpty());
+        }
+        // Gone with the check: nothing listens any more.
+        QVERIFY(!LabelUtil::setMissObserver({}));
+        ModelLocator::i()->setProducts({}, {}, nullptr);
+        AppConfig::i()->locale = QStringLiteral("zh_CN");
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QXmlStreamReader>
+#include <utility>
 
 namespace {
 // Reads one translation file into the tables. Every Bundle child of the root replaces the whole
@@ -83,6 +84,12 @@ const QHash<QString, Texts> &globalBundles()
     };
     return bundles;
 }
+
+LabelUtil::MissObserver &missObserver()
+{
+    static LabelUtil::MissObserver observer;
+    return observer;
+}
 } // namespace
 
 LabelUtil::Tables &LabelUtil::tables()
@@ -113,14 +120,20 @@ void LabelUtil::loadTranslations()
 
 QString LabelUtil::viewLabel(const QString &table, const QString &key, const QVariantList &args)
 {
-    QString text = key;
     const auto found = tables().constFind(table);
     if (found != tables().constEnd()) {
         const QString translated = found->value(key);
         if (!translated.isEmpty())
-            text = translated;
+            return fillPlaceholders(translated, args);
     }
-    return fillPlaceholders(text, args);
+    if (missObserver())
+        missObserver()(table, key);
+    return fillPlaceholders(key, args);
+}
+
+LabelUtil::MissObserver LabelUtil::setMissObserver(MissObserver observer)
+{
+    return std::exchange(missObserver(), std::move(observer));
 }
 
 QString LabelUtil::fillPlaceholders(const QString &text, const QVariantList &args)

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 /// The translation tables of the current locale: table name (a class name) -> key -> text.
 class LabelUtil final
@@ -28,6 +29,11 @@ public:
     static QString resSendStatus(int status);
 
     static Tables &tables();
+
+    /// Told of every lookup whose key has no text in the current tables (the key itself is
+    /// shown then). One observer at a time; an empty one stops it. Returns the one before.
+    using MissObserver = std::function<void(const QString &table, const QString &key)>;
+    static MissObserver setMissObserver(MissObserver observer);
 
 private:
     LabelUtil() = delete;

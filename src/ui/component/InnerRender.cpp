@@ -4,6 +4,7 @@
 #include "model/ProductBillItemModel.h"
 #include "object/TasteChoice.h"
 #include "render/RenderStyle.h"
+#include "render/TextFit.h"
 
 #include <QPainter>
 
@@ -111,6 +112,6 @@ void InnerRender::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setFont(RenderStyle::font(15, true));
     painter.setPen(RenderStyle::muted);
-    painter.drawText(QRect(2, 0, width() - 2, TITLE_HEIGHT - 4), Qt::AlignLeft | Qt::AlignVCenter,
-                     m_title);
+    TextFit::draw(painter, QRect(2, 0, width() - 2, TITLE_HEIGHT - 4),
+                  Qt::AlignLeft | Qt::AlignVCenter, m_title, this);
 }

@@ -1,6 +1,7 @@
 #include "LinkButton.h"
 
 #include "cache/PoolPicture.h"
+#include "render/TextFit.h"
 #include "util/ColorUtil.h"
 #include "util/DisplayEffect.h"
 #include "util/TextField.h"
@@ -254,6 +255,9 @@ void LinkButton::paintEvent(QPaintEvent *)
         painter.setPen(currentTextColor());
         painter.drawText(text.adjusted(2, 2, -2, -2),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_label);
+        // The label is measured whole, so a button narrower than it pushes it past the edges.
+        if (!QRectF(rect()).adjusted(-1, -1, 1, 1).contains(text.adjusted(2, 2, -2, -2)))
+            TextFit::report(this, m_label);
     }
 }
 

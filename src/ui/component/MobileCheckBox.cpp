@@ -1,6 +1,7 @@
 #include "MobileCheckBox.h"
 
 #include "cache/PoolPicture.h"
+#include "render/TextFit.h"
 #include "util/UiFonts.h"
 
 #include <QFontMetrics>
@@ -87,6 +88,7 @@ void MobileCheckBox::paintEvent(QPaintEvent *)
     }
     painter.setFont(UiFonts::font(m_fontSize));
     painter.setPen(m_textColor);
-    painter.drawText(QRect(DRAWN_HEIGHT + GAP, top, width() - DRAWN_HEIGHT - GAP, DRAWN_HEIGHT),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_label);
+    TextFit::draw(
+        painter, QRect(DRAWN_HEIGHT + GAP, top, width() - DRAWN_HEIGHT - GAP, DRAWN_HEIGHT),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_label, this, TextFit::Whole);
 }

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <algorithm>
 
 Toast *Toast::getInstance()
 {
@@ -79,7 +80,7 @@ void Toast::ensurePanel()
     panel->setFont(UiFonts::font(FONT_SIZE));
     panel->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 204); color: white; "
                                         "padding: 10px; }"));
-    panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    panel->setAlignment(Qt::AlignCenter);
     panel->setTextInteractionFlags(Qt::NoTextInteraction);
     panel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_opacity = new QGraphicsOpacityEffect(panel);
@@ -99,11 +100,8 @@ void Toast::show(const QString &message)
     m_fadeIn.stop();
     m_fadeOut.stop();
 
-    const QFontMetrics metrics(m_panel->font());
-    const int textWidth = metrics.horizontalAdvance(message) + 4;
-    const int textHeight = metrics.height() + 4;
     m_panel->setText(message);
-    m_panel->setFixedSize(textWidth + 20, textHeight + 20);
+    fit();
     place();
     m_panel->move(m_panel->x(), m_y0 - RISE);
     m_opacity->setOpacity(0.0);
@@ -114,6 +112,26 @@ void Toast::show(const QString &message)
     setBlocking(true);
     m_fadeIn.start();
     Q_EMIT phaseChanged(m_phase);
+}
+
+void Toast::fit()
+{
+    // One line where it fits; a longer message wraps within the container, MARGIN from its
+    // sides, so a server's long answer is read whole on a narrow window too.
+    const QMargins padding = m_panel->contentsMargins();
+    const int chrome = padding.left() + padding.right() + 4;
+    const QFontMetrics metrics(m_panel->font());
+    const int line = metrics.horizontalAdvance(m_panel->text()) + chrome;
+    const int room = m_container ? m_container->width() - 2 * MARGIN : line;
+    const int width = std::max(std::min(line, room), chrome + metrics.averageCharWidth());
+    const bool wraps = line > width;
+    m_panel->setWordWrap(wraps);
+    const int textHeight = wraps
+        ? metrics
+              .boundingRect(QRect(0, 0, width - chrome, 100000), Qt::TextWordWrap, m_panel->text())
+              .height()
+        : metrics.height();
+    m_panel->setFixedSize(width, textHeight + padding.top() + padding.bottom() + 4);
 }
 
 void Toast::place()
@@ -196,6 +214,8 @@ bool Toast::eventFilter(QObject *watched, QEvent *event)
         return true;
     if (watched == m_container && event->type() == QEvent::Resize && m_phase != Hidden) {
         const int offset = m_panel ? m_panel->y() - m_y0 : 0;
+        if (m_panel)
+            fit();
         place();
         if (m_panel)
             m_panel->move(m_panel->x(), m_y0 + offset);

@@ -9,10 +9,11 @@ class QLabel;
 class QGraphicsOpacityEffect;
 
 /// The toast: the one transient message of the application, drawn for the core's Dialog::alert
-/// (installAsPresenter). A black panel at 80 % with one white line of text, centred on the
-/// container; it rises 100 pixels into place while fading in (0.5 s, quintic ease-out), holds
-/// for 1 s and rises out again while fading (0.5 s). The application takes no input while it
-/// fades in. A new message replaces the one shown at once and starts the whole sequence anew.
+/// (installAsPresenter). A black panel at 80 % with the message in white, centred on the
+/// container: one line where it fits, else wrapped MARGIN inside the container's sides. It
+/// rises 100 pixels into place while fading in (0.5 s, quintic ease-out), holds for 1 s and
+/// rises out again while fading (0.5 s). The application takes no input while it fades in. A
+/// new message replaces the one shown at once and starts the whole sequence anew.
 class Toast final : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,7 @@ public:
     static constexpr int FADE_OUT_MS = 500;
     static constexpr int RISE = 100;
     static constexpr int FONT_SIZE = 18;
+    static constexpr int MARGIN = 24;
 
     static Toast *getInstance();
     /// Makes Dialog::alert show its messages here.
@@ -63,6 +65,7 @@ private:
     Toast();
 
     void ensurePanel();
+    void fit();
     void place();
     void onFadedIn();
     void fadeOut();

@@ -4,6 +4,7 @@
 #include "component/LinkButton.h"
 #include "object/ShopCart.h"
 #include "render/RenderStyle.h"
+#include "render/TextFit.h"
 #include "util/LabelUtil.h"
 #include "util/ModifierNames.h"
 #include "util/TextField.h"
@@ -270,7 +271,6 @@ void BillItemBigRender::paintEvent(QPaintEvent *)
         painter.setFont(RenderStyle::font(14, true));
         painter.setPen(RenderStyle::muted);
         const QRect title(PAD, 0, TITLE_WIDTH - 8, height());
-        painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(m_title, Qt::ElideRight, title.width()));
+        TextFit::draw(painter, title, Qt::AlignLeft | Qt::AlignVCenter, m_title, this);
     }
 }

@@ -1,6 +1,7 @@
 #include "BillItemSmallTitle.h"
 
 #include "render/RenderStyle.h"
+#include "render/TextFit.h"
 
 #include <QPainter>
 
@@ -29,7 +30,10 @@ void BillItemSmallTitle::paintEvent(QPaintEvent *)
     painter.setPen(Qt::black);
     painter.setFont(RenderStyle::font(16, true));
     const QRect text = rect().adjusted(12, 0, -12, 0);
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, m_title);
+    const QString count = QString::number(m_count);
+    const int countWidth = QFontMetrics(RenderStyle::font(16)).horizontalAdvance(count);
+    TextFit::draw(painter, text.adjusted(0, 0, -countWidth - 8, 0),
+                  Qt::AlignLeft | Qt::AlignVCenter, m_title, this);
     painter.setFont(RenderStyle::font(16));
-    painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, QString::number(m_count));
+    TextFit::draw(painter, text, Qt::AlignRight | Qt::AlignVCenter, count, this, TextFit::Whole);
 }

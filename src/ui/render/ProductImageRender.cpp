@@ -3,6 +3,7 @@
 #include "cache/PoolPicture.h"
 #include "model/ProductModel.h"
 #include "render/RenderStyle.h"
+#include "render/TextFit.h"
 #include "util/LabelUtil.h"
 
 #include <QPainter>
@@ -15,7 +16,13 @@ constexpr int RADIUS = 6;
 
 double ProductImageRender::imageWidthFor(double screenWidth)
 {
-    return std::floor((screenWidth - 125 - 100 - 20) / 3);
+    const auto widthOf = [screenWidth](int count) {
+        return std::floor((screenWidth - 125 - 100 - 10 * (count - 1)) / count);
+    };
+    columns = 3;
+    while (columns > 1 && widthOf(columns) < MIN_WIDTH)
+        --columns;
+    return widthOf(columns);
 }
 
 ProductImageRender::ProductImageRender(QWidget *parent) : ProductRender(parent)
@@ -72,7 +79,8 @@ void ProductImageRender::paintEvent(QPaintEvent *)
     outline.addRoundedRect(whole, RADIUS, RADIUS);
     painter.fillPath(outline, RenderStyle::tile);
 
-    const QRect photo(0, 0, width(), std::max(0, height() - BAND));
+    const int band = bandFor(width());
+    const QRect photo(0, 0, width(), std::max(0, height() - band));
     painter.save();
     painter.setClipPath(outline);
     const QImage picture = m_photo->image();
@@ -104,9 +112,10 @@ void ProductImageRender::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(mark, 4, 4);
         painter.setPen(Qt::white);
         painter.setFont(RenderStyle::font(16, true));
-        painter.drawText(
-            mark, Qt::AlignCenter,
-            LabelUtil::viewLabel(QStringLiteral("ProductImageRender"), QStringLiteral("估清")));
+        TextFit::draw(
+            painter, mark, Qt::AlignCenter,
+            LabelUtil::viewLabel(QStringLiteral("ProductImageRender"), QStringLiteral("估清")),
+            this, TextFit::Whole);
     }
 
     QFont nameFont = RenderStyle::font(18, true);
@@ -114,15 +123,15 @@ void ProductImageRender::paintEvent(QPaintEvent *)
     painter.setFont(nameFont);
     painter.setPen(isSoldOut() ? RenderStyle::soldOut : RenderStyle::ink);
     const QRect nameRect(10, photo.bottom() + 5, width() - 20, 24);
-    painter.drawText(
-        nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-        painter.fontMetrics().elidedText(nameText(), Qt::ElideRight, nameRect.width()));
+    TextFit::draw(painter, nameRect, Qt::AlignLeft | Qt::AlignVCenter, nameText(), this);
 
     painter.setFont(RenderStyle::font(18, true));
     painter.setPen(isSoldOut() ? RenderStyle::soldOut : RenderStyle::price);
     const QRect step = stepper()->geometry();
-    painter.drawText(QRect(10, step.top(), step.left() - 12, step.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, priceText());
+    const QRect priceRect = band > BAND ? QRect(10, nameRect.bottom() + 1, width() - 20, 26)
+                                        : QRect(10, step.top(), step.left() - 12, step.height());
+    TextFit::draw(painter, priceRect, Qt::AlignLeft | Qt::AlignVCenter, priceText(), this,
+                  TextFit::Whole);
 
     const bool inCart = product() && product()->beSelected;
     painter.setBrush(Qt::NoBrush);

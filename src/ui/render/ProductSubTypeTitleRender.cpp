@@ -1,8 +1,10 @@
 #include "ProductSubTypeTitleRender.h"
 
 #include "render/RenderStyle.h"
+#include "render/TextFit.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 ProductSubTypeTitleRender::ProductSubTypeTitleRender(QWidget *parent) : IEfficientRender(parent)
@@ -25,11 +27,12 @@ void ProductSubTypeTitleRender::paintEvent(QPaintEvent *)
     painter.setFont(face);
     const int middle = height() / 2;
     const int textLeft = 36;
-    const int textWidth = painter.fontMetrics().horizontalAdvance(m_title);
+    const int textWidth =
+        std::min(painter.fontMetrics().horizontalAdvance(m_title), std::max(0, width() - textLeft));
     painter.setPen(QPen(RenderStyle::hairline.darker(115), 1));
     painter.drawLine(0, middle, textLeft - 10, middle);
     painter.drawLine(textLeft + textWidth + 10, middle, width(), middle);
     painter.setPen(RenderStyle::muted);
-    painter.drawText(QRect(textLeft, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     m_title);
+    TextFit::draw(painter, QRect(textLeft, 0, textWidth + 2, height()),
+                  Qt::AlignVCenter | Qt::AlignLeft, m_title, this);
 }

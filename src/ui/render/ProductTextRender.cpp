@@ -2,6 +2,7 @@
 
 #include "model/ProductModel.h"
 #include "render/RenderStyle.h"
+#include "render/TextFit.h"
 #include "util/LabelUtil.h"
 
 #include <QPainter>
@@ -54,19 +55,18 @@ void ProductTextRender::paintEvent(QPaintEvent *)
     painter.setFont(nameFont);
     painter.setPen(isSoldOut() ? RenderStyle::soldOut : Qt::black);
     const QRect nameRect = nameArea(this).adjusted(0, 4, 0, -4);
-    painter.drawText(
-        nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-        painter.fontMetrics().elidedText(nameText(), Qt::ElideRight, nameRect.width()));
+    TextFit::draw(painter, nameRect, Qt::AlignLeft | Qt::AlignVCenter, nameText(), this);
 
     painter.setFont(RenderStyle::font(16, true));
     painter.setPen(isSoldOut() ? RenderStyle::soldOut : RenderStyle::price);
-    painter.drawText(QRect(14, 42, textRight - 14, 28), Qt::AlignLeft | Qt::AlignVCenter,
-                     priceText());
+    TextFit::draw(painter, QRect(14, 42, textRight - 14, 28), Qt::AlignLeft | Qt::AlignVCenter,
+                  priceText(), this, TextFit::Whole);
     if (isSoldOut()) {
         painter.setFont(RenderStyle::font(14, true));
         painter.setPen(RenderStyle::price);
-        painter.drawText(
-            QRect(14, 42, textRight - 14, 28), Qt::AlignRight | Qt::AlignVCenter,
-            LabelUtil::viewLabel(QStringLiteral("ProductTextRender"), QStringLiteral("估清")));
+        TextFit::draw(
+            painter, QRect(14, 42, textRight - 14, 28), Qt::AlignRight | Qt::AlignVCenter,
+            LabelUtil::viewLabel(QStringLiteral("ProductTextRender"), QStringLiteral("估清")), this,
+            TextFit::Whole);
     }
 }

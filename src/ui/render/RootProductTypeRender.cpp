@@ -1,6 +1,7 @@
 #include "RootProductTypeRender.h"
 
 #include "render/RenderStyle.h"
+#include "render/TextFit.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -55,8 +56,7 @@ void RootProductTypeRender::paintEvent(QPaintEvent *)
     painter.setFont(RenderStyle::font(18, m_selected));
     painter.setPen(m_selected ? SELECTED_TEXT : QColor(Qt::white));
     const QRect text = rect().adjusted(LEFT_INSET, 0, -8, 0);
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(label(), Qt::ElideRight, text.width()));
+    TextFit::draw(painter, text, Qt::AlignLeft | Qt::AlignVCenter, label(), this);
 }
 
 void RootProductTypeRender::mouseReleaseEvent(QMouseEvent *event)

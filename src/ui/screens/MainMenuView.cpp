@@ -237,7 +237,11 @@ void MainMenuView::updateTileSizes()
     ProductImageRender::imageHeight =
         ProductImageRender::imageHeightFor(ProductImageRender::imageWidth);
     const double areaWidth = m_area->width();
-    ProductTextRender::textWidth = (areaWidth - RenderLocator::gap) / 2;
+    ProductTextRender::columns =
+        areaWidth >= 2 * ProductTextRender::MIN_WIDTH + RenderLocator::gap ? 2 : 1;
+    ProductTextRender::textWidth =
+        (areaWidth - (ProductTextRender::columns - 1) * RenderLocator::gap)
+        / ProductTextRender::columns;
     ProductSubTypeTitleRender::titleWidth = areaWidth;
 }
 
@@ -247,8 +251,10 @@ void MainMenuView::placeChildren()
     const int h = height();
     const int body = h - HEADER_HEIGHT;
     m_roots->setGeometry(0, HEADER_HEIGHT, ROOT_LIST_WIDTH, body);
-    // Three tiles and their two gaps, centred between the root list and the panel's strip.
-    const int areaWidth = int(3 * ProductImageRender::imageWidth + 2 * RenderLocator::gap);
+    // A row of tiles and their gaps, centred between the root list and the panel's strip.
+    const int columns = ProductImageRender::columns;
+    const int areaWidth =
+        int(columns * ProductImageRender::imageWidth + (columns - 1) * RenderLocator::gap);
     const int free = w - ROOT_LIST_WIDTH - RightEdgeBox::STRIP_WIDTH - areaWidth;
     m_area->setGeometry(ROOT_LIST_WIDTH + qMax(0, free / 2), HEADER_HEIGHT + AREA_TOP, areaWidth,
                         body - AREA_TOP);

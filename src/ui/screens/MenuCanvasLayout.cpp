@@ -42,13 +42,13 @@ double MenuCanvasLayout::layOut(RenderLocator *cache)
                 y += ProductSubTypeTitleRender::titleHeight + gap;
             } else if (type == RenderProxy::IMAGE) {
                 x += gap + imageWidth;
-                if (x >= 3 * imageWidth) {
+                if (x >= ProductImageRender::columns * imageWidth) {
                     x = 0;
                     y += ProductImageRender::imageHeight + gap;
                 }
             } else {
                 x += gap + textWidth;
-                if (x >= 2 * textWidth) {
+                if (x >= ProductTextRender::columns * textWidth) {
                     x = 0;
                     y += ProductTextRender::textHeight + gap;
                 }

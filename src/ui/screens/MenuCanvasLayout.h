@@ -15,9 +15,9 @@ public:
     /// title) and a placeholder per dish in the cache's current style.
     static void fill(RenderLocator *cache, const QList<MenuSection> &sections);
     /// Places every placeholder of the render cache: a title on a line of its own, picture
-    /// tiles three and text rows two to a line, a part-filled line closed before the next
-    /// section, two gaps after each section. Puts the end marker at the content's height and
-    /// returns it.
+    /// tiles and text rows as many to a line as their columns say (three and two in a wide
+    /// window), a part-filled line closed before the next section, two gaps after each
+    /// section. Puts the end marker at the content's height and returns it.
     static double layOut(RenderLocator *cache);
 
 private:

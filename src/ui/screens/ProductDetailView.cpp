@@ -297,15 +297,15 @@ void ProductDetailView::chooseStatus(int index)
     m_statusText->setText(m_statusArray.at(index).name);
     context().cart()->setSendStatus(m_billItem, status());
     m_statusBox->hide();
+    placeChildren();
 }
 
 void ProductDetailView::toggleStatusBox()
 {
     m_statusBox->setVisible(!m_statusBox->isVisible());
-    if (m_statusBox->isVisible()) {
-        placeChildren();
+    placeChildren();
+    if (m_statusBox->isVisible())
         m_statusBox->raise();
-    }
 }
 
 void ProductDetailView::toggleTasteBox()
@@ -323,6 +323,7 @@ void ProductDetailView::hideTasteBox()
 {
     m_tasteBox->hide();
     setTaste();
+    placeChildren();
 }
 
 bool ProductDetailView::eventFilter(QObject *watched, QEvent *event)
@@ -344,8 +345,10 @@ void ProductDetailView::pressed(QWidget *target)
     auto within = [target](const QWidget *area) {
         return area && (target == area || area->isAncestorOf(target));
     };
-    if (m_statusBox->isVisible() && !within(m_statusRow) && !within(m_statusBox))
+    if (m_statusBox->isVisible() && !within(m_statusRow) && !within(m_statusBox)) {
         m_statusBox->hide();
+        placeChildren();
+    }
     if (m_tasteBox->isVisible() && !within(m_tasteBox) && !within(m_tasteRow))
         hideTasteBox();
 }
@@ -384,7 +387,16 @@ void ProductDetailView::placeChildren()
     const int h = height();
     m_back->setGeometry(16, 6, m_back->sizeHint().width(), 48);
     m_title->setGeometry(w / 4, 0, w / 2, HEADER);
-    const int stripHeight = std::max(120, (h - HEADER) * 55 / 100);
+    // An open picker rises above its row; the photos give up height so that the dish's name
+    // and price (their lines of 42 and 34 below the strip) stay above it, in sight while the
+    // waiter chooses.
+    int pickerTop = h;
+    for (const QWidget *picker : std::initializer_list<const QWidget *>{m_tasteBox, m_statusBox}) {
+        if (picker->isVisibleTo(this))
+            pickerTop = std::min(pickerTop, h - BOTTOM + (BOTTOM - ROW) / 2 - picker->height());
+    }
+    const int stripHeight =
+        std::clamp(pickerTop - HEADER - 8 - 76 - 8, 120, std::max(120, (h - HEADER) * 55 / 100));
     m_strip->setGeometry(0, HEADER, w, stripHeight);
     int y = HEADER + stripHeight + 8;
     m_name->setGeometry(PAD, y, w - 2 * PAD, 40);
@@ -412,7 +424,9 @@ void ProductDetailView::placeChildren()
     m_statusRow->setGeometry(PAD, rowTop, statusWidth, ROW);
     m_statusText->setGeometry(0, 0, statusWidth, ROW);
     const int tasteLeft = PAD + statusWidth + 16;
-    const int tasteWidth = std::max(TasteBox::BOX_WIDTH, w - tasteLeft - stepperWidth - 2 * PAD);
+    // The row takes the room between the status and the stepper, never the stepper's; the
+    // picker, wider than the row of an upright window, still opens right-aligned with it.
+    const int tasteWidth = std::max(0, w - tasteLeft - stepperWidth - 2 * PAD);
     m_tasteRow->setGeometry(tasteLeft, rowTop, tasteWidth, ROW);
     m_tasteText->setGeometry(16, 0, tasteWidth - 32, ROW);
 

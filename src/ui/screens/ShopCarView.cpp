@@ -209,7 +209,8 @@ void ShopCarView::placeChildren()
     m_tableLabel->setGeometry(w - PAD - tableWidth, 6, tableWidth, 48);
     m_list->setGeometry(0, HEADER, w, h - HEADER - FOOTER);
     const int top = h - FOOTER;
-    const int noteWidth = w * 55 / 100;
+    // The total keeps room for a four-figure sum in its large type; the note takes the rest.
+    const int noteWidth = std::min(w * 55 / 100, w - 2 * PAD - 184 - 260);
     m_txtAllNote->setGeometry(PAD, top + 14, noteWidth, FormStyle::FIELD_HEIGHT);
     m_txtCount->setGeometry(PAD + noteWidth + 24, top + 14, 160, FormStyle::FIELD_HEIGHT);
     m_txtTotal->setGeometry(PAD + noteWidth + 184, top + 14, w - noteWidth - 2 * PAD - 184,

@@ -52,6 +52,8 @@ void TableBillUserView::createChildren()
     m_info->setFont(RenderStyle::font(16));
     m_info->setStyleSheet(QStringLiteral("color: #DDDDDD;"));
     m_info->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Two lines where one does not fit beside the title.
+    m_info->setWordWrap(true);
     m_list = new BillItemGroupList(this);
     connect(m_list, &BillItemGroupList::actionRequested, this,
             &TableBillUserView::reverseRequested);
@@ -92,6 +94,7 @@ void TableBillUserView::billArrived()
     if (const ResRegisterModel *reg = m_bill->billRegister())
         m_info->setText(t(QStringLiteral("单号 {0}  人数 {1}  开台 {2}"),
                           {reg->register_no, reg->guest_quantity, reg->checkInTimeShortDesc()}));
+    placeChildren();
 }
 
 void TableBillUserView::reverseRequested(BillItemBigRender *render)
@@ -127,8 +130,13 @@ void TableBillUserView::placeChildren()
     const int w = width();
     const int h = height();
     m_back->setGeometry(16, 6, m_back->sizeHint().width(), 48);
-    m_header->setGeometry(w / 4, 0, w / 2, HEADER);
-    m_info->setGeometry(w * 3 / 4, 0, w / 4 - 24, HEADER);
+    // The information takes the width it needs (half the window at most, then it wraps) and
+    // the title the room between it and the back button.
+    const int infoWidth =
+        std::min(m_info->fontMetrics().horizontalAdvance(m_info->text()) + 4, w / 2 - 24);
+    m_info->setGeometry(w - 24 - infoWidth, 0, infoWidth, HEADER);
+    const int titleLeft = m_back->geometry().right() + 16;
+    m_header->setGeometry(titleLeft, 0, std::max(0, w - 24 - infoWidth - 16 - titleLeft), HEADER);
     m_list->setGeometry(0, HEADER, w, h - HEADER - FOOTER);
     m_txtTotal->setGeometry(24, h - FOOTER, w - 48, FOOTER);
 }
