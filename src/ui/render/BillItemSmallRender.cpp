@@ -1,5 +1,6 @@
 #include "BillItemSmallRender.h"
 
+#include "TextFit.h"
 #include "app/ModelLocator.h"
 #include "model/ProductModel.h"
 #include "object/ShopCart.h"
@@ -137,7 +138,8 @@ void BillItemSmallRender::showLine()
     const ProductBillItemModel *item = m_item;
     const ProductModel *dish = product();
     const bool isPackage = dish && dish->is_package;
-    m_name->setText(getNameDesc(item));
+    m_nameText = getNameDesc(item);
+    showName();
     m_price->setText(item ? getPriceDesc(item->price) : QString());
     m_package->setVisible(isPackage);
     if (isPackage) {
@@ -205,10 +207,20 @@ void BillItemSmallRender::placeChildren()
     m_stepper->setGeometry(right - step.width(), PAD, step.width(), step.height());
     const int textWidth = std::max(0, right - step.width() - 6 - 2 * PAD);
     m_name->setGeometry(2 * PAD, PAD, textWidth, 26);
+    showName();
     m_price->setGeometry(2 * PAD, PAD + 26, textWidth, 22);
     const int packageTop = PAD + step.height() + 2;
     m_package->setGeometry(2 * PAD + 8, packageTop, std::max(0, right - 3 * PAD - 8),
                            std::max(0, height() - packageTop - PAD));
+}
+
+void BillItemSmallRender::showName()
+{
+    // The panel is narrow: a name with its tastes that is longer than the row ends in "…"
+    // (whole until the row is first placed).
+    const int room = m_name->width() - 4;
+    m_name->setText(room > 0 ? TextFit::elided(m_name->fontMetrics(), m_nameText, room)
+                             : m_nameText);
 }
 
 void BillItemSmallRender::paintEvent(QPaintEvent *)

@@ -73,9 +73,11 @@ private:
     void stepperChanged();
     void showLine();
     void placeChildren();
+    void showName();
     void confirmDelete(ProductBillItemModel *item);
 
     QPointer<ProductBillItemModel> m_item;
+    QString m_nameText; ///< the name as getNameDesc gives it, before eliding
     QPointer<ShopCart> m_cart;
     QList<QMetaObject::Connection> m_watches;
     TextField *m_name;
