@@ -18,12 +18,12 @@ double ProductImageRender::imageWidthFor(double screenWidth)
     return std::floor((screenWidth - 125 - 100 - 20) / 3);
 }
 
-ProductImageRender::ProductImageRender(QWidget *parent) : ProductRender(parent)
+ProductImageRender::ProductImageRender(QWidget *parent)
+    : ProductRender(parent), m_photo(new PoolPicture(this, [this] { update(); }))
 {
     stepper()->setLabelFont(18);
     resize(static_cast<int>(std::floor(imageWidth)), static_cast<int>(std::floor(imageHeight)));
     placeStepper();
-    m_photo = new PoolPicture(this, [this] { update(); });
 }
 
 void ProductImageRender::resizeEvent(QResizeEvent *)
