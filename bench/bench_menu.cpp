@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -301,34 +302,35 @@ ResidentMemory residentMemory()
     return memory;
 }
 
+/// The processor time this thread has used, in nanoseconds.
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 /// Runs the event loop until the deadline, as the interface thread does while it waits for
-/// the display's next frame, and times each pass of the loop (from waking up to going to sleep
-/// again): decoded pictures are handed over and tiles repainted in these passes.
+/// the display's next frame, and returns the longest pass of the loop: the processor time
+/// the thread spent between two moments it was about to sleep (decoded pictures are handed
+/// over and tiles repainted in these passes). Processor time, because a pass's wall time
+/// also holds the sleep.
 qint64 idleUntil(const QElapsedTimer &clock, qint64 deadline)
 {
     qint64 longest = 0;
-    QElapsedTimer pass;
-    pass.start();
-    bool busy = true;
-    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-    const auto awake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] {
-        pass.start();
-        busy = true;
-    });
-    const auto asleep = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
-        if (busy)
-            longest = std::max(longest, pass.nsecsElapsed());
-        busy = false;
-    });
+    qint64 mark = threadCpuNs();
+    const auto asleep = QObject::connect(QAbstractEventDispatcher::instance(),
+                                         &QAbstractEventDispatcher::aboutToBlock, [&] {
+                                             const qint64 now = threadCpuNs();
+                                             longest = std::max(longest, now - mark);
+                                             mark = now;
+                                         });
     QEventLoop loop;
     QTimer::singleShot(std::max<qint64>(0, (deadline - clock.nsecsElapsed()) / 1'000'000), &loop,
                        &QEventLoop::quit);
     loop.exec();
-    if (busy)
-        longest = std::max(longest, pass.nsecsElapsed());
-    QObject::disconnect(awake);
     QObject::disconnect(asleep);
-    return longest;
+    return std::max(longest, threadCpuNs() - mark);
 }
 
 /// Starts the peak of resident memory again from the current figure; false where the kernel
@@ -426,7 +428,7 @@ void BM_MenuScrollWithPhotos(benchmark::State &state)
     state.counters["max_ms"] = frames.back();
     state.counters["over_8ms"] =
         double(frames.end() - std::upper_bound(frames.begin(), frames.end(), 8.0));
-    state.counters["between_max_ms"] = double(longestPass) / 1e6;
+    state.counters["between_max_cpu_ms"] = double(longestPass) / 1e6;
     state.counters["goal_ms"] = 8;
     state.counters["placeholder_share"] = drawn ? double(waiting) / double(drawn) : 0;
     state.counters["peak_mb"] = std::max(loaded.peak, memory.peak);
