@@ -398,6 +398,7 @@ void BM_MenuScrollWithPhotos(benchmark::State &state)
     qint64 drawn = 0;
     qint64 waiting = 0;
     qint64 longestPass = 0;
+    qint64 longestCpu = 0;
     for (auto _ : state) {
         frames.clear();
         QElapsedTimer clock;
@@ -405,9 +406,11 @@ void BM_MenuScrollWithPhotos(benchmark::State &state)
         for (int offset = 0, i = 0;;
              offset = std::min(offset + int(state.range(0)), bar->maximum())) {
             const qint64 start = clock.nsecsElapsed();
+            const qint64 startCpu = threadCpuNs();
             bar->setValue(offset);
             m.navigator.repaint();
             frames.push_back(double(clock.nsecsElapsed() - start) / 1e6);
+            longestCpu = std::max(longestCpu, threadCpuNs() - startCpu);
             for (const ProductImageRender *tile : tilesOnScreen(m)) {
                 ++drawn;
                 waiting += showsItsPhoto(tile) ? 0 : 1;
@@ -426,6 +429,9 @@ void BM_MenuScrollWithPhotos(benchmark::State &state)
     state.counters["median_ms"] = at(0.5);
     state.counters["p99_ms"] = at(0.99);
     state.counters["max_ms"] = frames.back();
+    // The processor time of the interface thread in its longest frame: far below max_ms when
+    // the machine kept the thread (or the raster engine's helper threads) waiting for a core.
+    state.counters["max_cpu_ms"] = double(longestCpu) / 1e6;
     state.counters["over_8ms"] =
         double(frames.end() - std::upper_bound(frames.begin(), frames.end(), 8.0));
     state.counters["between_max_cpu_ms"] = double(longestPass) / 1e6;
