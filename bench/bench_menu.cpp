@@ -4,6 +4,7 @@
 
 #include "CatalogueGenerator.h"
 #include "PhotoFolder.h"
+#include "ProcessFigures.h"
 #include "app/AppConfig.h"
 #include "app/Dialog.h"
 #include "app/ModelLocator.h"
@@ -21,10 +22,8 @@
 #include "service/PosReply.h"
 #include "util/ImagePool.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -32,10 +31,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -280,67 +277,6 @@ bool showsItsPhoto(const ProductImageRender *tile)
     return !tile->picture().isNull();
 }
 
-/// The peak (VmHWM) and the current (VmRSS) resident memory of this process, in megabytes.
-struct ResidentMemory
-{
-    double peak = 0;
-    double current = 0;
-};
-ResidentMemory residentMemory()
-{
-    ResidentMemory memory;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return memory;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        const double mb = line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-        if (line.startsWith("VmHWM:"))
-            memory.peak = mb;
-        else if (line.startsWith("VmRSS:"))
-            memory.current = mb;
-    }
-    return memory;
-}
-
-/// The processor time this thread has used, in nanoseconds.
-qint64 threadCpuNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-/// Runs the event loop until the deadline, as the interface thread does while it waits for
-/// the display's next frame, and returns the longest pass of the loop: the processor time
-/// the thread spent between two moments it was about to sleep (decoded pictures are handed
-/// over and tiles repainted in these passes). Processor time, because a pass's wall time
-/// also holds the sleep.
-qint64 idleUntil(const QElapsedTimer &clock, qint64 deadline)
-{
-    qint64 longest = 0;
-    qint64 mark = threadCpuNs();
-    const auto asleep = QObject::connect(QAbstractEventDispatcher::instance(),
-                                         &QAbstractEventDispatcher::aboutToBlock, [&] {
-                                             const qint64 now = threadCpuNs();
-                                             longest = std::max(longest, now - mark);
-                                             mark = now;
-                                         });
-    QEventLoop loop;
-    QTimer::singleShot(std::max<qint64>(0, (deadline - clock.nsecsElapsed()) / 1'000'000), &loop,
-                       &QEventLoop::quit);
-    loop.exec();
-    QObject::disconnect(asleep);
-    return std::max(longest, threadCpuNs() - mark);
-}
-
-/// Starts the peak of resident memory again from the current figure; false where the kernel
-/// does not allow it.
-bool restartMemoryPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
-}
-
 RealMenu &realMenu()
 {
     ensureLoaded();
@@ -392,8 +328,8 @@ void BM_MenuScrollWithPhotos(benchmark::State &state)
     QScrollBar *bar = m.scrollBar();
     bar->setValue(0);
     waitForPhotos();
-    const ResidentMemory loaded = residentMemory();
-    const bool restarted = restartMemoryPeak();
+    const ProcessFigures::ResidentMemory loaded = ProcessFigures::residentMemory();
+    const bool restarted = ProcessFigures::restartMemoryPeak();
     std::vector<double> frames;
     qint64 drawn = 0;
     qint64 waiting = 0;
@@ -406,21 +342,21 @@ void BM_MenuScrollWithPhotos(benchmark::State &state)
         for (int offset = 0, i = 0;;
              offset = std::min(offset + int(state.range(0)), bar->maximum())) {
             const qint64 start = clock.nsecsElapsed();
-            const qint64 startCpu = threadCpuNs();
+            const qint64 startCpu = ProcessFigures::threadCpuNs();
             bar->setValue(offset);
             m.navigator.repaint();
             frames.push_back(double(clock.nsecsElapsed() - start) / 1e6);
-            longestCpu = std::max(longestCpu, threadCpuNs() - startCpu);
+            longestCpu = std::max(longestCpu, ProcessFigures::threadCpuNs() - startCpu);
             for (const ProductImageRender *tile : tilesOnScreen(m)) {
                 ++drawn;
                 waiting += showsItsPhoto(tile) ? 0 : 1;
             }
-            longestPass = std::max(longestPass, idleUntil(clock, ++i * FRAME_NS));
+            longestPass = std::max(longestPass, ProcessFigures::idleUntil(clock, ++i * FRAME_NS));
             if (offset >= bar->maximum())
                 break;
         }
     }
-    const ResidentMemory memory = residentMemory();
+    const ProcessFigures::ResidentMemory memory = ProcessFigures::residentMemory();
     std::sort(frames.begin(), frames.end());
     auto at = [&frames](double share) {
         return frames[std::min(frames.size() - 1, size_t(share * double(frames.size())))];
@@ -485,9 +421,9 @@ void BM_ResidentMemory(benchmark::State &state)
     waitForPhotos();
     m.navigator.repaint();
     QApplication::processEvents();
-    ResidentMemory memory;
+    ProcessFigures::ResidentMemory memory;
     for (auto _ : state)
-        memory = residentMemory();
+        memory = ProcessFigures::residentMemory();
     state.counters["goal_mb"] = 120;
     state.counters["peak_mb"] = memory.peak;
     state.counters["rss_mb"] = memory.current;
