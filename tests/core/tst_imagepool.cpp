@@ -1,4 +1,5 @@
 #include "DecodeGate.h"
+#include "TestSupport.h"
 #include "TempAppFolders.h"
 #include "app/AppConfig.h"
 #include "util/ImagePool.h"
@@ -129,12 +130,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         ImagePool *pool = freshPool();
         const QString bad = m_dir.filePath(u"bad.png"_qs);
-        QFile::remove(bad);
-        if (!bytes.isEmpty()) {
-            QFile file(bad);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
-        }
+        QVERIFY(placeFile(bad, bytes));
         pool->load(bad);
         pool->load(m_a); // waits behind the bad one
         QTRY_COMPARE(m_notices, QStringList({m_a}));

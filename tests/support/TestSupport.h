@@ -39,3 +39,7 @@ bool noRequestInFlight();
 
 /// Makes a waiter with the code the logged-in user of ModelLocator (replacing the user).
 void logIn(const QString &waiterCode);
+
+/// Leaves exactly these bytes at the path, or no file at all for empty bytes; false when the
+/// file cannot be written.
+bool placeFile(const QString &path, const QByteArray &bytes);

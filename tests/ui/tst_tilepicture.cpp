@@ -3,6 +3,7 @@
 
 #include "CatalogueFixture.h"
 #include "DecodeGate.h"
+#include "TestSupport.h"
 #include "app/AppConfig.h"
 #include "model/ProductModel.h"
 #include "render/ProductImageRender.h"
@@ -163,12 +164,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         const QString path = m_photos.filePath(u"BAD.jpg"_qs);
-        QFile::remove(path);
-        if (!bytes.isEmpty()) {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
-        }
+        QVERIFY(placeFile(path, bytes));
         ProductModel *bad =
             m_catalogue->product(2, u"坏图"_qs, 1, [](ProductModel &p) { p.code = u"BAD"_qs; });
         QSignalSpy ended(ImagePool::getInstance(), &ImagePool::decoded);
