@@ -110,7 +110,12 @@ void ProductImageRender::paintEvent(QPaintEvent *)
         if (isSoldOut() && m_grey.isNull())
             m_grey = picture.convertToFormat(QImage::Format_Grayscale8)
                          .convertToFormat(QImage::Format_RGB32);
-        painter.drawImage(QRectF(photo), isSoldOut() ? m_grey : picture);
+        const QImage &shown = isSoldOut() ? m_grey : picture;
+        // At a density of 1 the picture has the area's size: a plain copy of its pixels.
+        if (shown.size() == photo.size())
+            painter.drawImage(photo.topLeft(), shown);
+        else
+            painter.drawImage(QRectF(photo), shown);
     } else {
         painter.fillRect(photo, RenderStyle::photoWait);
     }
