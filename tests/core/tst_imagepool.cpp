@@ -1,6 +1,6 @@
 #include "DecodeGate.h"
-#include "TestSupport.h"
 #include "TempAppFolders.h"
+#include "TestSupport.h"
 #include "app/AppConfig.h"
 #include "util/ImagePool.h"
 #include "util/ImageUtil.h"
@@ -196,7 +196,7 @@ private Q_SLOTS:
         const QString photo = writePhoto(m_dir.filePath(u"photo.jpg"_qs), QSize(400, 300));
         QSignalSpy ended(pool, &ImagePool::decoded);
         QVERIFY(pool->getImage(photo, asked).isNull());
-        QVERIFY(ended.wait());
+        runEventsUntil([&] { return ended.size() == 1; });
         const QImage image = pool->getImage(photo, asked);
         QCOMPARE(image.size(), decoded);
         const QColor corner = image.pixelColor(1, 1);
@@ -209,8 +209,7 @@ private Q_SLOTS:
         QCOMPARE(pool->getImage(photo, asked).cacheKey(), image.cacheKey());
         QVERIFY(!pool->isLoading());
         QVERIFY(pool->getImage(photo, QSize(40, 30)).isNull());
-        QVERIFY(ended.wait());
-        QCOMPARE(ended.size(), 2);
+        runEventsUntil([&] { return ended.size() == 2; });
         QCOMPARE(pool->pictureCount(), 2);
         // A new file at the place forgets every size.
         pool->clear(photo);
@@ -232,8 +231,10 @@ private Q_SLOTS:
         const QString asset = u"app:/vendor/assets/_160/big.png"_qs;
         QSignalSpy ended(pool, &ImagePool::decoded);
         auto loadOne = [&](const QString &location, const QSize &at) {
+            const qsizetype before = ended.size();
             pool->load(location, at);
-            return ended.wait() && pool->contains(location, at);
+            runEventsUntil([&] { return ended.size() > before; });
+            return pool->contains(location, at);
         };
         QVERIFY(loadOne(asset, QSize(1024, 1024))); // 4 MB on its own, and not counted
         QCOMPARE(pool->usedBytes(), 0);
@@ -269,7 +270,7 @@ private Q_SLOTS:
         QSignalSpy ended(pool, &ImagePool::decoded);
         QSignalSpy arrived(pool, &ImagePool::complete);
         pool->load(m_a);
-        QVERIFY(ended.wait());
+        runEventsUntil([&] { return !ended.isEmpty(); });
         QVERIFY(decodedOn && decodedOn != QThread::currentThread());
         // Announced on the interface thread, after it was stored.
         QCOMPARE(arrived.size(), 1);
@@ -299,7 +300,7 @@ private Q_SLOTS:
         pool->withdraw(m_a); // in progress: it finishes anyway
         QSignalSpy ended(pool, &ImagePool::decoded);
         gate.open(2);
-        QTRY_COMPARE(ended.size(), 2);
+        runEventsUntil([&] { return ended.size() == 2; });
         QVERIFY(pool->contains(m_a) && pool->contains(m_c, tile) && !pool->contains(m_b, tile));
     }
 
@@ -323,7 +324,7 @@ private Q_SLOTS:
         QCOMPARE(ended.at(1).at(0).toString(), m_dir.filePath(u"queued1.jpg"_qs));
         QCOMPARE(ended.at(1).at(2).toBool(), false);
         gate.open(1 << 10);
-        QTRY_VERIFY(!pool->isLoading() && pool->queue().isEmpty());
+        runEventsUntil([&] { return !pool->isLoading() && pool->queue().isEmpty(); });
     }
 
     void aFileWrittenAnewDuringItsDecodeIsReadAgain()
@@ -338,7 +339,7 @@ private Q_SLOTS:
         pool->clear(path);
         QSignalSpy ended(pool, &ImagePool::decoded);
         gate.open(2);
-        QTRY_COMPARE(ended.size(), 1);
+        runEventsUntil([&] { return ended.size() == 1; });
         QCOMPARE(pool->getImage(path).width(), 6);
         QCOMPARE(m_notices, QStringList({path}));
     }

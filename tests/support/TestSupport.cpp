@@ -4,6 +4,7 @@
 #include "resmodel/ResWaiterModel.h"
 #include "service/ServiceControl.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 ToastRecorder::ToastRecorder()
@@ -50,4 +51,10 @@ bool placeFile(const QString &path, const QByteArray &bytes)
         return !QFile::exists(path);
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+void runEventsUntil(const std::function<bool()> &done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }

@@ -97,12 +97,12 @@ private Q_SLOTS:
         PaintCounter counter;
         tile.installEventFilter(&counter);
         gate.open();
-        QTRY_COMPARE(photoEnds(ended).size(), 1);
+        runEventsUntil([&] { return photoEnds(ended).size() == 1; });
         // Decoded at the photo area's size, and the tile repainted by itself.
         QCOMPARE(tile.picture().size(),
                  QSize(tile.width(), tile.height() - ProductImageRender::BAND));
         QCOMPARE(tile.pictureSize(), tile.picture().size());
-        QTRY_VERIFY(counter.paints > 0);
+        runEventsUntil([&] { return counter.paints > 0; });
         QVERIFY(photoColour(tile).red() > 180 && photoColour(tile).green() < 80);
 
         // A second tile of the same dish takes the same picture at once, decoded once.
@@ -148,7 +148,7 @@ private Q_SLOTS:
         // Nobody waits for it any more: a queued request is gone, one in progress ends.
         QVERIFY(queuedPhotos().isEmpty());
         gate.open();
-        QTRY_COMPARE(photoEnds(ended).size(), 1);
+        runEventsUntil([&] { return photoEnds(ended).size() == 1; });
         QCOMPARE(pool->contains(m_dish->imageThumbPath(), size), decoding);
         if (tile)
             QVERIFY(tile->picture().isNull());
@@ -171,7 +171,7 @@ private Q_SLOTS:
         ProductImageRender tile;
         tile.show();
         tile.setProduct(bad);
-        QTRY_COMPARE(photoEnds(ended).size(), 1);
+        runEventsUntil([&] { return photoEnds(ended).size() == 1; });
         QCOMPARE(photoEnds(ended).first().at(2).toBool(), false);
         QVERIFY(tile.picture().isNull());
         // Painted again, it keeps its placeholder and does not ask again until shown anew.
