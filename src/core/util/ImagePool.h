@@ -23,8 +23,9 @@
 ///
 /// Memory: the decoded photos are kept within budgetBytes() (AppConfig::pictureBudgetMB),
 /// counted in bytes of decoded pixels; when a new one would pass it, the least recently used
-/// go first. Interface assets ("app:/" addresses: icons, buttons, a few hundred kilobytes in
-/// all, on screen all the time) are kept apart: never counted, never dropped.
+/// go first. Interface assets ("app:/" addresses: the 68 icons, buttons and backgrounds of one
+/// density folder, 4 MB decoded at 160 dpi and 17.5 MB at 400, preloaded at start-up and in
+/// use all the time) are kept apart: never counted, never dropped.
 ///
 /// Threads: the file is read and decoded to a QImage on a worker thread of the pool's own
 /// (never a QPixmap, never a widget); the result comes back as a queued call on the interface
