@@ -3,6 +3,8 @@
 // dishes under the offscreen platform (software rendering).
 
 #include "CatalogueGenerator.h"
+#include "PhotoFolder.h"
+#include "ProcessFigures.h"
 #include "app/AppConfig.h"
 #include "app/Dialog.h"
 #include "app/ModelLocator.h"
@@ -26,9 +28,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -179,55 +185,6 @@ void BM_ScrollOneScreen(benchmark::State &state)
 }
 BENCHMARK(BM_ScrollOneScreen)->Unit(benchmark::kMillisecond);
 
-/// One frame of the whole window, painted in software, with twelve picture tiles with photos
-/// on screen (four rows, the last cut by the window's edge).
-void BM_FramePictureTiles(benchmark::State &state)
-{
-    MenuWindow &m = menu();
-    QTemporaryDir photos;
-    AppConfig::i()->dishPhotoThumbPath = photos.path() + u'/';
-    const QList<ProductModel *> &products = ModelLocator::i()->productsList();
-    for (int i = 0; i < 16; ++i) {
-        // Thumbnails as the photo sync stores them: JPEG, a little larger than the tile.
-        QImage photo(400, 300, QImage::Format_RGB32);
-        QPainter painter(&photo);
-        QLinearGradient shade(0, 0, 400, 300);
-        shade.setColorAt(0, QColor::fromHsv((i * 40) % 360, 120, 230));
-        shade.setColorAt(1, QColor::fromHsv((i * 40 + 60) % 360, 200, 120));
-        painter.fillRect(photo.rect(), shade);
-        painter.setBrush(QColor(250, 250, 245));
-        painter.drawEllipse(QPoint(200, 160), 130, 100);
-        painter.end();
-        photo.save(photos.filePath(products.at(i)->code + QStringLiteral(".jpg")), "JPEG", 85);
-    }
-    m.build(16);
-    m.scrollTo(200);
-    QElapsedTimer waited;
-    waited.start();
-    while (ImagePool::getInstance()->isLoading() && waited.elapsed() < 5000)
-        QApplication::processEvents();
-    QApplication::processEvents();
-    int tiles = 0;
-    for (auto *tile : m.canvas->findChildren<ProductImageRender *>()) {
-        const QRect onScreen = QRect(tile->mapTo(&m.window, QPoint(0, 0)), tile->size());
-        tiles += tile->isVisible() && onScreen.intersects(m.area->geometry()) ? 1 : 0;
-    }
-    m.window.repaint();
-    // ORVANTA_BENCH_SHOT=<file.png> keeps a picture of the frame measured.
-    if (const QString shot = qEnvironmentVariable("ORVANTA_BENCH_SHOT"); !shot.isEmpty())
-        m.window.grab().save(shot);
-    PaintCounter painted;
-    qApp->installEventFilter(&painted);
-    for (auto _ : state)
-        m.window.repaint();
-    qApp->removeEventFilter(&painted);
-    state.counters["goal_ms"] = 4;
-    state.counters["tiles"] = tiles;
-    // Widgets painted per frame, to show the frame is painted whole.
-    state.counters["tile_paints"] = double(painted.tiles) / double(state.iterations());
-}
-BENCHMARK(BM_FramePictureTiles)->Unit(benchmark::kMillisecond);
-
 /// The real menu screen on a page stack of its own at 1280 × 800, showing the first root type
 /// of the catalogue (2,000 dishes). Its sold-out request goes nowhere (a closed port), which the
 /// menu takes as a failure and shows nothing of.
@@ -253,9 +210,70 @@ struct RealMenu
         view->onTypeChange(true);
         QApplication::processEvents();
     }
+
+    /// Gives the dishes of the shown root type a photo and a thumbnail in a temporary cache
+    /// folder, made once per run, and binds the tiles again so that they ask for them.
+    void addPhotos()
+    {
+        if (photos)
+            return;
+        QStringList codes;
+        for (const MenuSection &section : view->sections()) {
+            for (const ProductModel *product : section.products)
+                codes << product->code;
+        }
+        codes.removeDuplicates();
+        photos = std::make_unique<PhotoFolder>(codes);
+        if (!photos->isValid())
+            qFatal("could not write the photos");
+        AppConfig::i()->dishPhotoPath = photos->photoPath();
+        AppConfig::i()->dishPhotoThumbPath = photos->thumbPath();
+        view->onTypeChange(true);
+        QApplication::processEvents();
+    }
+
+    QScrollBar *scrollBar() const { return view->productArea()->verticalScrollBar(); }
+
     Navigator navigator;
     MainMenuView *view = nullptr;
+    std::unique_ptr<PhotoFolder> photos;
 };
+
+/// Runs the event loop until the pool has decoded every photo asked for (icons may still
+/// be waiting).
+void waitForPhotos()
+{
+    ImagePool *pool = ImagePool::getInstance();
+    auto busy = [pool] {
+        if (pool->isLoading())
+            return true;
+        const QStringList waiting = pool->queue();
+        return std::any_of(waiting.begin(), waiting.end(),
+                           [](const QString &l) { return !l.startsWith(u"app:/"); });
+    };
+    while (busy())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
+}
+
+/// The picture tiles of the canvas that lie in the product area's window.
+QList<ProductImageRender *> tilesOnScreen(const RealMenu &m)
+{
+    QList<ProductImageRender *> tiles;
+    QWidget *area = m.view->productArea()->viewport();
+    const QRect window(QPoint(0, 0), area->size());
+    for (ProductImageRender *tile : m.view->canvas()->findChildren<ProductImageRender *>()) {
+        if (tile->isVisible()
+            && window.intersects(QRect(tile->mapTo(area, QPoint()), tile->size())))
+            tiles << tile;
+    }
+    return tiles;
+}
+
+bool showsItsPhoto(const ProductImageRender *tile)
+{
+    return !tile->picture().isNull();
+}
 
 RealMenu &realMenu()
 {
@@ -263,6 +281,107 @@ RealMenu &realMenu()
     static RealMenu *made = new RealMenu;
     return *made;
 }
+
+/// One frame of the real menu screen (header with its toggles and buttons, root type list,
+/// picture tiles with their thumbnails decoded, the side panel's strip with its icons),
+/// painted whole in software, a little down the 2,000-dish root type.
+void BM_FramePictureTiles(benchmark::State &state)
+{
+    RealMenu &m = realMenu();
+    m.addPhotos();
+    m.scrollBar()->setValue(200);
+    waitForPhotos();
+    const QList<ProductImageRender *> tiles = tilesOnScreen(m);
+    const auto withPhoto = std::count_if(tiles.begin(), tiles.end(), showsItsPhoto);
+    m.navigator.repaint();
+    // ORVANTA_BENCH_SHOT=<file.png> keeps a picture of the frame measured.
+    if (const QString shot = qEnvironmentVariable("ORVANTA_BENCH_SHOT"); !shot.isEmpty())
+        m.navigator.grab().save(shot);
+    PaintCounter painted;
+    qApp->installEventFilter(&painted);
+    for (auto _ : state)
+        m.navigator.repaint();
+    qApp->removeEventFilter(&painted);
+    state.counters["goal_ms"] = 4;
+    state.counters["tiles"] = double(tiles.size());
+    state.counters["tiles_with_photo"] = double(withPhoto);
+    // Tiles painted per frame, to show the frame is painted whole.
+    state.counters["tile_paints"] = double(painted.tiles) / double(state.iterations());
+}
+BENCHMARK(BM_FramePictureTiles)->Unit(benchmark::kMillisecond);
+
+/// The real menu of the 2,000-dish root type with a photo for every dish, scrolled from top to
+/// bottom at the argument's pixels per frame (120: a quick fling) on a 60 Hz display. A frame
+/// moves the area (the render cache binds and releases tiles) and paints the whole window;
+/// until the frame's 16.7 ms are over the interface thread runs its event loop, where decoded
+/// pictures arrive and their tiles repaint. Reports the frame times (median, p99, max), the
+/// longest pass of the event loop between frames, the share of tiles on screen drawn with
+/// their placeholder, and the peak resident memory: of the whole process (catalogue load
+/// included: run it alone, --benchmark_filter=MenuScroll) and of the scroll alone.
+void BM_MenuScrollWithPhotos(benchmark::State &state)
+{
+    constexpr qint64 FRAME_NS = 16'666'667;
+    RealMenu &m = realMenu();
+    m.addPhotos();
+    QScrollBar *bar = m.scrollBar();
+    bar->setValue(0);
+    waitForPhotos();
+    const ProcessFigures::ResidentMemory loaded = ProcessFigures::residentMemory();
+    const bool restarted = ProcessFigures::restartMemoryPeak();
+    std::vector<double> frames;
+    qint64 drawn = 0;
+    qint64 waiting = 0;
+    qint64 longestPass = 0;
+    qint64 longestCpu = 0;
+    for (auto _ : state) {
+        frames.clear();
+        QElapsedTimer clock;
+        clock.start();
+        for (int offset = 0, i = 0;;
+             offset = std::min(offset + int(state.range(0)), bar->maximum())) {
+            const qint64 start = clock.nsecsElapsed();
+            const qint64 startCpu = ProcessFigures::threadCpuNs();
+            bar->setValue(offset);
+            m.navigator.repaint();
+            frames.push_back(double(clock.nsecsElapsed() - start) / 1e6);
+            longestCpu = std::max(longestCpu, ProcessFigures::threadCpuNs() - startCpu);
+            for (const ProductImageRender *tile : tilesOnScreen(m)) {
+                ++drawn;
+                waiting += showsItsPhoto(tile) ? 0 : 1;
+            }
+            longestPass = std::max(longestPass, ProcessFigures::idleUntil(clock, ++i * FRAME_NS));
+            if (offset >= bar->maximum())
+                break;
+        }
+    }
+    const ProcessFigures::ResidentMemory memory = ProcessFigures::residentMemory();
+    std::sort(frames.begin(), frames.end());
+    auto at = [&frames](double share) {
+        return frames[std::min(frames.size() - 1, size_t(share * double(frames.size())))];
+    };
+    state.counters["frames"] = double(frames.size());
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = frames.back();
+    // The processor time of the interface thread in its longest frame: far below max_ms when
+    // the machine kept the thread (or the raster engine's helper threads) waiting for a core.
+    state.counters["max_cpu_ms"] = double(longestCpu) / 1e6;
+    state.counters["over_8ms"] =
+        double(frames.end() - std::upper_bound(frames.begin(), frames.end(), 8.0));
+    state.counters["between_max_cpu_ms"] = double(longestPass) / 1e6;
+    state.counters["goal_ms"] = 8;
+    state.counters["placeholder_share"] = drawn ? double(waiting) / double(drawn) : 0;
+    state.counters["peak_mb"] = std::max(loaded.peak, memory.peak);
+    if (restarted)
+        state.counters["scroll_peak_mb"] = memory.peak;
+    state.counters["goal_mb"] = 150;
+    state.counters["photo_files_mb"] = double(m.photos->bytes()) / (1024 * 1024);
+}
+BENCHMARK(BM_MenuScrollWithPhotos)
+    ->Arg(120)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 /// A letter typed (or taken back) in the side panel's search: the sections of the 2,000-dish
 /// root type built again for the letters and the canvas laid out, tiles bound at the top.
@@ -289,26 +408,23 @@ void BM_LetterKeystroke(benchmark::State &state)
 }
 BENCHMARK(BM_LetterKeystroke)->Unit(benchmark::kMillisecond);
 
-/// The resident memory of this process with the 10,000-dish catalogue loaded and the menu
-/// screen shown and painted (VmRSS of /proc/self/status). Run it alone, so no other benchmark
-/// has grown the process first: --benchmark_filter=ResidentMemory.
+/// The peak resident memory of this process (VmHWM of /proc/self/status) with the 10,000-dish
+/// catalogue loaded and the menu screen shown and painted, its first tiles' thumbnails decoded;
+/// the current figure (VmRSS) beside it. Run it alone, so no other benchmark has grown the
+/// process first: --benchmark_filter=ResidentMemory.
 void BM_ResidentMemory(benchmark::State &state)
 {
     RealMenu &m = realMenu();
+    m.addPhotos();
+    waitForPhotos();
     m.navigator.repaint();
     QApplication::processEvents();
-    double megabytes = 0;
-    for (auto _ : state) {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (status.open(QIODevice::ReadOnly)) {
-            for (const QByteArray &line : status.readAll().split('\n')) {
-                if (line.startsWith("VmRSS:"))
-                    megabytes = line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-            }
-        }
-    }
+    ProcessFigures::ResidentMemory memory;
+    for (auto _ : state)
+        memory = ProcessFigures::residentMemory();
     state.counters["goal_mb"] = 120;
-    state.counters["rss_mb"] = megabytes;
+    state.counters["peak_mb"] = memory.peak;
+    state.counters["rss_mb"] = memory.current;
 }
 BENCHMARK(BM_ResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

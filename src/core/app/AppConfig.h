@@ -49,6 +49,10 @@ public:
 
     AppConfig();
 
+    /// The memory the picture pool may fill with decoded photos, in megabytes (interface
+    /// assets not counted); the least recently used photos go first past it.
+    int pictureBudgetMB = 64;
+
 private:
     static double primaryPixelRatio();
 

@@ -25,20 +25,26 @@ double ProductImageRender::imageWidthFor(double screenWidth)
     return widthOf(columns);
 }
 
-ProductImageRender::ProductImageRender(QWidget *parent) : ProductRender(parent)
+ProductImageRender::ProductImageRender(QWidget *parent)
+    : ProductRender(parent), m_photo(new PoolPicture(this, [this] { update(); }))
 {
     stepper()->setLabelFont(18);
     resize(static_cast<int>(std::floor(imageWidth)), static_cast<int>(std::floor(imageHeight)));
     placeStepper();
-    m_photo = new PoolPicture(this, [this] {
-        m_scaled = QImage();
-        update();
-    });
 }
 
 void ProductImageRender::resizeEvent(QResizeEvent *)
 {
     placeStepper();
+    askForPicture();
+}
+
+void ProductImageRender::hideEvent(QHideEvent *)
+{
+    // Off the canvas (back in the object pool): the picture stays in the image pool only, and
+    // a picture not decoded yet is no longer wanted.
+    m_photo->release();
+    m_grey = QImage();
 }
 
 void ProductImageRender::placeStepper()
@@ -58,16 +64,36 @@ QString ProductImageRender::pictureUrl() const
     return m_photo->location();
 }
 
-void ProductImageRender::productDrawn()
+QSize ProductImageRender::pictureSize() const
+{
+    return m_photo->size();
+}
+
+QImage ProductImageRender::picture() const
+{
+    return m_photo->image();
+}
+
+QRect ProductImageRender::photoRect() const
+{
+    return QRect(0, 0, width(), std::max(0, height() - BAND));
+}
+
+void ProductImageRender::askForPicture()
 {
     const QString url = product() ? product()->imageThumbPath() : QString();
+    const QSize pixels = (QSizeF(photoRect().size()) * devicePixelRatioF()).toSize();
     // A new location shows nothing until its own picture is there, never the last one.
-    if (url != m_photo->location()) {
-        m_photo->setLocation(url);
-        m_scaled = QImage();
+    if (url != m_photo->location() || pixels != m_photo->size()) {
+        m_photo->setLocation(url, pixels.isEmpty() ? QSize() : pixels);
+        m_grey = QImage();
     }
-    if (m_scaledSoldOut != isSoldOut())
-        m_scaled = QImage();
+}
+
+void ProductImageRender::productDrawn()
+{
+    askForPicture();
+    m_grey = QImage();
 }
 
 void ProductImageRender::paintEvent(QPaintEvent *)
@@ -83,22 +109,21 @@ void ProductImageRender::paintEvent(QPaintEvent *)
     const QRect photo(0, 0, width(), std::max(0, height() - band));
     painter.save();
     painter.setClipPath(outline);
+    // A tile shown again asks for its picture when it is drawn, once its dish is set.
+    if (m_photo->image().isNull() && !m_photo->waiting() && !m_photo->failed())
+        m_photo->refresh();
     const QImage picture = m_photo->image();
     if (!picture.isNull()) {
-        if (m_scaled.size() != photo.size()) {
-            // Scaled and cut to the photo area once per picture and size, so repaints while
-            // scrolling only copy pixels.
-            const QImage covering = picture.scaled(photo.size(), Qt::KeepAspectRatioByExpanding,
-                                                   Qt::SmoothTransformation);
-            m_scaled = covering.copy(QRect(QPoint((covering.width() - photo.width()) / 2,
-                                                  (covering.height() - photo.height()) / 2),
-                                           photo.size()));
-            if (isSoldOut())
-                m_scaled = m_scaled.convertToFormat(QImage::Format_Grayscale8)
-                               .convertToFormat(QImage::Format_RGB32);
-            m_scaledSoldOut = isSoldOut();
-        }
-        painter.drawImage(photo.topLeft(), m_scaled);
+        // The pool decoded it at the photo area's size: drawing only copies pixels.
+        if (isSoldOut() && m_grey.isNull())
+            m_grey = picture.convertToFormat(QImage::Format_Grayscale8)
+                         .convertToFormat(QImage::Format_RGB32);
+        const QImage &shown = isSoldOut() ? m_grey : picture;
+        // At a density of 1 the picture has the area's size: a plain copy of its pixels.
+        if (shown.size() == photo.size())
+            painter.drawImage(photo.topLeft(), shown);
+        else
+            painter.drawImage(QRectF(photo), shown);
     } else {
         painter.fillRect(photo, RenderStyle::photoWait);
     }

@@ -10,6 +10,11 @@ class PoolPicture;
 /// The picture tile of a dish on the menu canvas: the thumbnail photo, the name, the price
 /// with its unit and the quantity stepper. Three tiles make a row where the window is wide
 /// enough for three a waiter can read, fewer in a narrow or upright window.
+///
+/// The thumbnail is asked of the image pool at the photo area's size in device pixels, so it
+/// is decoded (off the interface thread) to exactly what the tile draws; until it is there the
+/// tile draws a calm placeholder, and it repaints when the picture arrives. A tile taken off
+/// the canvas lets go of its picture and of its request.
 class ProductImageRender final : public ProductRender
 {
     Q_OBJECT
@@ -43,17 +48,23 @@ public:
 
     /// The location of the thumbnail shown (the product's imageThumbPath).
     QString pictureUrl() const;
+    /// The size in device pixels the thumbnail is decoded at.
+    QSize pictureSize() const;
+    /// The thumbnail drawn, or a null QImage while the placeholder is drawn.
+    QImage picture() const;
 
 protected:
     void productDrawn() override;
     bool opensDetailAt(const QPoint &point) const override;
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void placeStepper();
+    void askForPicture();
+    QRect photoRect() const;
     void paintEvent(QPaintEvent *event) override;
 
     PoolPicture *m_photo; ///< child
-    QImage m_scaled; ///< the picture at the photo area's size, made at the first paint
-    bool m_scaledSoldOut = false; ///< m_scaled was made grey
+    QImage m_grey; ///< the picture made grey for a sold-out dish, made at the first paint
 };
