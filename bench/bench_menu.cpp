@@ -234,7 +234,7 @@ struct RealMenu
 
     QScrollBar *scrollBar() const { return view->productArea()->verticalScrollBar(); }
 
-    Navigator navigator;
+    Navigator navigator{ScreenContext::ofProcess()};
     MainMenuView *view = nullptr;
     std::unique_ptr<PhotoFolder> photos;
 };
