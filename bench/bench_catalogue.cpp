@@ -1,6 +1,7 @@
 // The catalogue of a large outlet: the "PdaInit" reply from its bytes to an indexed session
 // state, and the menu's questions over it (root types, the sections of a root type).
 
+#include "BenchMain.h"
 #include "CatalogueGenerator.h"
 #include "ReplyScan.h"
 #include "app/ModelLocator.h"
@@ -196,11 +197,5 @@ BENCHMARK(BM_MenuSections)
 int main(int argc, char **argv)
 {
     // deleteLater needs an application to post its deletions to.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -9,6 +9,7 @@
 // there), paint_ms from then to the end of the first paint, server_cpu_ms the server's share.
 // The CPU column is the tablet's interface thread. DISHES sets another number of dishes.
 
+#include "BenchMain.h"
 #include "Orvanta.h"
 #include "SeededPosd.h"
 #include "TourDriver.h"
@@ -131,13 +132,5 @@ BENCHMARK(BM_LoginToFirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime()-
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // released, and one painted frame of picture tiles, on the generated catalogue of 10,000
 // dishes under the offscreen platform (software rendering).
 
+#include "BenchMain.h"
 #include "CatalogueGenerator.h"
 #include "PhotoFolder.h"
 #include "ProcessFigures.h"
@@ -448,13 +449,5 @@ BENCHMARK(BM_StartToLoginPainted)->Iterations(10)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -14,6 +14,7 @@
 // ORVANTA_POSD_PRELOAD is put into the server's LD_PRELOAD only, to time it with another
 // allocator without changing the clients' (e.g. /usr/lib/x86_64-linux-gnu/libjemalloc.so.2).
 
+#include "BenchMain.h"
 #include "PosDatabase.h"
 
 #include <QCoreApplication>
@@ -390,11 +391,5 @@ BENCHMARK(BM_OrderLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterati
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

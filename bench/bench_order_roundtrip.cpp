@@ -3,6 +3,7 @@
 // after pressing send. The server runs in-process (same thread, real socket, real SQLite store
 // of the demo restaurant), so the figure includes its parsing and booking of the lines.
 
+#include "BenchMain.h"
 #include "DemoSeeder.h"
 #include "PosLog.h"
 #include "PosSchema.h"
@@ -132,11 +133,5 @@ BENCHMARK(BM_OrderRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -14,6 +14,7 @@
 //
 // ORVANTA_POSD names another server executable to run; DISHES another number of dishes.
 
+#include "BenchMain.h"
 #include "DelayRelay.h"
 #include "PosDatabase.h"
 #include "PosStatement.h"
@@ -136,11 +137,5 @@ BENCHMARK(BM_PhotoSync)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }
