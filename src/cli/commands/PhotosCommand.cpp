@@ -117,7 +117,7 @@ int run(Context &context, const QStringList &arguments)
     const QStringList codes = selectedCodes();
     const QSet<QString> photosBefore = filesIn(config->dishPhotoPath, codes);
     const QSet<QString> thumbsBefore = filesIn(config->dishPhotoThumbPath, codes);
-    const QString mark = root + u'/' + QLatin1String(ProductPhotoSync::COMPLETE_MARK);
+    const QString mark = ProductPhotoSync::completeMarkPath();
     const bool syncing = !QFileInfo::exists(mark);
     if (!syncing) {
         context.error(QStringLiteral("%1 says an earlier sync went through every product, so "

@@ -190,12 +190,20 @@ void ShopCart::removeFromCart(ProductBillItemModel *line)
         Q_EMIT productChanged(line->product_id);
 }
 
-void ShopCart::syncStat()
+double ShopCart::totalOf(const QList<ProductBillItemModel *> &lines)
 {
     double total = 0;
-    QList<ProductTypeStat> stats;
-    for (ProductBillItemModel *line : m_purchasedBillItems->objects<ProductBillItemModel>()) {
+    for (const ProductBillItemModel *line : lines)
         total += line->totalMoney();
+    return NumberUtil::normalMoney(total);
+}
+
+void ShopCart::syncStat()
+{
+    const QList<ProductBillItemModel *> lines =
+        m_purchasedBillItems->objects<ProductBillItemModel>();
+    QList<ProductTypeStat> stats;
+    for (ProductBillItemModel *line : lines) {
         ProductModel *product = line->getProduct();
         // The name the screens group the line under; a product without a complete type chain
         // still counts, under no type name, so the statistics add up to the cart's quantities.
@@ -210,7 +218,7 @@ void ShopCart::syncStat()
         if (product)
             product->setProperty("selectQuantity", line->quantity);
     }
-    setTotalMoney(NumberUtil::normalMoney(total));
+    setTotalMoney(totalOf(lines));
 
     QVariantList entries;
     entries.reserve(stats.size());

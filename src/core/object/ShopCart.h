@@ -52,6 +52,8 @@ public:
     /// "数量必须大于0" for 0 or less (a line of 0 makes the server refuse the whole order),
     /// "数量不能超过9999" above MAX_QUANTITY.
     static QString quantityError(double quantity);
+    /// The money of the lines together, as the cart's total counts it.
+    static double totalOf(const QList<ProductBillItemModel *> &lines);
 
     /// The total of the lines as of the last recomputation, rounded to cents.
     double totalMoney() const { return m_totalMoney; }

@@ -6,6 +6,7 @@
 #include "app/Clock.h"
 #include "app/Dialog.h"
 #include "model/ProductBillItemModel.h"
+#include "object/ShopCart.h"
 #include "util/LabelUtil.h"
 #include "util/NumberUtil.h"
 
@@ -80,10 +81,7 @@ qint64 OrderOutbox::submit(const QString &waiterCode, const QString &tableNo, bo
     entry.message = request.toMessage();
     entry.lines = TabletStore::encodeLines(lines);
     entry.summary = summaryOf(lines);
-    double total = 0;
-    for (const ProductBillItemModel *line : lines)
-        total += line->totalMoney();
-    entry.total = NumberUtil::normalMoney(total);
+    entry.total = ShopCart::totalOf(lines);
     entry.createdAt = Clock::now();
     entry.id = m_store.insert(entry, waiterCode);
     if (entry.id == 0)

@@ -1,14 +1,11 @@
 #include "PosReply.h"
 
 #include "amf/AmfReader.h"
+#include "util/CpuFeatures.h"
 
 #include <QStringDecoder>
 #include <QtEndian>
 #include <array>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 namespace {
 
@@ -57,11 +54,9 @@ inline quint32 group(const uchar *in)
     return Placed.at[0][in[0]] | Placed.at[1][in[1]] | Placed.at[2][in[2]] | Placed.at[3][in[3]];
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define ORVANTA_BASE64_AVX2 1
-
-// Asked once; the features are read first, as a static initialiser may run before that.
-const bool HasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#ifdef ORVANTA_X86_SIMD
+// Asked once, before the first reply is read.
+const bool HasAvx2 = CpuFeatures::hasAvx2();
 
 // Blocks of 32 characters all of the alphabet, from the start of in, into 24 bytes each: the
 // digits found with nibble tables (a character outside the alphabet ends the blocks), shifted
@@ -131,7 +126,7 @@ qsizetype PosReply::fromBase64(QByteArrayView text, QByteArray &bytes, qsizetype
     int pending = 0; // bits in `bits`
     for (qsizetype i = kept; i < size;) {
         if (pending == 0) {
-#ifdef ORVANTA_BASE64_AVX2
+#ifdef ORVANTA_X86_SIMD
             if (HasAvx2 && size - i >= 64) {
                 const qsizetype done = decodeBlocks(in + i, size - i, out + o);
                 i += done;

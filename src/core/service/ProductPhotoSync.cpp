@@ -53,9 +53,7 @@ void ProductPhotoSync::start()
     ++m_run;
     const AppConfig *config = AppConfig::i();
     // Without photo folders the files would land wherever the process happens to run.
-    if (QFileInfo::exists(AppPaths::cacheFolder() + QStringLiteral("/orvanta/")
-                          + QLatin1String(COMPLETE_MARK))
-        || config->dishPhotoPath.isEmpty() || config->dishPhotoThumbPath.isEmpty()) {
+    if (QFileInfo::exists(completeMarkPath()) || config->dishPhotoPath.isEmpty() || config->dishPhotoThumbPath.isEmpty()) {
         m_products.clear();
         m_productsThumb.clear();
     }
@@ -190,11 +188,16 @@ void ProductPhotoSync::stop()
     }
 }
 
+QString ProductPhotoSync::completeMarkPath()
+{
+    return AppPaths::cacheFolder() + QStringLiteral("/orvanta/") + QLatin1String(COMPLETE_MARK);
+}
+
 void ProductPhotoSync::markComplete()
 {
-    const QString folder = AppPaths::cacheFolder() + QStringLiteral("/orvanta");
-    QDir().mkpath(folder);
-    QFile mark(folder + QLatin1Char('/') + QLatin1String(COMPLETE_MARK));
+    const QString path = completeMarkPath();
+    QDir().mkpath(QFileInfo(path).path());
+    QFile mark(path);
     if (mark.open(QIODevice::WriteOnly))
         mark.close();
 }

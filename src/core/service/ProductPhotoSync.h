@@ -43,6 +43,8 @@ public:
     static constexpr int IN_FLIGHT = 16;
     /// The file in the folder "orvanta" that says a sync went through every product.
     static constexpr const char *COMPLETE_MARK = ".complete";
+    /// Where the mark lies: the folder "orvanta" of the cache folder.
+    static QString completeMarkPath();
 
     explicit ProductPhotoSync(QObject *parent = nullptr);
     ~ProductPhotoSync() override;

@@ -1,12 +1,10 @@
 #include "XmlCursor.h"
 
+#include "util/CpuFeatures.h"
+
 #include <array>
 #include <bit>
 #include <cctype>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 namespace {
 
@@ -53,8 +51,7 @@ bool plainByte(uchar c)
 
 // Payloads are megabytes of plain bytes between two tags, so they are passed over a block at
 // a time: 64 bytes a step where the processor has AVX2, else a word of eight.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define ORVANTA_XML_AVX2 1
+#ifdef ORVANTA_X86_SIMD
 
 __attribute__((target("avx2"))) inline __m256i specialBytes(const uchar *at)
 {
@@ -80,8 +77,8 @@ __attribute__((target("avx2"))) const uchar *plainRunAvx2(const uchar *p, const 
     return p;
 }
 
-// Asked once; the features are read first, as a static initialiser may run before that.
-const bool HasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+// Asked once, before the first reply is read.
+const bool HasAvx2 = CpuFeatures::hasAvx2();
 #endif
 
 const uchar *plainRunWords(const uchar *p, const uchar *end)
@@ -102,7 +99,7 @@ const uchar *plainRunWords(const uchar *p, const uchar *end)
 
 const uchar *XmlCursor::plainRun(const uchar *p, const uchar *end)
 {
-#ifdef ORVANTA_XML_AVX2
+#ifdef ORVANTA_X86_SIMD
     p = HasAvx2 ? plainRunAvx2(p, end) : plainRunWords(p, end);
 #else
     p = plainRunWords(p, end);
