@@ -4,7 +4,6 @@
 #include "app/ModelLocator.h"
 #include "cache/RenderLocator.h"
 #include "service/ServiceControl.h"
-#include "util/ImagePool.h"
 
 ShopCart *ScreenContext::cart() const
 {
@@ -14,5 +13,5 @@ ShopCart *ScreenContext::cart() const
 ScreenContext ScreenContext::ofProcess()
 {
     return ScreenContext{ModelLocator::i(), ServiceControl::i(), RenderLocator::getInstance(),
-                         ViewControl::i(), ImagePool::getInstance()};
+                         ViewControl::i()};
 }

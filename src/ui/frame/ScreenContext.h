@@ -1,6 +1,5 @@
 #pragma once
 
-class ImagePool;
 class ModelLocator;
 class RenderLocator;
 class ServiceControl;
@@ -9,7 +8,7 @@ class ViewControl;
 
 /// What a screen works with, handed to it by the navigator that makes it: the session state
 /// (the waiter, the catalogue, the cart being built), the server client, the menu's render
-/// cache, the moves between screens and the picture pool. The window makes one from the
+/// cache and the moves between screens. The window makes one from the
 /// process's own instances (ofProcess) and gives it to its navigator; a screen passes it on to
 /// its pop-ups and gives its widgets only the part they need (the cart, most often), so a test
 /// can build a screen around a session of its own, without a server or a login.
@@ -21,7 +20,6 @@ struct ScreenContext
     ServiceControl *server = nullptr;
     RenderLocator *renders = nullptr;
     ViewControl *moves = nullptr;
-    ImagePool *pictures = nullptr;
 
     /// The cart of the session.
     ShopCart *cart() const;

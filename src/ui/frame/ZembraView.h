@@ -31,7 +31,7 @@ public:
     ~ZembraView() override;
 
     /// What this screen works with (the session state, the server client, the render cache,
-    /// the moves between screens, the picture pool).
+    /// the moves between screens).
     const ScreenContext &context() const { return m_context; }
 
     /// What the screen was pushed with (a tile, a cart line, a table); nullptr for most.

@@ -206,18 +206,16 @@ void GroupTableBox::signIn()
 {
     if (m_closed || !isSigningIn())
         return;
-    m_context.server->ownedBy(this, [this] {
-        WaiterSignIn::send(
-            m_txtUser->text(), m_txtPassword->text(),
-            [this] {
-                if (!m_closed)
-                    showMain();
-            },
-            [this] {
-                if (!m_closed)
-                    Dialog::alert(ViewLabel::t(this, QStringLiteral("用户名或密码不正确")));
-            });
-    });
+    WaiterSignIn::send(
+        m_context.server, this, m_txtUser->text(), m_txtPassword->text(),
+        [this] {
+            if (!m_closed)
+                showMain();
+        },
+        [this] {
+            if (!m_closed)
+                Dialog::alert(ViewLabel::t(this, QStringLiteral("用户名或密码不正确")));
+        });
 }
 
 void GroupTableBox::refresh()

@@ -39,7 +39,7 @@ OrderOutboxBox *OrderOutboxBox::open(ZembraView *owner)
 }
 
 OrderOutboxBox::OrderOutboxBox(ZembraView *owner)
-    : QWidget(owner), m_owner(owner), m_context(owner->context())
+    : QWidget(owner), m_context(owner->context())
 {
     setObjectName(QStringLiteral("OrderOutboxBox"));
     setAttribute(Qt::WA_TranslucentBackground);

@@ -2,7 +2,6 @@
 
 #include "frame/ScreenContext.h"
 
-#include <QPointer>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -38,7 +37,6 @@ private:
     void putBack(qint64 id);
     void close();
 
-    QPointer<QWidget> m_owner;
     const ScreenContext m_context;
     QWidget *m_rows = nullptr;
     QVBoxLayout *m_rowsLayout = nullptr;

@@ -90,14 +90,12 @@ void PasswordBox::confirm()
     if (m_closed)
         return;
     // The texts go as they are: the server decides, blanks and all.
-    m_context.server->ownedBy(this, [this] {
-        WaiterSignIn::send(
-            m_txtUser->text(), m_txtPassword->text(), [this] { accepted(); },
-            [this] {
-                if (!m_closed)
-                    Dialog::alert(ViewLabel::t(this, QStringLiteral("用户名或密码不正确")));
-            });
-    });
+    WaiterSignIn::send(
+        m_context.server, this, m_txtUser->text(), m_txtPassword->text(), [this] { accepted(); },
+        [this] {
+            if (!m_closed)
+                Dialog::alert(ViewLabel::t(this, QStringLiteral("用户名或密码不正确")));
+        });
 }
 
 void PasswordBox::accepted()
