@@ -23,10 +23,7 @@ const QString note = QStringLiteral("先上凉菜");
 
 bool onPage(TourContext &c, const QString &page)
 {
-    if (!c.driver.waitFor([&] { return c.driver.topPage() == page; }))
-        return c.driver.fail(QStringLiteral("%1 is on top, not %2").arg(c.driver.topPage(), page));
-    c.driver.settle(300);
-    return c.driver.waitIdle();
+    return c.driver.waitPage(page, 300);
 }
 
 /// Chinese text arrives as an input method commits it, not key by key.

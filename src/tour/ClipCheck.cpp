@@ -8,7 +8,6 @@
 #include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QWidget>
-#include <algorithm>
 
 namespace {
 // A pixel of slack: text measured in fractions is laid out on whole pixels.
@@ -109,21 +108,13 @@ QPixmap ClipCheck::grab(QWidget *window, QList<TextFit::Clip> &found)
     TextFit::setRecording(true);
     // A grab paints every shown widget once, so each renderer measures its texts again.
     const QPixmap picture = window->grab();
-    TextFit::setRecording(false);
-    found = TextFit::takeClipped();
+    // The Qt widgets' own texts join the list the renderers made, each clip once.
     const QList<QWidget *> widgets = window->findChildren<QWidget *>();
     for (const QWidget *widget : widgets) {
-        if (!shownOnScreen(widget, window))
-            continue;
-        const QString text = clippedText(widget);
-        if (text.isEmpty())
-            continue;
-        const TextFit::Clip clip{TextFit::widgetName(widget), text};
-        const bool known = std::any_of(found.cbegin(), found.cend(), [&clip](const auto &other) {
-            return other.widget == clip.widget && other.text == clip.text;
-        });
-        if (!known)
-            found.append(clip);
+        if (shownOnScreen(widget, window))
+            TextFit::report(widget, clippedText(widget));
     }
+    TextFit::setRecording(false);
+    found = TextFit::takeClipped();
     return picture;
 }

@@ -12,13 +12,6 @@
 namespace {
 const QString bound = QStringLiteral("A01");
 
-bool onPage(TourContext &c, const QString &page)
-{
-    if (!c.driver.waitFor([&] { return c.driver.topPage() == page; }))
-        return c.driver.fail(QStringLiteral("%1 is on top, not %2").arg(c.driver.topPage(), page));
-    return c.driver.waitIdle();
-}
-
 bool typeCredentials(TourContext &c)
 {
     return c.driver.type(QStringLiteral("waiter_code"), c.options.waiter)
@@ -37,7 +30,7 @@ bool chooseLocale(TourContext &c, const QString &locale)
 {
     const QString choice =
         locale == QLatin1String("en") ? QStringLiteral("rbEn") : QStringLiteral("rbZhCN");
-    if (!c.driver.tap(QStringLiteral("btnSettings")) || !onPage(c, QStringLiteral("ConfigView"))
+    if (!c.driver.tap(QStringLiteral("btnSettings")) || !c.driver.waitPage(QStringLiteral("ConfigView"))
         || !c.driver.tap(choice))
         return false;
     return chosenLocale(c) == locale || c.driver.fail(choice + QStringLiteral(" not chosen"));
@@ -45,7 +38,7 @@ bool chooseLocale(TourContext &c, const QString &locale)
 
 bool saveSettings(TourContext &c)
 {
-    return c.driver.tap(QStringLiteral("btnSave")) && onPage(c, QStringLiteral("LoginView"));
+    return c.driver.tap(QStringLiteral("btnSave")) && c.driver.waitPage(QStringLiteral("LoginView"));
 }
 
 bool loginShowsEnglish(TourContext &c)
@@ -67,7 +60,7 @@ QList<TourStep> LoginSteps::steps()
     return {
         {QStringLiteral("login"),
          [](TourContext &c) {
-             if (!onPage(c, QStringLiteral("LoginView")))
+             if (!c.driver.waitPage(QStringLiteral("LoginView")))
                  return false;
              auto *code = c.driver.find<QLineEdit>(QStringLiteral("waiter_code"));
              return (code && code->text().isEmpty())
@@ -78,7 +71,7 @@ QList<TourStep> LoginSteps::steps()
         {QStringLiteral("settings"),
          [](TourContext &c) {
              return c.driver.tap(QStringLiteral("btnSettings"))
-                 && onPage(c, QStringLiteral("ConfigView"));
+                 && c.driver.waitPage(QStringLiteral("ConfigView"));
          },
          {}},
         {QStringLiteral("settings-en"),

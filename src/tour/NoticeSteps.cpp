@@ -17,12 +17,6 @@ QString longMessage(const TourOptions &options)
                          "稍等片刻再重新发送。");
 }
 
-bool onMenu(TourContext &c)
-{
-    return c.driver.waitIdle()
-        && (c.driver.topPage() == QLatin1String("MainMenuView")
-            || c.driver.fail(QStringLiteral("%1 is on top, not the menu").arg(c.driver.topPage())));
-}
 } // namespace
 
 QList<TourStep> NoticeSteps::steps()
@@ -30,7 +24,7 @@ QList<TourStep> NoticeSteps::steps()
     return {
         {QStringLiteral("toast"),
          [](TourContext &c) {
-             if (!onMenu(c))
+             if (!c.driver.waitPage(QStringLiteral("MainMenuView")))
                  return false;
              Dialog::alert(longMessage(c.options));
              return c.driver.waitFor([] { return Toast::getInstance()->phase() == Toast::Holding; })

@@ -21,13 +21,6 @@ int &serverPort()
     return port;
 }
 
-bool onMenu(TourContext &c)
-{
-    if (!c.driver.waitFor([&] { return c.driver.topPage() == QLatin1String("MainMenuView"); }))
-        return c.driver.fail(QStringLiteral("%1 is on top, not the menu").arg(c.driver.topPage()));
-    return c.driver.waitIdle();
-}
-
 /// One dish into the cart, through the stepper of the first tile that can take it.
 bool addOneDish(TourContext &c)
 {
@@ -57,7 +50,7 @@ QList<TourStep> OutboxSteps::steps()
     return {
         {QStringLiteral("outbox-pending"),
          [](TourContext &c) {
-             if (!c.driver.tap(QStringLiteral("btnBack")) || !onMenu(c) || !addOneDish(c))
+             if (!c.driver.tap(QStringLiteral("btnBack")) || !c.driver.waitPage(QStringLiteral("MainMenuView")) || !addOneDish(c))
                  return false;
              // The restaurant's Wi-Fi is down: the order is kept and says so.
              serverPort() = AppConfig::i()->port;

@@ -32,8 +32,8 @@ const QString table = QStringLiteral("A01");
 
 bool onPage(TourContext &c, const QString &page)
 {
-    if (!c.driver.waitFor([&] { return c.driver.topPage() == page; }))
-        return c.driver.fail(QStringLiteral("%1 is on top, not %2").arg(c.driver.topPage(), page));
+    if (!c.driver.waitPage(page))
+        return false;
     c.driver.waitFor([] { return !ImagePool::getInstance()->isLoading(); });
     c.driver.settle(350);
     return c.driver.waitIdle();

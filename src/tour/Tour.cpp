@@ -47,11 +47,11 @@ int Tour::run(const QList<TourStep> &steps)
 
     int exitCode = 0;
     QJsonArray report;
-    LanguageCheck language(m_options.locale == QLatin1String("en"));
+    const bool english = m_options.locale == QLatin1String("en");
+    LanguageCheck language(english);
     {
         Orvanta window(m_options.size);
-        window.preInit({m_options.locale == QLatin1String("en") ? QStringLiteral("en-US")
-                                                                : QStringLiteral("zh-CN")});
+        window.preInit({english ? QStringLiteral("en-US") : QStringLiteral("zh-CN")});
         AppConfig::i()->host = m_options.host;
         AppConfig::i()->port = m_options.port;
         if (m_options.replyTimeoutMs > 0)

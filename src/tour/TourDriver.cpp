@@ -143,6 +143,15 @@ void TourDriver::settle(int milliseconds)
     QTest::qWait(milliseconds);
 }
 
+bool TourDriver::waitPage(const QString &page, int settleMs)
+{
+    if (!waitFor([&] { return topPage() == page; }))
+        return fail(QStringLiteral("%1 is on top, not %2").arg(topPage(), page));
+    if (settleMs > 0)
+        settle(settleMs);
+    return waitIdle();
+}
+
 QString TourDriver::topPage() const
 {
     const Navigator *navigator = ViewControl::i()->navigator();

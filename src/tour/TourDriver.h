@@ -29,13 +29,16 @@ public:
 
     /// Runs the event loop until the condition holds; false after the time limit.
     bool waitFor(const std::function<bool()> &condition, int timeoutMs = 15000);
-    /// Waits until no request is in flight (the photo sync aside), the busy indicator is gone
-    /// and no toast fades in (the application takes no input then), then lets layouts and
-    /// paints happen.
     /// Waits until the order outbox holds nothing pending (every order the tour sent was
     /// answered), then until the application is idle.
     bool waitOrdersSent(int timeoutMs = 60000);
+    /// Waits until no request is in flight (the photo sync aside), the busy indicator is gone
+    /// and no toast fades in (the application takes no input then), then lets layouts and
+    /// paints happen.
     bool waitIdle(int timeoutMs = 15000);
+    /// Waits until the page (its objectName) is on top, lets it settle for settleMs, then
+    /// until the application is idle; fails naming the page on top instead.
+    bool waitPage(const QString &page, int settleMs = 0);
     /// Waits until the toast is gone altogether.
     bool waitToastGone(int timeoutMs = 5000);
     /// Lets pending events (layouts, deferred deletes, paints) run for a moment.
