@@ -208,7 +208,7 @@ void RightEdgeBox::showLetters()
 
 void RightEdgeBox::allNow()
 {
-    Q_EMIT questionAsked(QStringLiteral("确认全部设为即起?"),
+    Q_EMIT questionAsked(t(QStringLiteral("确认全部设为即起?")),
                          [cart = QPointer<ShopCart>(m_session->shopCart())] {
                              if (cart)
                                  cart->setAllSendStatus(ProductBillItemModel::TRANSFER_INSTANT);

@@ -2,6 +2,7 @@
 
 #include "TextFit.h"
 #include "app/ModelLocator.h"
+#include "frame/ViewLabel.h"
 #include "model/ProductModel.h"
 #include "object/ShopCart.h"
 #include "render/RenderStyle.h"
@@ -177,7 +178,7 @@ void BillItemSmallRender::confirmDelete(ProductBillItemModel *item)
 {
     // The row may show another line by the time the waiter answers; the answer is for this one.
     QPointer<ProductBillItemModel> line = item;
-    Q_EMIT questionAsked(QStringLiteral("确认删除?"), [line, cart = m_cart] {
+    Q_EMIT questionAsked(ViewLabel::t(this, QStringLiteral("确认删除?")), [line, cart = m_cart] {
         if (line && cart)
             cart->setQuantity(line, 0);
     });
