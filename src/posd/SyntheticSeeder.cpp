@@ -2,7 +2,6 @@
 
 #include "DemoSeeder.h"
 #include "PosDatabase.h"
-#include "PosStatement.h"
 #include "PosTransaction.h"
 #include "SyntheticMenu.h"
 #include "SyntheticPhotos.h"
@@ -70,27 +69,18 @@ void nameDish(const SyntheticMenu::Root &root, int k, Dish *dish)
 
 bool insertTypes(PosDatabase &db)
 {
-    PosStatement insert(db,
-                        QStringLiteral("INSERT INTO product_type (id, hotel_id, name, code, "
-                                       "parent_type_id, priority) VALUES (?, 'H001', ?, ?, ?, 0)"));
+    const QString insert =
+        QStringLiteral("INSERT INTO product_type (id, hotel_id, name, code, "
+                       "parent_type_id, priority) VALUES (?, 'H001', ?, ?, ?, 0)");
     const QList<SyntheticMenu::Root> &roots = SyntheticMenu::roots();
     for (int r = 0; r < roots.size(); ++r) {
         const SyntheticMenu::Root &root = roots.at(r);
         const QString code = QLatin1String(root.type.initials);
-        const QVariant values[] = {ROOT_FIRST_ID + r, QString::fromUtf8(root.type.name), code, 0};
-        for (int i = 0; i < 4; ++i)
-            insert.bind(i + 1, values[i]);
-        insert.exec();
-        insert.reset();
-        for (int s = 0; s < root.subTypes.size(); ++s) {
-            const QVariant sub[] = {(ROOT_FIRST_ID + r) * 10 + s + 1,
-                                    QString::fromUtf8(root.subTypes.at(s)),
-                                    QString(code + QString::number(s + 1)), ROOT_FIRST_ID + r};
-            for (int i = 0; i < 4; ++i)
-                insert.bind(i + 1, sub[i]);
-            insert.exec();
-            insert.reset();
-        }
+        db.exec(insert, {ROOT_FIRST_ID + r, QString::fromUtf8(root.type.name), code, 0});
+        for (int s = 0; s < root.subTypes.size(); ++s)
+            db.exec(insert,
+                    {(ROOT_FIRST_ID + r) * 10 + s + 1, QString::fromUtf8(root.subTypes.at(s)),
+                     QString(code + QString::number(s + 1)), ROOT_FIRST_ID + r});
     }
     return !db.hasError();
 }
@@ -129,26 +119,18 @@ QList<Dish> makeDishes(int count)
 
 bool insertDishes(PosDatabase &db, const QList<Dish> &dishes)
 {
-    PosStatement insert(
-        db,
+    const QString insert =
         QStringLiteral("INSERT INTO product (id, hotel_id, pos_site_id, code, name, "
                        "short_name, product_type_id, price, unit, methods, is_disabled, "
                        "web_bookable, allow_discount, is_hand, is_clock, is_package, "
                        "res_table_type_id, updated_at) VALUES (?, 'H001', 1, ?, ?, ?, ?, ?, "
-                       "?, ?, ?, ?, ?, ?, 0, ?, 0, datetime('now', 'localtime'))"));
+                       "?, ?, ?, ?, ?, ?, 0, ?, 0, datetime('now', 'localtime'))");
     for (const Dish &dish : dishes) {
-        const QVariant values[] = {
-            dish.id,       QString::number(dish.id),
-            dish.name,     dish.shortName,
-            dish.typeId,   dish.price,
-            dish.unit,     dish.methods.isEmpty() ? QVariant() : QVariant(dish.methods),
-            dish.disabled, dish.bookable,
-            dish.discount, dish.hand,
-            dish.package};
-        for (int i = 0; i < int(std::size(values)); ++i)
-            insert.bind(i + 1, values[i]);
-        insert.exec();
-        insert.reset();
+        db.exec(insert,
+                {dish.id, QString::number(dish.id), dish.name, dish.shortName, dish.typeId,
+                 dish.price, dish.unit,
+                 dish.methods.isEmpty() ? QVariant() : QVariant(dish.methods), dish.disabled,
+                 dish.bookable, dish.discount, dish.hand, dish.package});
     }
     return !db.hasError();
 }
@@ -156,26 +138,16 @@ bool insertDishes(PosDatabase &db, const QList<Dish> &dishes)
 /// Area prices, surcharges of tastes and the components of packages.
 bool insertPriceRules(PosDatabase &db, QList<Dish> &dishes)
 {
-    PosStatement areaPrice(
-        db,
+    const QString areaPrice =
         QStringLiteral("INSERT INTO product_price (hotel_id, product_id, price, unit, "
-                       "res_table_area_id, priority) VALUES ('H001', ?, ?, ?, 3, 5)"));
-    PosStatement surcharge(db,
-                           QStringLiteral("INSERT INTO res_modifier_price (hotel_id, "
-                                          "pos_site_id, product_id, modifier_code, "
-                                          "rate_bias) VALUES ('H001', 1, ?, ?, ?)"));
-    PosStatement component(
-        db,
+                       "res_table_area_id, priority) VALUES ('H001', ?, ?, ?, 3, 5)");
+    const QString surcharge = QStringLiteral("INSERT INTO res_modifier_price (hotel_id, "
+                                             "pos_site_id, product_id, modifier_code, "
+                                             "rate_bias) VALUES ('H001', 1, ?, ?, ?)");
+    const QString component =
         QStringLiteral("INSERT INTO product_package (hotel_id, package_product_id, "
                        "product_id, price, quantity, option_group_name, option_count) "
-                       "VALUES ('H001', ?, ?, ?, ?, ?, 1)"));
-    auto run = [](PosStatement &statement, std::initializer_list<QVariant> values) {
-        int index = 0;
-        for (const QVariant &value : values)
-            statement.bind(++index, value);
-        statement.exec();
-        statement.reset();
-    };
+                       "VALUES ('H001', ?, ?, ?, ?, ?, 1)");
     QList<const Dish *> plain;
     for (const Dish &dish : dishes) {
         if (!dish.package && !dish.disabled && dish.bookable)
@@ -184,10 +156,10 @@ bool insertPriceRules(PosDatabase &db, QList<Dish> &dishes)
     for (int n = 0; n < dishes.size(); ++n) {
         Dish &dish = dishes[n];
         if (n % 40 == 7 && !dish.package)
-            run(areaPrice, {dish.id, dish.price + 10, dish.unit});
+            db.exec(areaPrice, {dish.id, dish.price + 10, dish.unit});
         if (dish.methods.contains(QLatin1String("M11")) && n % 5 == 0) {
-            run(surcharge, {dish.id, QStringLiteral("M11"), 2});
-            run(surcharge, {dish.id, QStringLiteral("M12"), 6 + n % 3});
+            db.exec(surcharge, {dish.id, QStringLiteral("M11"), 2});
+            db.exec(surcharge, {dish.id, QStringLiteral("M12"), 6 + n % 3});
         }
         if (!dish.package)
             continue;
@@ -208,9 +180,9 @@ bool insertPriceRules(PosDatabase &db, QList<Dish> &dishes)
                 product = demo[(n + p) % 5];
                 share = 10;
             }
-            run(component,
-                {dish.id, product, share, 1 + p % 2 * (n % 2),
-                 choice ? QVariant(QStringLiteral("主食任选一")) : QVariant()});
+            db.exec(component,
+                    {dish.id, product, share, 1 + p % 2 * (n % 2),
+                     choice ? QVariant(QStringLiteral("主食任选一")) : QVariant()});
             if (p != parts + 1)
                 total += share * (1 + p % 2 * (n % 2));
         }
