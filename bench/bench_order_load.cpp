@@ -16,20 +16,17 @@
 
 #include "BenchMain.h"
 #include "PosDatabase.h"
+#include "SeededPosd.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -178,84 +175,6 @@ private:
     bool m_finished = false;
 };
 
-/// orvanta-posd on the demo restaurant, on a free port of 127.0.0.1.
-struct PosdProcess
-{
-    QTemporaryDir dir;
-    QProcess process;
-    quint16 port = 0;
-    QString error;
-
-    PosdProcess()
-    {
-        const QString program = qEnvironmentVariableIsEmpty("ORVANTA_POSD")
-            ? QCoreApplication::applicationDirPath() + QStringLiteral("/../src/posd/orvanta-posd")
-            : qEnvironmentVariable("ORVANTA_POSD");
-        if (!qEnvironmentVariableIsEmpty("ORVANTA_POSD_PRELOAD")) {
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("LD_PRELOAD"),
-                               qEnvironmentVariable("ORVANTA_POSD_PRELOAD"));
-            process.setProcessEnvironment(environment);
-        }
-        // Its log goes to a file: a pipe that is read only now and then would make the
-        // measurement include the client's reading of twenty thousand log lines.
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(logFile());
-        process.start(program,
-                      {QStringLiteral("--db"), database(), QStringLiteral("--seed"),
-                       QStringLiteral("demo"), QStringLiteral("--listen"),
-                       QStringLiteral("127.0.0.1:0"), QStringLiteral("--max-per-peer"),
-                       QString::number(clientCount + 56), QStringLiteral("--max-connections"),
-                       QString::number(clientCount + 56)});
-        if (!process.waitForStarted(10'000)) {
-            error = QStringLiteral("cannot start ") + program;
-            return;
-        }
-        const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
-        QString log;
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 60'000) {
-            process.waitForFinished(100);
-            QFile file(logFile());
-            if (file.open(QIODevice::ReadOnly))
-                log = QString::fromUtf8(file.readAll());
-            const QRegularExpressionMatch match = listening.match(log);
-            if (match.hasMatch()) {
-                port = quint16(match.captured(1).toUInt());
-                return;
-            }
-            if (process.state() != QProcess::Running)
-                break;
-        }
-        error = QStringLiteral("orvanta-posd did not start: ") + log;
-    }
-    ~PosdProcess() { stop(); }
-
-    QString database() const { return dir.path() + QStringLiteral("/posd.sqlite"); }
-    QString logFile() const { return dir.path() + QStringLiteral("/posd.log"); }
-    /// The processor time the server has used so far, in seconds.
-    double cpuSeconds() const
-    {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(process.processId()));
-        if (!stat.open(QIODevice::ReadOnly))
-            return -1;
-        const QString text = QString::fromLatin1(stat.readAll());
-        // Fields after the command name in parentheses; utime and stime are the 14th and 15th.
-        const QStringList fields =
-            text.mid(text.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
-        return (fields.value(11).toDouble() + fields.value(12).toDouble()) / 100.0;
-    }
-    void stop()
-    {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        process.terminate();
-        if (!process.waitForFinished(10'000))
-            process.kill();
-    }
-};
-
 int lineCount(const QString &file)
 {
     PosDatabase db;
@@ -286,9 +205,13 @@ QStringList usableTables(const QString &file)
 void BM_OrderLoad(benchmark::State &state)
 {
     for (auto _ : state) {
-        PosdProcess posd;
-        if (!posd.error.isEmpty()) {
-            state.SkipWithError(qPrintable(posd.error));
+        // Every client is 127.0.0.1: the server's shares per device must hold them all.
+        const QString slots = QString::number(clientCount + 56);
+        SeededPosd posd(
+            QStringLiteral("demo"),
+            {QStringLiteral("--max-per-peer"), slots, QStringLiteral("--max-connections"), slots});
+        if (!posd.error().isEmpty()) {
+            state.SkipWithError(qPrintable(posd.error()));
             return;
         }
         const QStringList tables = usableTables(posd.database());
@@ -302,7 +225,7 @@ void BM_OrderLoad(benchmark::State &state)
         std::vector<std::unique_ptr<Client>> clients;
         for (int i = 0; i < clientCount; ++i) {
             clients.push_back(
-                std::make_unique<Client>(i, posd.port, tables.at(i % tables.size()), clock));
+                std::make_unique<Client>(i, posd.port(), tables.at(i % tables.size()), clock));
             clients.back()->start();
         }
         const QString wal = posd.database() + QStringLiteral("-wal");

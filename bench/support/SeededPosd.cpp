@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
-SeededPosd::SeededPosd(const QString &seed)
+SeededPosd::SeededPosd(const QString &seed, const QStringList &listenOptions)
 {
     const QString program = qEnvironmentVariableIsEmpty("ORVANTA_POSD")
         ? QCoreApplication::applicationDirPath() + QStringLiteral("/../src/posd/orvanta-posd")
@@ -20,11 +20,19 @@ SeededPosd::SeededPosd(const QString &seed)
             QStringLiteral("seeding failed: ") + QString::fromUtf8(seeding.readAllStandardError());
         return;
     }
-    // The log goes to a file: nobody reads a pipe while a benchmark runs.
+    if (!qEnvironmentVariableIsEmpty("ORVANTA_POSD_PRELOAD")) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_PRELOAD"),
+                           qEnvironmentVariable("ORVANTA_POSD_PRELOAD"));
+        m_process.setProcessEnvironment(environment);
+    }
+    // The log goes to a file: a pipe read only now and then would make a measurement include
+    // the reading of thousands of log lines.
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setStandardErrorFile(logFile());
     m_process.start(program,
-                    store + QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")});
+                    store + QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")}
+                        + listenOptions);
     const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
     for (int waited = 0; waited < 600 && m_process.state() != QProcess::NotRunning; ++waited) {
         m_process.waitForFinished(100);
@@ -47,6 +55,11 @@ SeededPosd &SeededPosd::synthetic(int dishes)
 }
 
 SeededPosd::~SeededPosd()
+{
+    stop();
+}
+
+void SeededPosd::stop()
 {
     if (m_process.state() == QProcess::NotRunning)
         return;
